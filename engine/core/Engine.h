@@ -1,0 +1,158 @@
+// Engine: owns the objects, the scenes, the subsystem hooks and the frame loop.
+//
+// One frame, in order:
+//   1. posted main-thread work; PlatformEvents hooks (input, window, focus)
+//   2. time: unscaled delta (real, or the fixed headless step), scaled delta capped at the
+//      maximum delta
+//   3. Start for enabled behaviours that have not started
+//   4. fixed steps while the fixed clock is behind: FixedUpdate on all, then FixedStep hooks
+//      (wheels, physics step, triggers and collisions); Start for behaviours enabled meanwhile;
+//      Update on all
+//   5. routines; invoke timers and delayed destroys (scaled time); task waits (unscaled time);
+//      AfterUpdate hooks (tweens, animation)
+//   6. LateUpdate on all; LateUpdateEnd hooks (camera brain, scene-load progress)
+//   7. Render hooks; end-of-frame routine waits; deferred destruction; preferences written;
+//      EndOfFrame hooks
+// Back ends (physics, render, audio, input, ui, tween, ...) join through hooks, so this
+// layer never includes them. Only one Engine exists at a time.
+#pragma once
+
+#include "engine/core/Routine.h"
+#include "engine/core/Scene.h"
+
+#include <coroutine>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Object;
+class GameObject;
+class Component;
+class MonoBehaviour;
+struct MethodInfo;
+
+struct EngineConfig {
+    /// No window, no sound device: the null back ends and the fixed step below.
+    bool headless = true;
+    /// Unscaled seconds per frame in headless runs.
+    float headlessStep = 1.0f / 60.0f;
+    /// Persistent data folder (saves, preferences, log). Empty: a memory-only run (tests).
+    std::string dataDir;
+    /// Folders searched for assets, in order (each holds scenes/ and resources/).
+    std::vector<std::string> assetRoots;
+};
+
+enum class EnginePhase { PlatformEvents, FixedStep, AfterUpdate, LateUpdateEnd, Render, EndOfFrame, Shutdown };
+
+class Engine {
+public:
+    explicit Engine(EngineConfig config = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Get();
+    static bool Exists();
+    const EngineConfig& config() const { return _config; }
+
+    /// Runs one frame with the given real duration in seconds.
+    void Step(float unscaledDeltaTime);
+    /// Runs n frames of the headless step.
+    void RunFrames(int n);
+    /// Runs headless frames until seconds of unscaled time have passed.
+    void RunSeconds(float seconds);
+    /// OnApplicationQuit, awaited waits yield false, every object destroyed, preferences saved.
+    void Shutdown();
+    bool isShutDown() const { return _shutDown; }
+
+    /// Adds a subsystem callback for a phase; lower order runs first. Returns an id.
+    int AddHook(EnginePhase phase, int order, std::function<void()> fn);
+    void RemoveHook(int id);
+
+    /// Queues work for the main thread (safe from any thread); runs at the start of a frame.
+    void Post(std::function<void()> fn);
+
+    RoutineScheduler& routines() { return _routines; }
+
+    // Scenes.
+    Scene CreateScene(std::string name, int buildIndex = -1, std::string path = "");
+    Scene activeScene() const;
+    void SetActiveScene(int handle);
+    const Scene* FindScene(int handle) const;
+    std::vector<Scene> loadedScenes() const;
+    void MarkSceneLoaded(int handle, bool loaded);
+    /// Destroys every object of the scene now (OnDisable, OnDestroy) and forgets the scene.
+    void UnloadScene(int handle);
+    static constexpr int kDontDestroyOnLoadScene = -1;
+
+    // Objects (used by GameObject, Object and loaders).
+    void Register(std::unique_ptr<GameObject> go);
+    void RegisterBehaviour(MonoBehaviour* b);
+    void DestroyLater(Object* obj, float delay);
+    void DestroyNow(Object* obj);
+    void MoveToScene(GameObject* root, int handle);
+    std::vector<GameObject*> AllObjects() const;
+    size_t objectCount() const;
+
+    // Timers (used by MonoBehaviour and Tasks).
+    void AddInvoke(MonoBehaviour* owner, const MethodInfo* method, double delay, double period);
+    void CancelInvoke(const MonoBehaviour* owner, std::string_view name);
+    bool IsInvoking(const MonoBehaviour* owner, std::string_view name) const;
+    void AddTaskWait(double seconds, std::coroutine_handle<> h, bool* result, std::function<bool()> predicate);
+
+    /// Calls fn, logging (not propagating) an exception, as the engine does for callbacks.
+    static void SafeCall(const char* what, const std::function<void()>& fn);
+
+    /// Sends OnApplicationFocus / OnApplicationPause to every active behaviour.
+    void SendApplicationFocus(bool focused);
+    void SendApplicationPause(bool paused);
+
+private:
+    void RunHooks(EnginePhase phase);
+    void RunStarts();
+    void RunPosted();
+    void RunTimers();
+    void RunTaskWaits(bool stopping);
+    void ProcessDestroys();
+    void CompactObjects();
+    void DestroyGameObject(GameObject* go);
+    void DestroyComponent(Component* c);
+    template <class F> void ForEachStarted(F&& f);
+
+    EngineConfig _config;
+    std::vector<std::unique_ptr<GameObject>> _objects;
+    std::vector<MonoBehaviour*> _behaviours;
+    bool _objectsDirty = false, _behavioursDirty = false;
+
+    struct Hook {
+        int id;
+        EnginePhase phase;
+        int order;
+        std::function<void()> fn;
+    };
+    std::vector<Hook> _hooks;
+    int _nextHookId = 1;
+
+    struct InvokeTimer;
+    struct DelayedDestroy;
+    struct TaskWait;
+    std::vector<InvokeTimer> _invokes;
+    std::vector<DelayedDestroy> _delayedDestroys;
+    std::vector<TaskWait> _taskWaits;
+    std::vector<Ref<Object>> _pendingDestroy;
+
+    std::vector<Scene> _scenes;
+    int _activeScene = 0;
+    int _nextSceneHandle = 1;
+
+    RoutineScheduler _routines;
+    std::mutex _postMutex;
+    std::vector<std::function<void()>> _posted;
+    bool _shutDown = false;
+};
+
+} // namespace engine

@@ -1,0 +1,184 @@
+// GameObject: a node of the scene tree. It owns its components (the Transform first), has a
+// name, tag and layer, and an active switch that cascades through its children.
+#pragma once
+
+#include "engine/core/Component.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class GameObject final : public Object {
+public:
+    /// Creates an active object at the root of the active scene, or under parent.
+    static GameObject* Create(std::string name = "New Game Object", Transform* parent = nullptr);
+    /// Creates an object that stays inactive, with no Awake, until Resume() (used by loaders
+    /// so that a whole tree is built before any component wakes).
+    static GameObject* CreateSuspended(std::string name, Transform* parent = nullptr);
+    ~GameObject() override;
+
+    Transform* transform() const { return _transform; }
+    const std::string& tag() const { return _tag; }
+    void SetTag(std::string tag) { _tag = std::move(tag); }
+    bool CompareTag(std::string_view tag) const { return _tag == tag; }
+    /// 0..31.
+    int layer() const { return _layer; }
+    void SetLayer(int layer);
+    bool activeSelf() const { return _activeSelf; }
+    bool activeInHierarchy() const { return _activeInHierarchy; }
+    void SetActive(bool value);
+    /// Leaves the object out of hierarchy views (debug console, dumps); no effect on behaviour.
+    bool hideInHierarchy = false;
+    /// The scene the object belongs to (a handle; see Engine::scene()).
+    int sceneHandle() const { return _sceneHandle; }
+    bool suspended() const { return _suspended; }
+    /// Ends a CreateSuspended construction: the tree wakes as if it had just been activated.
+    void Resume();
+
+    template <class T> T* AddComponent();
+    /// Attaches a component built elsewhere; runs Awake and OnEnable now when active.
+    Component* AttachComponent(std::unique_ptr<Component> component);
+    template <class T> T* GetComponent() const;
+    template <class T> std::vector<T*> GetComponents() const;
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <class T> T* GetComponentInParent() const;
+    const std::vector<std::unique_ptr<Component>>& components() const { return _components; }
+
+    /// The first active object with that name ("A/B" walks down from a root named A).
+    static GameObject* Find(std::string_view name);
+    static GameObject* FindWithTag(std::string_view tag);
+    static GameObject* FindGameObjectWithTag(std::string_view tag) { return FindWithTag(tag); }
+    static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
+    template <class T> static T* FindObjectOfType(bool includeInactive = false);
+    template <class T> static std::vector<T*> FindObjectsOfType(bool includeInactive = false);
+    /// Every live object in creation order (engine use and tools).
+    static std::vector<GameObject*> AllObjects();
+
+    void SendMessage(std::string_view method);
+
+private:
+    friend class Engine;
+    friend class Transform;
+    GameObject(std::string name, bool suspended);
+    static GameObject* Make(std::string name, Transform* parent, bool suspended);
+    void ReplaceTransform(std::unique_ptr<Transform> t);
+    /// Recomputes activeInHierarchy from the parent and runs the callbacks for a change.
+    void RefreshActive();
+    void ActivateComponents();
+    friend class Behaviour;
+    /// Runs OnEnable (on) or OnDisable for one component and records it.
+    void SendEnable(Component* c, bool on);
+    void DeactivateComponents();
+
+    Transform* _transform = nullptr;
+    std::vector<std::unique_ptr<Component>> _components;
+    std::string _tag = "Untagged";
+    int _layer = 0;
+    bool _activeSelf = true;
+    bool _activeInHierarchy = false;
+    bool _suspended = false;
+    bool _dying = false;
+    int _sceneHandle = 0;
+    int _slot = -1;
+};
+
+// ---- templates ----
+
+template <class T>
+T* GameObject::AddComponent() {
+    static_assert(std::is_base_of_v<Component, T>, "AddComponent<T>: T must be a Component");
+    if constexpr (std::is_base_of_v<Transform, T>) {
+        auto t = std::make_unique<T>();
+        T* raw = t.get();
+        ReplaceTransform(std::move(t));
+        return raw;
+    } else {
+        return static_cast<T*>(AttachComponent(std::make_unique<T>()));
+    }
+}
+
+template <class T>
+T* GameObject::GetComponent() const {
+    for (auto& c : _components)
+        if (auto* p = dynamic_cast<T*>(c.get())) return p;
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> GameObject::GetComponents() const {
+    std::vector<T*> out;
+    for (auto& c : _components)
+        if (auto* p = dynamic_cast<T*>(c.get())) out.push_back(p);
+    return out;
+}
+
+namespace detail {
+std::vector<GameObject*> ChildrenOf(const GameObject* go);
+GameObject* ParentOf(const GameObject* go);
+} // namespace detail
+
+template <class T>
+T* GameObject::GetComponentInChildren(bool includeInactive) const {
+    if (!includeInactive && !_activeInHierarchy) return nullptr;
+    if (T* p = GetComponent<T>()) return p;
+    for (GameObject* child : detail::ChildrenOf(this))
+        if (T* p = child->GetComponentInChildren<T>(includeInactive)) return p;
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
+    std::vector<T*> out;
+    if (!includeInactive && !_activeInHierarchy) return out;
+    for (T* p : GetComponents<T>()) out.push_back(p);
+    for (GameObject* child : detail::ChildrenOf(this))
+        for (T* p : child->GetComponentsInChildren<T>(includeInactive)) out.push_back(p);
+    return out;
+}
+
+template <class T>
+T* GameObject::GetComponentInParent() const {
+    for (const GameObject* g = this; g; g = detail::ParentOf(g))
+        if (T* p = g->GetComponent<T>()) return p;
+    return nullptr;
+}
+
+template <class T>
+T* GameObject::FindObjectOfType(bool includeInactive) {
+    for (GameObject* g : AllObjects()) {
+        if (!includeInactive && !g->activeInHierarchy()) continue;
+        if (T* p = g->GetComponent<T>()) return p;
+    }
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> GameObject::FindObjectsOfType(bool includeInactive) {
+    std::vector<T*> out;
+    for (GameObject* g : AllObjects()) {
+        if (!includeInactive && !g->activeInHierarchy()) continue;
+        for (T* p : g->GetComponents<T>()) out.push_back(p);
+    }
+    return out;
+}
+
+template <class T> T* Component::GetComponent() const { return _gameObject->GetComponent<T>(); }
+template <class T> std::vector<T*> Component::GetComponents() const { return _gameObject->GetComponents<T>(); }
+template <class T> T* Component::GetComponentInChildren(bool inactive) const {
+    return _gameObject->GetComponentInChildren<T>(inactive);
+}
+template <class T> std::vector<T*> Component::GetComponentsInChildren(bool inactive) const {
+    return _gameObject->GetComponentsInChildren<T>(inactive);
+}
+template <class T> T* Component::GetComponentInParent() const { return _gameObject->GetComponentInParent<T>(); }
+
+/// Shorthand used across the game: the first object of type T in the loaded scenes.
+template <class T> T* FindObjectOfType(bool includeInactive = false) {
+    return GameObject::FindObjectOfType<T>(includeInactive);
+}
+
+} // namespace engine

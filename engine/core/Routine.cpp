@@ -1,0 +1,140 @@
+#include "engine/core/Routine.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Time.h"
+
+#include <exception>
+
+namespace engine {
+
+void Routine::promise_type::unhandled_exception() noexcept {
+    try {
+        std::rethrow_exception(std::current_exception());
+    } catch (const std::exception& e) {
+        Debug::LogError(std::string("Exception in routine: ") + e.what());
+    } catch (...) {
+        Debug::LogError("Unknown exception in routine");
+    }
+}
+
+Routine::WaitAwaiter Routine::promise_type::await_transform(WaitForSeconds w) {
+    WaitAwaiter a = Simple(detail::RoutineWait::Kind::Scaled);
+    a.wait.until = Time::timeAsDouble() + w.seconds;
+    return a;
+}
+
+Routine::WaitAwaiter Routine::promise_type::await_transform(WaitForSecondsRealtime w) {
+    WaitAwaiter a = Simple(detail::RoutineWait::Kind::Realtime);
+    a.wait.until = Time::realtimeAsDouble() + w.seconds;
+    return a;
+}
+
+void Routine::ChildAwaiter::await_suspend(Handle parent) {
+    MonoBehaviour* owner = parent.promise().owner.get();
+    Coroutine c = Engine::Get().routines().Start(owner, child);
+    parent.promise().wait = {detail::RoutineWait::Kind::Child, 0.0, nullptr, c.id};
+}
+
+Routine& Routine::operator=(Routine&& o) noexcept {
+    if (this != &o) {
+        if (_h) _h.destroy();
+        _h = o._h;
+        o._h = nullptr;
+    }
+    return *this;
+}
+
+Routine::~Routine() {
+    if (_h) _h.destroy();
+}
+
+RoutineScheduler::~RoutineScheduler() { Clear(); }
+
+void RoutineScheduler::Clear() {
+    for (auto& e : _entries)
+        if (e->handle) e->handle.destroy();
+    _entries.clear();
+}
+
+Coroutine RoutineScheduler::Start(MonoBehaviour* owner, Routine::Handle h) {
+    if (!h) return {};
+    h.promise().owner = Ref<MonoBehaviour>(owner);
+    auto entry = std::make_unique<Entry>(Entry{_nextId++, h, owner});
+    Entry* raw = entry.get();
+    _entries.push_back(std::move(entry));
+    Resume(*raw);
+    return raw->done ? Coroutine{} : Coroutine{raw->id};
+}
+
+RoutineScheduler::Entry* RoutineScheduler::FindEntry(int id) {
+    for (auto& e : _entries)
+        if (e->id == id) return e.get();
+    return nullptr;
+}
+
+void RoutineScheduler::Stop(Coroutine c) {
+    if (Entry* e = FindEntry(c.id)) e->stopped = true;
+}
+
+void RoutineScheduler::StopAll(const MonoBehaviour* owner) {
+    for (auto& e : _entries)
+        if (e->owner == owner) e->stopped = true;
+}
+
+size_t RoutineScheduler::Count() const {
+    size_t n = 0;
+    for (auto& e : _entries) n += !e->stopped && !e->done;
+    return n;
+}
+
+void RoutineScheduler::Resume(Entry& e) {
+    ++_depth;
+    e.handle.resume();
+    --_depth;
+    if (e.handle.done()) e.done = true;
+}
+
+bool RoutineScheduler::Ready(Entry& e, double time, double realtime, bool endOfFrame) {
+    auto& w = e.handle.promise().wait;
+    using K = detail::RoutineWait::Kind;
+    if (endOfFrame) return w.kind == K::EndOfFrame;
+    switch (w.kind) {
+    case K::Start:
+    case K::NextFrame: return true;
+    case K::Scaled: return time >= w.until;
+    case K::Realtime: return realtime >= w.until;
+    case K::Until: return w.predicate && w.predicate();
+    case K::While: return !w.predicate || !w.predicate();
+    case K::EndOfFrame: return false;
+    case K::Child: {
+        Entry* child = FindEntry(w.child);
+        return !child || child->done || child->stopped;
+    }
+    }
+    return false;
+}
+
+void RoutineScheduler::Tick(double time, double realtime, bool endOfFrame) {
+    // Routines started during this pass wait for the next one.
+    size_t n = _entries.size();
+    for (size_t i = 0; i < n && i < _entries.size(); ++i) {
+        Entry& e = *_entries[i];
+        if (e.stopped || e.done) continue;
+        if (!e.handle.promise().owner) {
+            e.stopped = true;
+            continue;
+        }
+        if (Ready(e, time, realtime, endOfFrame)) Resume(e);
+    }
+    if (_depth == 0) {
+        std::erase_if(_entries, [](const std::unique_ptr<Entry>& e) {
+            if (!e->stopped && !e->done) return false;
+            e->handle.destroy();
+            return true;
+        });
+    }
+}
+
+} // namespace engine

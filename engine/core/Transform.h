@@ -1,0 +1,102 @@
+// Transform: position, rotation and scale of a game object, relative to its parent, and the
+// hierarchy itself (children in order). World values are derived from the parent chain.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/math/Matrix4x4.h"
+
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class Space { World, Self };
+
+class Transform : public Component {
+public:
+    ~Transform() override;
+
+    // Local pose, relative to the parent.
+    Vector3 localPosition() const { return _localPosition; }
+    void SetLocalPosition(Vector3 p) { _localPosition = p; }
+    Quaternion localRotation() const { return _localRotation; }
+    void SetLocalRotation(Quaternion q) { _localRotation = q.normalized(); }
+    Vector3 localScale() const { return _localScale; }
+    void SetLocalScale(Vector3 s) { _localScale = s; }
+    /// Degrees, each in 0..360.
+    Vector3 localEulerAngles() const { return _localRotation.eulerAngles(); }
+    void SetLocalEulerAngles(Vector3 e) { SetLocalRotation(Quaternion::Euler(e)); }
+
+    // World pose.
+    Vector3 position() const;
+    void SetPosition(Vector3 p);
+    Quaternion rotation() const;
+    void SetRotation(Quaternion q);
+    Vector3 eulerAngles() const { return rotation().eulerAngles(); }
+    void SetEulerAngles(Vector3 e) { SetRotation(Quaternion::Euler(e)); }
+    /// World scale as far as it can be expressed as a vector (exact without skew).
+    Vector3 lossyScale() const;
+    void SetPositionAndRotation(Vector3 p, Quaternion q) {
+        SetPosition(p);
+        SetRotation(q);
+    }
+
+    Vector3 forward() const { return rotation() * Vector3::forward(); }
+    Vector3 right() const { return rotation() * Vector3::right(); }
+    Vector3 up() const { return rotation() * Vector3::up(); }
+    /// Turns the object so that its +Z points along v.
+    void SetForward(Vector3 v) { SetRotation(Quaternion::LookRotation(v)); }
+    void SetUp(Vector3 v) { SetRotation(Quaternion::FromToRotation(Vector3::up(), v)); }
+    void SetRight(Vector3 v) { SetRotation(Quaternion::FromToRotation(Vector3::right(), v)); }
+
+    Matrix4x4 localToWorldMatrix() const;
+    Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
+
+    Vector3 TransformPoint(Vector3 p) const;
+    Vector3 InverseTransformPoint(Vector3 p) const;
+    /// Rotation only.
+    Vector3 TransformDirection(Vector3 d) const { return rotation() * d; }
+    Vector3 InverseTransformDirection(Vector3 d) const { return Quaternion::Inverse(rotation()) * d; }
+    /// Rotation and scale.
+    Vector3 TransformVector(Vector3 v) const;
+    Vector3 InverseTransformVector(Vector3 v) const;
+
+    /// Turns the object so that forward points at the target, with up towards worldUp.
+    void LookAt(Vector3 target, Vector3 worldUp = Vector3::up());
+    void LookAt(const Transform* target, Vector3 worldUp = Vector3::up()) { LookAt(target->position(), worldUp); }
+    void Translate(Vector3 v, Space space = Space::Self);
+    void Rotate(Vector3 euler, Space space = Space::Self);
+    void Rotate(Vector3 axis, float angle, Space space = Space::Self);
+    void RotateAround(Vector3 point, Vector3 axis, float angle);
+
+    // Hierarchy.
+    Transform* parent() const { return _parent; }
+    /// Moves under parent (nullptr: the scene root); worldPositionStays keeps the world pose.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    Transform* root() const;
+    int childCount() const { return int(_children.size()); }
+    Transform* GetChild(int index) const;
+    const std::vector<Transform*>& children() const { return _children; }
+    /// A direct child by name, or a path of names ("Body/Wheel FL"); nullptr when absent.
+    Transform* Find(std::string_view name) const;
+    bool IsChildOf(const Transform* parent) const;
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling();
+    void DetachChildren();
+
+protected:
+    friend class GameObject;
+    friend class Engine;
+    /// Copies pose and hierarchy links into a replacement transform (RectTransform).
+    virtual void TakeOver(Transform& old);
+
+    Vector3 _localPosition;
+    Quaternion _localRotation;
+    Vector3 _localScale = Vector3::one();
+    Transform* _parent = nullptr;
+    std::vector<Transform*> _children;
+};
+
+} // namespace engine
