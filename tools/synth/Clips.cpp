@@ -1,0 +1,35 @@
+#include "tools/synth/Clips.h"
+
+#include <array>
+
+namespace synth {
+
+namespace {
+
+const std::array<ClipRecipe, 11> kClips{{
+    {"EngineLoop", true, RenderEngineLoop},
+    {"TyreScreech", true, RenderTyreScreech},
+    {"ButtonClick", false, RenderButtonClick},
+    {"Coin", false, RenderCoin},
+    {"LevelComplete", false, RenderLevelComplete},
+    {"LevelFail", false, RenderLevelFail},
+    {"NewItem", false, RenderNewItem},
+    {"BackgroundMusic", true, RenderBackgroundMusic},
+    {"FireCrackle", true, RenderFireCrackle},
+    {"WaterJet", true, RenderWaterJet},
+    {"TrainHorn", false, RenderTrainHorn},
+}};
+
+} // namespace
+
+std::span<const ClipRecipe> AllClips() {
+    return kClips;
+}
+
+const ClipRecipe* FindClip(std::string_view name) {
+    for (const ClipRecipe& clip : kClips)
+        if (clip.name == name) return &clip;
+    return nullptr;
+}
+
+} // namespace synth
