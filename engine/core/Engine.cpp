@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/PlayerPrefs.h"
+#include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
@@ -44,6 +45,7 @@ Engine::Engine(EngineConfig config) : _config(std::move(config)) {
     ENGINE_ASSERT(!g_engine, "only one Engine may exist at a time");
     g_engine = this;
     Time::state() = Time::State{};
+    Random::InitState(_config.randomSeed);
     Application::SetPlaying(true);
     Application::ResetQuit();
     Application::SetPersistentDataPath(_config.dataDir);
@@ -241,7 +243,8 @@ bool Engine::IsInvoking(const MonoBehaviour* owner, std::string_view name) const
 
 void Engine::RunTimers() {
     double now = Time::timeAsDouble();
-    size_t n = _invokes.size();
+    // Invokes only fire in frames where game time moved: never at time scale 0.
+    size_t n = Time::state().deltaTime > 0.0f ? _invokes.size() : 0;
     for (size_t i = 0; i < n; ++i) {
         if (_invokes[i].cancelled) continue;
         if (!_invokes[i].owner) {

@@ -21,6 +21,7 @@
 #include "engine/core/Scene.h"
 
 #include <coroutine>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -44,6 +45,8 @@ struct EngineConfig {
     std::string dataDir;
     /// Folders searched for assets, in order (each holds scenes/ and resources/).
     std::vector<std::string> assetRoots;
+    /// Seed of engine::Random for this run.
+    uint64_t randomSeed = 12345;
 };
 
 enum class EnginePhase { PlatformEvents, FixedStep, AfterUpdate, LateUpdateEnd, Render, EndOfFrame, Shutdown };

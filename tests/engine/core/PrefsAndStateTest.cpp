@@ -1,0 +1,137 @@
+// The preference store across restarts and a corrupt file; determinism of a scripted run.
+#include "tests/support/EngineTest.h"
+
+#include "engine/core/FileUtil.h"
+#include "engine/core/PlayerPrefs.h"
+#include "engine/core/Random.h"
+
+#include <cstring>
+#include <fstream>
+
+using namespace engine;
+
+namespace {
+
+class PrefsTest : public testsupport::EngineTest {};
+
+TEST_F(PrefsTest, ValuesSurviveARestartWithTheirKinds) {
+    PlayerPrefs::SetInt("BGMusicToggleState", 1);
+    PlayerPrefs::SetFloat("Volume", 0.25f);
+    PlayerPrefs::SetString("SDK~GameInstalled", "2026-12-23");
+    PlayerPrefs::SetInt("Gone", 3);
+    PlayerPrefs::DeleteKey("Gone");
+    Step(); // written at the end of the frame
+    Restart();
+    EXPECT_EQ(PlayerPrefs::GetInt("BGMusicToggleState"), 1);
+    EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("Volume"), 0.25f);
+    EXPECT_EQ(PlayerPrefs::GetString("SDK~GameInstalled"), "2026-12-23");
+    EXPECT_FALSE(PlayerPrefs::HasKey("Gone"));
+    // Missing keys and kind mismatches read as the default.
+    EXPECT_EQ(PlayerPrefs::GetInt("Missing"), 0);
+    EXPECT_EQ(PlayerPrefs::GetInt("Missing", 7), 7);
+    EXPECT_EQ(PlayerPrefs::GetString("Volume"), "");
+    EXPECT_EQ(PlayerPrefs::GetFloat("BGMusicToggleState", -1.0f), -1.0f);
+}
+
+TEST_F(PrefsTest, ACorruptFileIsKeptAsideAndTheStoreStartsEmpty) {
+    PlayerPrefs::SetInt("A", 1);
+    PlayerPrefs::Save();
+    engine.reset();
+    std::string path = dataDir->File("prefs.json");
+    { std::ofstream(path) << "{ not json"; }
+    LogCapture log;
+    Restart();
+    EXPECT_TRUE(log.Contains("unreadable", LogType::Warning));
+    EXPECT_FALSE(PlayerPrefs::HasKey("A"));
+    auto aside = FileUtil::ReadAll(path + ".corrupt");
+    ASSERT_TRUE(aside.has_value());
+    EXPECT_EQ(*aside, "{ not json");
+    // The store works again and writes a good file.
+    PlayerPrefs::SetInt("B", 2);
+    Restart();
+    EXPECT_EQ(PlayerPrefs::GetInt("B"), 2);
+}
+
+TEST_F(PrefsTest, AStaleTemporaryFileDoesNotBreakTheNextLoad) {
+    PlayerPrefs::SetInt("A", 5);
+    PlayerPrefs::Save();
+    { std::ofstream(dataDir->File("prefs.json.tmp")) << "{ half wri"; }
+    Restart();
+    EXPECT_EQ(PlayerPrefs::GetInt("A"), 5);
+}
+
+// A small world driven by a script of "inputs" and engine::Random: the same script twice must
+// give the same state, bit for bit.
+class Wanderer : public MonoBehaviour {
+public:
+    float steer = 0.0f;
+
+protected:
+    void FixedUpdate() override {
+        float noise = Random::Range(-1.0f, 1.0f);
+        transform()->Rotate(Vector3(0, (steer + 0.1f * noise) * 90.0f * Time::deltaTime(), 0));
+        transform()->Translate(Vector3::forward() * 5.0f * Time::deltaTime());
+    }
+};
+
+uint64_t HashState() {
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](float f) {
+        uint32_t bits;
+        std::memcpy(&bits, &f, 4);
+        h = (h ^ bits) * 1099511628211ull;
+    };
+    for (GameObject* g : GameObject::AllObjects()) {
+        Vector3 p = g->transform()->position();
+        Quaternion q = g->transform()->rotation();
+        for (float f : {p.x, p.y, p.z, q.x, q.y, q.z, q.w}) mix(f);
+    }
+    return h;
+}
+
+class DeterminismTest : public testsupport::EngineTest {
+protected:
+    uint64_t RunScript() {
+        Restart();
+        std::vector<Wanderer*> ws;
+        for (int i = 0; i < 5; ++i) {
+            auto* w = GameObject::Create("W" + std::to_string(i))->AddComponent<Wanderer>();
+            w->transform()->SetPosition(Vector3(float(i), 0, 0));
+            ws.push_back(w);
+        }
+        for (int frame = 0; frame < 300; ++frame) {
+            float s = (frame / 40) % 2 ? 1.0f : -0.5f; // the scripted steering input
+            for (auto* w : ws) w->steer = s;
+            Step();
+        }
+        return HashState();
+    }
+};
+
+TEST_F(DeterminismTest, TheSameScriptGivesTheSameStateBitForBit) {
+    uint64_t a = RunScript();
+    uint64_t b = RunScript();
+    EXPECT_EQ(a, b);
+    EXPECT_NE(a, 0u);
+}
+
+TEST(RefTest, AliveVersusAssigned) {
+    testsupport::TempDir dir;
+    engine::Engine e;
+    Ref<GameObject> empty;
+    EXPECT_FALSE(empty);
+    EXPECT_FALSE(empty.IsAssigned());
+    GameObject* go = GameObject::Create("X");
+    Ref<GameObject> r(go);
+    Ref<Transform> t(go->transform());
+    EXPECT_TRUE(r);
+    EXPECT_TRUE(r == go);
+    Object::DestroyImmediate(go);
+    EXPECT_FALSE(r);
+    EXPECT_FALSE(t);
+    EXPECT_TRUE(r.IsAssigned());
+    EXPECT_EQ(r.get(), nullptr);
+    EXPECT_TRUE(r == nullptr);
+}
+
+} // namespace

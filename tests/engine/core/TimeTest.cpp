@@ -1,0 +1,217 @@
+// Fixed steps, invoke timers, routines and tasks against scaled and real time.
+#include "tests/support/EngineTest.h"
+
+#include "engine/core/Task.h"
+#include "engine/core/TypeRegistry.h"
+
+using namespace engine;
+
+namespace {
+
+class Counter : public MonoBehaviour {
+public:
+    int fixed = 0, ticks = 0, updates = 0;
+    std::vector<float> tickTimes;
+    void Tick() {
+        ++ticks;
+        tickTimes.push_back(Time::time());
+    }
+
+protected:
+    void FixedUpdate() override {
+        ++fixed;
+        EXPECT_FLOAT_EQ(Time::deltaTime(), Time::fixedDeltaTime());
+    }
+    void Update() override { ++updates; }
+};
+
+class TimeTest : public testsupport::EngineTest {
+protected:
+    void RegisterTypes() override {
+        EngineTest::RegisterTypes();
+        TypeRegistry::Instance().Component<Counter, MonoBehaviour>("Counter").Method("Tick", &Counter::Tick);
+    }
+    Counter* MakeCounter() { return GameObject::Create("C")->AddComponent<Counter>(); }
+};
+
+TEST_F(TimeTest, FixedStepsFollowScaledTimeAndTheMaximumDelta) {
+    // 60 fps: 0.0167 s frames give 5 fixed steps per 6 frames (0.1 s).
+    Counter* c = MakeCounter();
+    Step(1); // Start
+    c->fixed = 0;
+    Step(60);
+    EXPECT_EQ(c->fixed, 50) << "one second at 60 fps has 50 fixed steps";
+
+    // 10 fps: 5 fixed steps every frame.
+    int before = c->fixed;
+    engine->Step(0.1f);
+    EXPECT_EQ(c->fixed - before, 5);
+
+    // A 2 s hitch is capped at the maximum delta of 1/3 s: 16 steps, not 100.
+    before = c->fixed;
+    engine->Step(2.0f);
+    EXPECT_NEAR(Time::deltaTime(), 1.0f / 3.0f, 1e-6f);
+    EXPECT_GE(c->fixed - before, 16);
+    EXPECT_LE(c->fixed - before, 17);
+
+    // Time scale 0: no fixed steps, scaled time stands, real time runs.
+    Time::SetTimeScale(0.0f);
+    before = c->fixed;
+    float t = Time::time(), u = Time::unscaledTime();
+    Step(30);
+    EXPECT_EQ(c->fixed, before);
+    EXPECT_EQ(Time::time(), t);
+    EXPECT_NEAR(Time::unscaledTime() - u, 0.5f, 1e-4f);
+    EXPECT_EQ(Time::deltaTime(), 0.0f);
+}
+
+TEST_F(TimeTest, InvokeRunsOnScaledTimeAndCancels) {
+    Counter* c = MakeCounter();
+    c->Invoke("Tick", 0.5f);
+    EXPECT_TRUE(c->IsInvoking("Tick"));
+    Simulate(0.45f);
+    EXPECT_EQ(c->ticks, 0);
+    Simulate(0.1f);
+    EXPECT_EQ(c->ticks, 1);
+    EXPECT_FALSE(c->IsInvoking("Tick"));
+
+    // Repeating every 0.25 s from 0.1 s; a disabled behaviour keeps its timers.
+    c->InvokeRepeating("Tick", 0.1f, 0.25f);
+    c->SetEnabled(false);
+    Simulate(0.62f); // fires at 0.1, 0.35, 0.6
+    EXPECT_EQ(c->ticks, 4);
+    c->CancelInvoke("Tick");
+    Simulate(1.0f);
+    EXPECT_EQ(c->ticks, 4);
+
+    // Time scale 0 freezes invokes; negative delays count as 0.
+    c->Invoke("Tick", -1.0f);
+    Time::SetTimeScale(0.0f);
+    Simulate(1.0f);
+    EXPECT_EQ(c->ticks, 4);
+    Time::SetTimeScale(1.0f);
+    Step();
+    EXPECT_EQ(c->ticks, 5);
+}
+
+TEST_F(TimeTest, InvokeOfAnUnknownMethodLogsAnErrorAndDoesNothing) {
+    LogCapture log;
+    Counter* c = MakeCounter();
+    c->Invoke("Nope", 0.0f);
+    EXPECT_TRUE(log.Contains("Counter.Nope couldn't be called", LogType::Error));
+    EXPECT_FALSE(c->IsInvoking());
+}
+
+TEST_F(TimeTest, InvokeStopsWhenTheBehaviourIsDestroyed) {
+    Counter* c = MakeCounter();
+    c->InvokeRepeating("Tick", 0.0f, 0.1f);
+    Step(2);
+    Object::Destroy(c->gameObject());
+    Step();
+    Simulate(1.0f); // must not touch the destroyed behaviour
+    SUCCEED();
+}
+
+Routine Waits(std::vector<std::string>& log) {
+    log.push_back("begin");
+    co_await NextFrame();
+    log.push_back("frame");
+    co_await WaitForSeconds(1.0f);
+    log.push_back("scaled");
+    co_await WaitForSecondsRealtime(1.0f);
+    log.push_back("real");
+}
+
+TEST_F(TimeTest, RoutinesWaitOnScaledAndRealTime) {
+    Counter* c = MakeCounter();
+    std::vector<std::string> log;
+    c->StartCoroutine(Waits(log));
+    EXPECT_EQ(log, std::vector<std::string>{"begin"}); // runs to its first wait at once
+    Step();
+    EXPECT_EQ(log.back(), "frame");
+    Time::SetTimeScale(0.0f);
+    Simulate(5.0f);
+    EXPECT_EQ(log.back(), "frame") << "scaled waits stand still at time scale 0";
+    Time::SetTimeScale(1.0f);
+    Simulate(1.05f);
+    EXPECT_EQ(log.back(), "scaled");
+    Time::SetTimeScale(0.0f);
+    Simulate(1.05f);
+    EXPECT_EQ(log.back(), "real") << "real-time waits run at time scale 0";
+}
+
+Routine Forever(int& n) {
+    for (;;) {
+        ++n;
+        co_await NextFrame();
+    }
+}
+
+Routine Outer(std::vector<std::string>& log) {
+    log.push_back("outer");
+    co_await [](std::vector<std::string>& l) -> Routine {
+        l.push_back("inner");
+        co_await WaitForSeconds(0.5f);
+        l.push_back("inner done");
+    }(log);
+    log.push_back("outer done");
+}
+
+TEST_F(TimeTest, RoutinesStopOnDeactivationNotOnDisable) {
+    Counter* c = MakeCounter();
+    int n = 0;
+    c->StartCoroutine(Forever(n));
+    Step(3);
+    EXPECT_EQ(n, 4);
+    c->SetEnabled(false);
+    Step(2);
+    EXPECT_EQ(n, 6) << "disabling the behaviour leaves its routines running";
+    c->gameObject()->SetActive(false);
+    Step(2);
+    EXPECT_EQ(n, 6);
+    c->gameObject()->SetActive(true);
+    Step(2);
+    EXPECT_EQ(n, 6) << "a stopped routine does not come back";
+}
+
+TEST_F(TimeTest, NestedRoutineRunsToItsEndBeforeTheOuterGoesOn) {
+    Counter* c = MakeCounter();
+    std::vector<std::string> log;
+    c->StartCoroutine(Outer(log));
+    EXPECT_EQ(log, (std::vector<std::string>{"outer", "inner"}));
+    Simulate(0.6f);
+    EXPECT_EQ(log, (std::vector<std::string>{"outer", "inner", "inner done", "outer done"}));
+}
+
+Task<int> DelayedValue(std::vector<std::string>& log) {
+    log.push_back("start");
+    bool ok = co_await Tasks::Delay(1.0f);
+    log.push_back(ok ? "waited" : "stopped");
+    co_return 7;
+}
+
+Task<int> Chained(std::vector<std::string>& log) {
+    int v = co_await DelayedValue(log);
+    co_return v * 2;
+}
+
+TEST_F(TimeTest, TasksDelayOnUnscaledTimeAndYieldFalseOnShutdown) {
+    std::vector<std::string> log;
+    Time::SetTimeScale(0.0f);
+    Task<int> t = Chained(log);
+    EXPECT_EQ(log, std::vector<std::string>{"start"});
+    Simulate(0.9f);
+    EXPECT_FALSE(t.IsCompleted());
+    Simulate(0.2f);
+    ASSERT_TRUE(t.IsCompleted());
+    EXPECT_EQ(t.Result(), 14);
+    EXPECT_EQ(log.back(), "waited");
+
+    log.clear();
+    Task<int> pending = DelayedValue(log);
+    engine->Shutdown();
+    EXPECT_TRUE(pending.IsCompleted());
+    EXPECT_EQ(log.back(), "stopped");
+}
+
+} // namespace
