@@ -11,7 +11,7 @@ namespace engine {
 struct Mathf {
     static constexpr float PI = 3.14159265358979323846f;
     static constexpr float Deg2Rad = PI / 180.0f;
-    static constexpr float Rad2Deg = 180.0f / PI;
+    static constexpr float Rad2Deg = 1.0f / Deg2Rad;
     /// The smallest positive float (a denormal), as the engine defines it.
     static constexpr float Epsilon = 1.401298e-45f;
     static constexpr float Infinity = std::numeric_limits<float>::infinity();
@@ -53,9 +53,7 @@ struct Mathf {
     static float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
     static float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
     /// Where v lies between a and b, clamped to 0..1; 0 when a == b.
-    static float InverseLerp(float a, float b, float v) {
-        return a != b ? Clamp01((v - a) / (b - a)) : 0.0f;
-    }
+    static float InverseLerp(float a, float b, float v) { return a != b ? Clamp01((v - a) / (b - a)) : 0.0f; }
     /// Lerp between two angles in degrees along the shorter way.
     static float LerpAngle(float a, float b, float t) {
         float d = Repeat(b - a, 360.0f);
@@ -94,14 +92,20 @@ struct Mathf {
     /// Critically damped approach to target (the engine's SmoothDamp); updates velocity.
     static float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime,
                             float maxSpeed = Infinity);
+    /// SmoothDamp for an angle in degrees: heads for the target along the shorter way round.
+    static float SmoothDampAngle(float current, float target, float& velocity, float smoothTime,
+                                 float deltaTime, float maxSpeed = Infinity) {
+        target = current + DeltaAngle(current, target);
+        return SmoothDamp(current, target, velocity, smoothTime, deltaTime, maxSpeed);
+    }
     /// True when a and b are equal within a relative 1e-6 (and an absolute 8 * Epsilon).
     static bool Approximately(float a, float b) {
         return Abs(b - a) < Max(1e-6f * Max(Abs(a), Abs(b)), Epsilon * 8.0f);
     }
 };
 
-inline float Mathf::SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime,
-                               float maxSpeed) {
+inline float Mathf::SmoothDamp(float current, float target, float& velocity, float smoothTime,
+                               float deltaTime, float maxSpeed) {
     smoothTime = Max(0.0001f, smoothTime);
     float omega = 2.0f / smoothTime;
     float x = omega * deltaTime;

@@ -7,7 +7,9 @@
 
 namespace engine {
 
-static glm::mat4 ToGlm(const Matrix4x4& a) { return glm::make_mat4(a.m); }
+static glm::mat4 ToGlm(const Matrix4x4& a) {
+    return glm::make_mat4(a.m);
+}
 static Matrix4x4 FromGlm(const glm::mat4& g) {
     Matrix4x4 r;
     std::memcpy(r.m, glm::value_ptr(g), sizeof(r.m));
@@ -22,31 +24,46 @@ Matrix4x4 Matrix4x4::identity() {
 
 Matrix4x4 Matrix4x4::Translate(Vector3 v) {
     Matrix4x4 r = identity();
-    r.m[12] = v.x; r.m[13] = v.y; r.m[14] = v.z;
+    r.m[12] = v.x;
+    r.m[13] = v.y;
+    r.m[14] = v.z;
     return r;
 }
 
 Matrix4x4 Matrix4x4::Scale(Vector3 v) {
     Matrix4x4 r;
-    r.m[0] = v.x; r.m[5] = v.y; r.m[10] = v.z; r.m[15] = 1.0f;
+    r.m[0] = v.x;
+    r.m[5] = v.y;
+    r.m[10] = v.z;
+    r.m[15] = 1.0f;
     return r;
 }
 
 Matrix4x4 Matrix4x4::Rotate(Quaternion q) {
     float x = q.x, y = q.y, z = q.z, w = q.w;
     Matrix4x4 r = identity();
-    r(0, 0) = 1 - 2 * (y * y + z * z); r(0, 1) = 2 * (x * y - w * z);     r(0, 2) = 2 * (x * z + w * y);
-    r(1, 0) = 2 * (x * y + w * z);     r(1, 1) = 1 - 2 * (x * x + z * z); r(1, 2) = 2 * (y * z - w * x);
-    r(2, 0) = 2 * (x * z - w * y);     r(2, 1) = 2 * (y * z + w * x);     r(2, 2) = 1 - 2 * (x * x + y * y);
+    r(0, 0) = 1 - 2 * (y * y + z * z);
+    r(0, 1) = 2 * (x * y - w * z);
+    r(0, 2) = 2 * (x * z + w * y);
+    r(1, 0) = 2 * (x * y + w * z);
+    r(1, 1) = 1 - 2 * (x * x + z * z);
+    r(1, 2) = 2 * (y * z - w * x);
+    r(2, 0) = 2 * (x * z - w * y);
+    r(2, 1) = 2 * (y * z + w * x);
+    r(2, 2) = 1 - 2 * (x * x + y * y);
     return r;
 }
 
 Matrix4x4 Matrix4x4::TRS(Vector3 p, Quaternion q, Vector3 s) {
     Matrix4x4 r = Rotate(q);
     for (int row = 0; row < 3; ++row) {
-        r(row, 0) *= s.x; r(row, 1) *= s.y; r(row, 2) *= s.z;
+        r(row, 0) *= s.x;
+        r(row, 1) *= s.y;
+        r(row, 2) *= s.z;
     }
-    r(0, 3) = p.x; r(1, 3) = p.y; r(2, 3) = p.z;
+    r(0, 3) = p.x;
+    r(1, 3) = p.y;
+    r(2, 3) = p.z;
     return r;
 }
 
@@ -72,8 +89,18 @@ Matrix4x4 Matrix4x4::Ortho(float l, float rt, float b, float t, float n, float f
     return r;
 }
 
-Matrix4x4 Matrix4x4::inverse() const { return FromGlm(glm::inverse(ToGlm(*this))); }
-Matrix4x4 Matrix4x4::transpose() const { return FromGlm(glm::transpose(ToGlm(*this))); }
+// A singular matrix has no inverse; the zero matrix stands in for it (no infinities or NaNs).
+Matrix4x4 Matrix4x4::inverse() const {
+    glm::mat4 g = ToGlm(*this);
+    if (glm::determinant(g) == 0.0f) return zero();
+    return FromGlm(glm::inverse(g));
+}
+float Matrix4x4::determinant() const {
+    return glm::determinant(ToGlm(*this));
+}
+Matrix4x4 Matrix4x4::transpose() const {
+    return FromGlm(glm::transpose(ToGlm(*this)));
+}
 
 Vector3 Matrix4x4::MultiplyPoint(Vector3 p) const {
     Vector4 v = *this * Vector4(p, 1.0f);
@@ -99,7 +126,8 @@ Matrix4x4 Matrix4x4::operator*(const Matrix4x4& o) const {
     for (int c = 0; c < 4; ++c)
         for (int row = 0; row < 4; ++row) {
             float s = 0.0f;
-            for (int k = 0; k < 4; ++k) s += (*this)(row, k) * o(k, c);
+            for (int k = 0; k < 4; ++k)
+                s += (*this)(row, k) * o(k, c);
             r(row, c) = s;
         }
     return r;
@@ -114,8 +142,8 @@ Vector4 Matrix4x4::operator*(Vector4 v) const {
 }
 
 bool Matrix4x4::operator==(const Matrix4x4& o) const {
-    for (int i = 0; i < 16; ++i)
-        if (m[i] != o.m[i]) return false;
+    for (int c = 0; c < 4; ++c)
+        if (GetColumn(c) != o.GetColumn(c)) return false;
     return true;
 }
 

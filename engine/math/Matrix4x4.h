@@ -28,11 +28,21 @@ struct Matrix4x4 {
     Vector4 GetColumn(int c) const { return {m[c * 4], m[c * 4 + 1], m[c * 4 + 2], m[c * 4 + 3]}; }
     Vector4 GetRow(int r) const { return {m[r], m[4 + r], m[8 + r], m[12 + r]}; }
     void SetColumn(int c, Vector4 v) {
-        m[c * 4] = v.x; m[c * 4 + 1] = v.y; m[c * 4 + 2] = v.z; m[c * 4 + 3] = v.w;
+        m[c * 4] = v.x;
+        m[c * 4 + 1] = v.y;
+        m[c * 4 + 2] = v.z;
+        m[c * 4 + 3] = v.w;
     }
-    void SetRow(int r, Vector4 v) { m[r] = v.x; m[4 + r] = v.y; m[8 + r] = v.z; m[12 + r] = v.w; }
+    void SetRow(int r, Vector4 v) {
+        m[r] = v.x;
+        m[4 + r] = v.y;
+        m[8 + r] = v.z;
+        m[12 + r] = v.w;
+    }
 
+    /// The inverse, or the zero matrix when this one is singular.
     Matrix4x4 inverse() const;
+    float determinant() const;
     Matrix4x4 transpose() const;
     /// Full projective transform of a point (divides by w).
     Vector3 MultiplyPoint(Vector3 p) const;
@@ -43,6 +53,7 @@ struct Matrix4x4 {
 
     Matrix4x4 operator*(const Matrix4x4& o) const;
     Vector4 operator*(Vector4 v) const;
+    /// Equal when every column is equal as a Vector4 (squared difference below 1e-10).
     bool operator==(const Matrix4x4& o) const;
     bool operator!=(const Matrix4x4& o) const { return !(*this == o); }
 };

@@ -2,6 +2,12 @@
 
 namespace engine {
 
+// Rotation of angle radians about a unit axis.
+static Quaternion AngleAxisRadians(float angle, Vector3 unitAxis) {
+    float s = std::sin(angle * 0.5f);
+    return {unitAxis.x * s, unitAxis.y * s, unitAxis.z * s, std::cos(angle * 0.5f)};
+}
+
 Quaternion Quaternion::AngleAxis(float angle, Vector3 axis) {
     float m = axis.magnitude();
     if (m < 1e-6f) return identity();
@@ -85,7 +91,9 @@ Quaternion Quaternion::LerpUnclamped(Quaternion a, Quaternion b, float t) {
     return Normalize(r);
 }
 
-Quaternion Quaternion::Lerp(Quaternion a, Quaternion b, float t) { return LerpUnclamped(a, b, Mathf::Clamp01(t)); }
+Quaternion Quaternion::Lerp(Quaternion a, Quaternion b, float t) {
+    return LerpUnclamped(a, b, Mathf::Clamp01(t));
+}
 
 Quaternion Quaternion::SlerpUnclamped(Quaternion a, Quaternion b, float t) {
     float d = Dot(a, b);
@@ -100,7 +108,9 @@ Quaternion Quaternion::SlerpUnclamped(Quaternion a, Quaternion b, float t) {
     return Normalize({a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb});
 }
 
-Quaternion Quaternion::Slerp(Quaternion a, Quaternion b, float t) { return SlerpUnclamped(a, b, Mathf::Clamp01(t)); }
+Quaternion Quaternion::Slerp(Quaternion a, Quaternion b, float t) {
+    return SlerpUnclamped(a, b, Mathf::Clamp01(t));
+}
 
 Quaternion Quaternion::RotateTowards(Quaternion from, Quaternion to, float maxDegreesDelta) {
     float angle = Angle(from, to);
@@ -115,29 +125,44 @@ Vector3 Quaternion::operator*(Vector3 v) const {
     return v + t * w + Vector3::Cross(q, t);
 }
 
-// Wraps an angle from -180..180 into 0..360 the way the engine reports Euler angles.
+// Makes an angle in -180..180 positive. Only angles below -0.005729578 degrees (-1e-4 rad) get
+// 360 added, so a tiny negative angle reads as itself rather than as 359.99...
 static float NormalizeEulerComponent(float deg) {
     constexpr float kNearZero = 0.005729578f;
-    if (deg < -kNearZero) deg += 360.0f;
-    else if (deg > 360.0f - kNearZero) deg -= 360.0f;
+    if (deg < -kNearZero)
+        deg += 360.0f;
+    else if (deg > 360.0f - kNearZero)
+        deg -= 360.0f;
     return deg;
 }
 
 Vector3 Quaternion::eulerAngles() const {
-    // For R = Ry·Rx·Rz the matrix entries give: m12 = -sin x, m02/m22 = tan y, m10/m11 = tan z.
+    // For R = Ry·Rx·Rz the matrix entries give: m12 = -sin x, hypot(m10, m11) = cos x (x lies in
+    // -90..90, so cos x >= 0), m02/m22 = tan y, m10/m11 = tan z. atan2 keeps x accurate near the
+    // poles, where asin(-m12) loses digits.
     Quaternion q = Normalize(*this);
     float m12 = 2.0f * (q.y * q.z - q.w * q.x);
-    float sx = Mathf::Clamp(-m12, -1.0f, 1.0f);
-    float ex, ey, ez;
-    if (std::fabs(sx) < 0.99999f) {
-        ex = std::asin(sx);
+    float m10 = 2.0f * (q.x * q.y + q.w * q.z), m11 = 1.0f - 2.0f * (q.x * q.x + q.z * q.z);
+    float cosX = std::sqrt(m10 * m10 + m11 * m11);
+    float ex = std::atan2(-m12, cosX), ey, ez;
+    // At x = +-90 (gimbal lock) only y - z (down) or y + z (up) is defined. The rounding noise
+    // of a float quaternion leaves cos x near 2e-7 there; below 1e-5 (0.0006 degrees from the
+    // pole) the whole turn goes into y and z reads 0.
+    constexpr float kGimbalCos = 1e-5f;
+    if (cosX > kGimbalCos) {
         float m02 = 2.0f * (q.x * q.z + q.w * q.y), m22 = 1.0f - 2.0f * (q.x * q.x + q.y * q.y);
-        float m10 = 2.0f * (q.x * q.y + q.w * q.z), m11 = 1.0f - 2.0f * (q.x * q.x + q.z * q.z);
         ey = std::atan2(m02, m22);
-        ez = std::atan2(m10, m11);
+        // Near a pole m02 and m22 are small and y carries their rounding error. Taking z as what
+        // is left once y and x are undone (a pure turn about Z) lets z absorb that error, so the
+        // three angles still rebuild this rotation to float precision.
+        Quaternion yx = AngleAxisRadians(ey, Vector3::up()) * AngleAxisRadians(ex, Vector3::right());
+        Quaternion rest = Inverse(yx) * q;
+        ez = 2.0f * std::atan2(rest.z, rest.w);
+        if (ez > Mathf::PI)
+            ez -= 2.0f * Mathf::PI;
+        else if (ez < -Mathf::PI)
+            ez += 2.0f * Mathf::PI;
     } else {
-        // Looking straight up or down: put the whole turn into y and leave z at 0.
-        ex = sx > 0 ? Mathf::PI * 0.5f : -Mathf::PI * 0.5f;
         float m00 = 1.0f - 2.0f * (q.y * q.y + q.z * q.z), m20 = 2.0f * (q.x * q.z - q.w * q.y);
         ey = std::atan2(-m20, m00);
         ez = 0.0f;

@@ -39,6 +39,7 @@ struct Quaternion {
     Quaternion normalized() const { return Normalize(*this); }
     void Normalize() { *this = Normalize(*this); }
     /// Euler angles in degrees, each in 0..360 (values within 0.0057° of 0 keep their sign).
+    /// x reads in 0..90 or 270..360; at x = 90 or 270 (gimbal lock) z reads 0.
     Vector3 eulerAngles() const;
     void ToAngleAxis(float& angle, Vector3& axis) const;
 

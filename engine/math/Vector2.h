@@ -32,7 +32,9 @@ struct Vector2 {
     static float Dot(Vector2 a, Vector2 b) { return a.x * b.x + a.y * b.y; }
     static float Distance(Vector2 a, Vector2 b) { return (a - b).magnitude(); }
     static Vector2 Lerp(Vector2 a, Vector2 b, float t) { return LerpUnclamped(a, b, Mathf::Clamp01(t)); }
-    static Vector2 LerpUnclamped(Vector2 a, Vector2 b, float t) { return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; }
+    static Vector2 LerpUnclamped(Vector2 a, Vector2 b, float t) {
+        return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
+    }
     static Vector2 Scale(Vector2 a, Vector2 b) { return {a.x * b.x, a.y * b.y}; }
     static Vector2 Min(Vector2 a, Vector2 b) { return {Mathf::Min(a.x, b.x), Mathf::Min(a.y, b.y)}; }
     static Vector2 Max(Vector2 a, Vector2 b) { return {Mathf::Max(a.x, b.x), Mathf::Max(a.y, b.y)}; }
@@ -69,15 +71,33 @@ struct Vector2 {
     Vector2 operator-() const { return {-x, -y}; }
     Vector2 operator*(float s) const { return {x * s, y * s}; }
     Vector2 operator/(float s) const { return {x / s, y / s}; }
-    Vector2& operator+=(Vector2 o) { x += o.x; y += o.y; return *this; }
-    Vector2& operator-=(Vector2 o) { x -= o.x; y -= o.y; return *this; }
-    Vector2& operator*=(float s) { x *= s; y *= s; return *this; }
-    Vector2& operator/=(float s) { x /= s; y /= s; return *this; }
+    Vector2& operator+=(Vector2 o) {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
+    Vector2& operator-=(Vector2 o) {
+        x -= o.x;
+        y -= o.y;
+        return *this;
+    }
+    Vector2& operator*=(float s) {
+        x *= s;
+        y *= s;
+        return *this;
+    }
+    Vector2& operator/=(float s) {
+        x /= s;
+        y /= s;
+        return *this;
+    }
     /// Equal when the squared distance is below 1e-10.
-    bool operator==(Vector2 o) const { return (*this - o).sqrMagnitude() < 1e-10f; }
+    bool operator==(Vector2 o) const { return (*this - o).sqrMagnitude() < 1e-5f * 1e-5f; }
     bool operator!=(Vector2 o) const { return !(*this == o); }
 };
 
-inline Vector2 operator*(float s, Vector2 v) { return v * s; }
+inline Vector2 operator*(float s, Vector2 v) {
+    return v * s;
+}
 
 } // namespace engine

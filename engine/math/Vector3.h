@@ -65,6 +65,10 @@ struct Vector3 {
         if (sq == 0.0f || (maxDelta >= 0.0f && sq <= maxDelta * maxDelta)) return target;
         return current + d / std::sqrt(sq) * maxDelta;
     }
+    /// Turns current towards target by at most maxRadiansDelta and changes its length towards
+    /// the target's by at most maxMagnitudeDelta; never overshoots either.
+    static Vector3 RotateTowards(Vector3 current, Vector3 target, float maxRadiansDelta,
+                                 float maxMagnitudeDelta);
     static Vector3 Project(Vector3 v, Vector3 onNormal) {
         float sq = Dot(onNormal, onNormal);
         if (sq < Mathf::Epsilon) return zero();
@@ -95,16 +99,38 @@ struct Vector3 {
     Vector3 operator-() const { return {-x, -y, -z}; }
     Vector3 operator*(float s) const { return {x * s, y * s, z * s}; }
     Vector3 operator/(float s) const { return {x / s, y / s, z / s}; }
-    Vector3& operator+=(Vector3 o) { x += o.x; y += o.y; z += o.z; return *this; }
-    Vector3& operator-=(Vector3 o) { x -= o.x; y -= o.y; z -= o.z; return *this; }
-    Vector3& operator*=(float s) { x *= s; y *= s; z *= s; return *this; }
-    Vector3& operator/=(float s) { x /= s; y /= s; z /= s; return *this; }
+    Vector3& operator+=(Vector3 o) {
+        x += o.x;
+        y += o.y;
+        z += o.z;
+        return *this;
+    }
+    Vector3& operator-=(Vector3 o) {
+        x -= o.x;
+        y -= o.y;
+        z -= o.z;
+        return *this;
+    }
+    Vector3& operator*=(float s) {
+        x *= s;
+        y *= s;
+        z *= s;
+        return *this;
+    }
+    Vector3& operator/=(float s) {
+        x /= s;
+        y /= s;
+        z /= s;
+        return *this;
+    }
     /// Equal when the squared distance is below 1e-10.
-    bool operator==(Vector3 o) const { return (*this - o).sqrMagnitude() < 1e-10f; }
+    bool operator==(Vector3 o) const { return (*this - o).sqrMagnitude() < 1e-5f * 1e-5f; }
     bool operator!=(Vector3 o) const { return !(*this == o); }
 };
 
-inline Vector3 operator*(float s, Vector3 v) { return v * s; }
+inline Vector3 operator*(float s, Vector3 v) {
+    return v * s;
+}
 
 inline Vector3 Vector3::SmoothDamp(Vector3 current, Vector3 target, Vector3& velocity, float smoothTime,
                                    float deltaTime, float maxSpeed) {
@@ -124,6 +150,35 @@ inline Vector3 Vector3::SmoothDamp(Vector3 current, Vector3 target, Vector3& vel
         velocity = (result - original) / deltaTime;
     }
     return result;
+}
+
+inline Vector3 Vector3::RotateTowards(Vector3 current, Vector3 target, float maxRadiansDelta,
+                                      float maxMagnitudeDelta) {
+    constexpr float kEpsilon = 1e-5f;
+    float fromLength = current.magnitude(), toLength = target.magnitude();
+    if (fromLength <= kEpsilon || toLength <= kEpsilon)
+        return MoveTowards(current, target, maxMagnitudeDelta);
+    Vector3 from = current / fromLength, to = target / toLength;
+    float cosine = Dot(from, to);
+    if (cosine > 1.0f - kEpsilon) return MoveTowards(current, target, maxMagnitudeDelta);
+
+    // Turn `from` about an axis perpendicular to both directions. In the plane of the turn,
+    // `side` = axis x from is the unit vector 90 degrees on towards `to`, so the turned vector is
+    // from cos(a) + side sin(a). Opposite directions have no plane: any perpendicular axis does.
+    Vector3 axis;
+    if (cosine < -1.0f + kEpsilon)
+        axis = std::fabs(from.z) > 0.70710678f ? Vector3(0, -from.z, from.y) : Vector3(-from.y, from.x, 0);
+    else
+        axis = Cross(from, to);
+    axis = axis.normalized();
+    float angle = Mathf::Min(maxRadiansDelta, std::acos(Mathf::Clamp(cosine, -1.0f, 1.0f)));
+    Vector3 side = Cross(axis, from);
+    Vector3 turned = from * std::cos(angle) + side * std::sin(angle);
+
+    float change = toLength - fromLength;
+    float length = change > 0.0f ? fromLength + Mathf::Min(change, maxMagnitudeDelta)
+                                 : fromLength - Mathf::Min(-change, maxMagnitudeDelta);
+    return turned * length;
 }
 
 } // namespace engine

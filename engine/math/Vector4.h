@@ -36,7 +36,7 @@ struct Vector4 {
     Vector4 operator-() const { return {-x, -y, -z, -w}; }
     Vector4 operator*(float s) const { return {x * s, y * s, z * s, w * s}; }
     Vector4 operator/(float s) const { return {x / s, y / s, z / s, w / s}; }
-    bool operator==(Vector4 o) const { return (*this - o).sqrMagnitude() < 1e-10f; }
+    bool operator==(Vector4 o) const { return (*this - o).sqrMagnitude() < 1e-5f * 1e-5f; }
     bool operator!=(Vector4 o) const { return !(*this == o); }
 };
 
