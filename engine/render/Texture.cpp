@@ -1,0 +1,146 @@
+#include "engine/render/Texture.h"
+
+#include <epoxy/gl.h>
+#include <stb_image.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace engine {
+
+namespace {
+// Incremented each time a context is made live, so that names from a destroyed context are
+// never passed to a new one.
+unsigned int g_generation = 0;
+bool g_live = false;
+} // namespace
+
+namespace gl {
+void SetContextLive(bool live) {
+    if (live && !g_live) ++g_generation;
+    g_live = live;
+}
+bool ContextLive() { return g_live; }
+} // namespace gl
+
+Texture::~Texture() {
+    if (_glName && g_live && _glGeneration == g_generation) glDeleteTextures(1, &_glName);
+}
+
+std::shared_ptr<Texture> Texture::Decode(const void* data, size_t size, const std::string& what, std::string* error) {
+    int w = 0, h = 0, n = 0;
+    // Files store the top row first; the texture keeps the bottom row first.
+    stbi_set_flip_vertically_on_load_thread(1);
+    stbi_uc* px = stbi_load_from_memory(static_cast<const stbi_uc*>(data), int(size), &w, &h, &n, 4);
+    stbi_set_flip_vertically_on_load_thread(0);
+    if (!px) {
+        if (error) *error = what + ": cannot decode the image (" + stbi_failure_reason() + ")";
+        return nullptr;
+    }
+    std::vector<uint8_t> rgba(px, px + size_t(w) * size_t(h) * 4);
+    stbi_image_free(px);
+    auto t = FromPixels(w, h, std::move(rgba));
+    t->_path = what;
+    return t;
+}
+
+std::shared_ptr<Texture> Texture::Load(const std::string& path, std::string* error) {
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) {
+        if (error) *error = path + ": cannot open the image file";
+        return nullptr;
+    }
+    std::vector<uint8_t> bytes;
+    uint8_t buf[65536];
+    size_t got;
+    while ((got = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.insert(bytes.end(), buf, buf + got);
+    std::fclose(f);
+    if (bytes.empty()) {
+        if (error) *error = path + ": the image file is empty";
+        return nullptr;
+    }
+    return Decode(bytes.data(), bytes.size(), path, error);
+}
+
+std::shared_ptr<Texture> Texture::FromPixels(int width, int height, std::vector<uint8_t> rgba) {
+    auto t = std::shared_ptr<Texture>(new Texture());
+    t->SetPixels(width, height, std::move(rgba));
+    return t;
+}
+
+std::shared_ptr<Texture> Texture::Filled(int width, int height, Color c) {
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    std::vector<uint8_t> px(size_t(width) * size_t(height) * 4);
+    auto q = [](float v) { return uint8_t(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    for (size_t i = 0; i < px.size(); i += 4) {
+        px[i] = q(c.r);
+        px[i + 1] = q(c.g);
+        px[i + 2] = q(c.b);
+        px[i + 3] = q(c.a);
+    }
+    return FromPixels(width, height, std::move(px));
+}
+
+const std::shared_ptr<Texture>& Texture::White() {
+    static const std::shared_ptr<Texture> white = Filled(1, 1, Color::white());
+    return white;
+}
+
+void Texture::SetPixels(int width, int height, std::vector<uint8_t> rgba) {
+    _width = std::max(width, 0);
+    _height = std::max(height, 0);
+    rgba.resize(size_t(_width) * size_t(_height) * 4, 0);
+    _pixels = std::move(rgba);
+    ++_version;
+}
+
+Color Texture::GetPixel(int x, int y) const {
+    if (_width == 0 || _height == 0) return Color::clear();
+    x = std::clamp(x, 0, _width - 1);
+    y = std::clamp(y, 0, _height - 1);
+    const uint8_t* p = &_pixels[(size_t(y) * size_t(_width) + size_t(x)) * 4];
+    return Color::FromBytes(p[0], p[1], p[2], p[3]);
+}
+
+void Texture::SetPixel(int x, int y, Color c) {
+    if (x < 0 || y < 0 || x >= _width || y >= _height) return;
+    uint8_t* p = &_pixels[(size_t(y) * size_t(_width) + size_t(x)) * 4];
+    auto q = [](float v) { return uint8_t(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    p[0] = q(c.r);
+    p[1] = q(c.g);
+    p[2] = q(c.b);
+    p[3] = q(c.a);
+}
+
+unsigned int Texture::GetNativeHandle() {
+    if (!g_live) return 0;
+    if (_glName && _glGeneration != g_generation) _glName = 0; // belonged to a lost context
+    bool fresh = false;
+    if (!_glName) {
+        glGenTextures(1, &_glName);
+        _glGeneration = g_generation;
+        fresh = true;
+    }
+    glBindTexture(GL_TEXTURE_2D, _glName);
+    if (fresh || _uploadedVersion != _version) {
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, std::max(_width, 1), std::max(_height, 1), 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, _pixels.empty() ? nullptr : _pixels.data());
+        _uploadedVersion = _version;
+        fresh = true;
+    }
+    if (fresh || _uploadedFilter != filterMode || _uploadedWrap != wrapMode) {
+        GLint filter = filterMode == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
+        GLint wrap = wrapMode == TextureWrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+        _uploadedFilter = filterMode;
+        _uploadedWrap = wrapMode;
+    }
+    return _glName;
+}
+
+} // namespace engine

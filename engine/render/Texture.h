@@ -1,0 +1,80 @@
+// Texture: an RGBA8 image kept on the CPU side (so headless runs, tests and the UI can read
+// it), with an OpenGL texture made from it lazily, the first time a draw needs it while a GL
+// context exists. Rows are stored bottom row first, so pixel (0, 0) is the bottom-left
+// corner and texture coordinate (0, 0) addresses it, as sprite rectangles expect.
+#pragma once
+
+#include "engine/math/Color.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+enum class FilterMode { Point, Bilinear };
+enum class TextureWrapMode { Clamp, Repeat };
+
+class Texture {
+public:
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    /// Loads a PNG (or any format stb_image reads) as RGBA8. On failure returns nullptr and
+    /// sets error to a message naming the file.
+    static std::shared_ptr<Texture> Load(const std::string& path, std::string* error = nullptr);
+    /// Decodes an image held in memory; `what` names it in the error message.
+    static std::shared_ptr<Texture> Decode(const void* data, size_t size, const std::string& what,
+                                           std::string* error = nullptr);
+    /// Wraps pixels (width × height × 4 bytes, RGBA, bottom row first). Fewer bytes than
+    /// needed are padded with transparent black.
+    static std::shared_ptr<Texture> FromPixels(int width, int height, std::vector<uint8_t> rgba);
+    /// A width × height texture filled with one colour.
+    static std::shared_ptr<Texture> Filled(int width, int height, Color color);
+    /// A shared 1×1 opaque white texture (untextured draws sample it).
+    static const std::shared_ptr<Texture>& White();
+
+    int width() const { return _width; }
+    int height() const { return _height; }
+    /// The file it came from ("" for textures made in code).
+    const std::string& path() const { return _path; }
+    const std::vector<uint8_t>& pixels() const { return _pixels; }
+
+    /// Pixel (x, y) from the bottom left, clamped to the edges.
+    Color GetPixel(int x, int y) const;
+    void SetPixel(int x, int y, Color c);
+    /// Replaces every pixel (same layout as FromPixels); the size may change.
+    void SetPixels(int width, int height, std::vector<uint8_t> rgba);
+    /// Marks the CPU pixels as changed so that the GL copy is refreshed before its next use.
+    void Apply() { ++_version; }
+
+    FilterMode filterMode = FilterMode::Bilinear;
+    TextureWrapMode wrapMode = TextureWrapMode::Clamp;
+
+    /// The GL texture name, created or refreshed now; 0 when no GL context is current.
+    /// Render back ends only.
+    unsigned int GetNativeHandle();
+
+private:
+    Texture() = default;
+    int _width = 0, _height = 0;
+    std::vector<uint8_t> _pixels;
+    std::string _path;
+    unsigned int _glName = 0;
+    /// The GL context generation the name belongs to (a lost context invalidates it).
+    unsigned int _glGeneration = 0;
+    unsigned int _version = 1, _uploadedVersion = 0;
+    FilterMode _uploadedFilter = FilterMode::Bilinear;
+    TextureWrapMode _uploadedWrap = TextureWrapMode::Clamp;
+};
+
+namespace gl {
+/// Render back ends call this when they make a GL context current (true) or destroy it
+/// (false); textures create GL objects only while a context is live.
+void SetContextLive(bool live);
+bool ContextLive();
+} // namespace gl
+
+} // namespace engine

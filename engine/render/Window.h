@@ -1,0 +1,75 @@
+// Window: the SDL2 window with its OpenGL 3.3 core context (functions loaded by libepoxy).
+// It keeps Screen's size and full-screen flag in sync, turns window events into engine
+// events (close → Application::Quit, focus → OnApplicationFocus) and toggles full screen
+// with F11. SDL and GL types stay out of this header: the handles are void pointers that
+// the debug console casts back (SDL_Window*, SDL_GLContext).
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace engine {
+
+struct WindowOptions {
+    std::string title = "Cockpit City";
+    /// Client size in screen pixels (portrait by default).
+    int width = 540, height = 960;
+    bool fullscreen = false;
+    bool resizable = true;
+    /// A window that is never shown (off-screen rendering for tests).
+    bool hidden = false;
+};
+
+class Window {
+public:
+    /// Opens the window and makes its GL context current. On failure (no display, no GL
+    /// 3.3) returns nullptr and sets error.
+    static std::unique_ptr<Window> Create(const WindowOptions& options, std::string* error = nullptr);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    /// The SDL_Window*.
+    void* nativeWindow() const { return _window; }
+    /// The SDL_GLContext.
+    void* glContext() const { return _context; }
+    /// Drawable size in pixels (what Screen::width/height report).
+    int width() const { return _width; }
+    int height() const { return _height; }
+    bool fullscreen() const { return _fullscreen; }
+    void SetFullscreen(bool on);
+    void ToggleFullscreen() { SetFullscreen(!_fullscreen); }
+    bool focused() const { return _focused; }
+
+    /// Handles one event (a const SDL_Event*): window close and SDL_QUIT quit the
+    /// application, size changes update Screen and call onResize, focus changes reach the
+    /// behaviours, F11 toggles full screen. Other events are ignored.
+    void HandleEvent(const void* sdlEvent);
+    /// Polls every pending SDL event and handles it (for runs where no input module pumps
+    /// the event queue).
+    void PumpEvents();
+    /// Follows Screen::fullScreen() when game code changed it.
+    void SyncWithScreen();
+
+    /// 0 = no vertical sync, n = every n-th refresh. False when the driver refuses.
+    bool SetSwapInterval(int interval);
+    void SwapBuffers();
+    void MakeCurrent();
+    /// Display refresh rate in Hz (60 when unknown).
+    int refreshRate() const;
+
+    /// Called with the new drawable size after a resize.
+    std::function<void(int width, int height)> onResize;
+
+private:
+    Window() = default;
+    void UpdateSize();
+    void* _window = nullptr;
+    void* _context = nullptr;
+    int _width = 0, _height = 0;
+    bool _fullscreen = false;
+    bool _focused = true;
+};
+
+} // namespace engine
