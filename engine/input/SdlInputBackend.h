@@ -1,0 +1,26 @@
+// The SDL back end of input: translates SDL events into InputState changes and keeps the
+// game controllers open. Internal to engine/input; SDL itself is included only in the .cpp.
+#pragma once
+
+namespace engine {
+
+class SdlInputBackend {
+public:
+    /// Starts SDL's event and game-controller subsystems. False (logged) when the event
+    /// subsystem cannot start; controllers missing only log a warning.
+    bool Open();
+    /// Closes the controllers and stops the subsystems this back end started.
+    void Close();
+    /// Polls every pending SDL event into the input state and forwards it to the listeners.
+    void Poll();
+
+    /// Handles one event (an SDL_Event); Poll calls it, tests may too.
+    void Handle(const void* sdlEvent);
+
+private:
+    void RefreshSticks();
+    bool _events = false;
+    bool _controllers = false;
+};
+
+} // namespace engine
