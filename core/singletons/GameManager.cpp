@@ -1,0 +1,10 @@
+#include "core/singletons/GameManager.h"
+
+#include "engine/core/Application.h"
+
+void GameManager::Init() {
+    Singleton::Init();
+    if (InstanceNotSelf()) return;
+    engine::Application::SetTargetFrameRate(kTargetFrameRate);
+    engine::QualitySettings::SetVSyncCount(1);
+}

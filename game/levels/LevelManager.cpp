@@ -1,0 +1,315 @@
+#include "game/levels/LevelManager.h"
+
+#include "game/events/EventsManager.h"
+#include "game/levels/LevelLinks.h"
+#include "game/levels/LevelProperties.h"
+
+#include "core/save/SaveData.h"
+#include "core/save/SaveSystem.h"
+
+#include "engine/core/Log.h"
+#include "engine/scene/Instantiate.h"
+#include "engine/scene/Resources.h"
+
+#include <cmath>
+
+using engine::Debug;
+using engine::GameObject;
+using engine::Transform;
+
+namespace {
+
+/// The first component of go that implements Link.
+template <class Link>
+Link* FindLink(const GameObject* go) {
+    if (!go) return nullptr;
+    for (const auto& c : go->components())
+        if (auto* link = dynamic_cast<Link*>(c.get())) return link;
+    return nullptr;
+}
+
+template <class Link>
+Link* AsLink(const engine::Ref<engine::Component>& component) {
+    return dynamic_cast<Link*>(component.get());
+}
+
+void SetActive(const engine::Ref<GameObject>& go, bool on) {
+    if (go) go->SetActive(on);
+}
+
+} // namespace
+
+// ---- wake-up ----
+
+void LevelManager::Awake() {
+    // A manager of an earlier scene that has been destroyed counts as none.
+    if (!_instance) _instance = engine::Ref<LevelManager>(this);
+
+    SaveData& save = SaveData::Instance();
+    currentLevel = testing ? testLevel : save.Level;
+    // A position past the list (or a negative one, which no list covers) starts over at 0.
+    if (currentLevel >= int(levels.size()) || currentLevel < 0) {
+        currentLevel = 0;
+        save.Level = 0;
+        SaveSystem::SaveProgress();
+    }
+
+    EventsManager::OnLevelComplete += {this, &LevelManager::LevelComplete};
+    EventsManager::OnPressPlay += {this, &LevelManager::OnPressPlay};
+}
+
+void LevelManager::OnDisable() {
+    EventsManager::OnLevelComplete -= {this, &LevelManager::LevelComplete};
+    EventsManager::OnPressPlay -= {this, &LevelManager::OnPressPlay};
+    // Never added; removing it changes nothing.
+    EventsManager::OnPressNext -= {this, &LevelManager::OnClickNext};
+}
+
+// ---- set-up ----
+
+void LevelManager::Start() { SetUpLevel(); }
+
+bool LevelManager::SetUpLevel() {
+    const std::string who = "LevelManager '" + name() + "'";
+    auto* progression = ManagerLink<ProgressionLink>::Get();
+    const bool old = progression && progression->OldLevelOrder();
+    const std::vector<LevelOrder>& order = old ? oldOrder : newOrder;
+    const char* orderName = old ? "oldOrder" : "newOrder";
+    if (currentLevel < 0 || currentLevel >= int(order.size())) {
+        Debug::LogError(who + ": " + orderName + " has no entry for position " + std::to_string(currentLevel) +
+                        " (it holds " + std::to_string(order.size()) + "); the level is not set up");
+        return false;
+    }
+    levelName = order[size_t(currentLevel)].levelName;
+    index = order[size_t(currentLevel)].index;
+    Level* record = CurrentRecord();
+    if (!record) {
+        Debug::LogError(who + ": " + orderName + "[" + std::to_string(currentLevel) + "] names level record " +
+                        std::to_string(index) + ", but levels holds " + std::to_string(levels.size()) +
+                        "; the level is not set up");
+        return false;
+    }
+
+    if (record->tutorialLevel)
+        if (auto* onboarding = ManagerLink<OnboardingLink>::Get()) onboarding->ActiveTutorial(index);
+
+    const std::string path = levelsPath + levelName;
+    auto tmpl = engine::Resources::Load(path);
+    if (!tmpl) {
+        Debug::LogError(who + ": level template '" + path + "' for position " + std::to_string(currentLevel) +
+                        " cannot be loaded; the level is not set up");
+        return false;
+    }
+    GameObject* root = engine::Instantiate(tmpl, levelsParent.get());
+    LevelProperties* props = root ? root->GetComponent<LevelProperties>() : nullptr;
+    if (!props) {
+        Debug::LogError(who + ": level template '" + path + "' has no LevelProperties on its root; the level is not set up");
+        return false;
+    }
+    _properties = engine::Ref<LevelProperties>(props);
+    root->SetActive(true);
+
+    record->endPoint = props->endPoint;
+    record->playerObject = props->carController;
+    GameObject* vehicle = props->carController.get();
+    if (!vehicle) {
+        Debug::LogError(who + ": level template '" + path + "' names no carController; the level is not set up");
+        return false;
+    }
+
+    if (props->playerPos)
+        vehicle->transform()->SetPositionAndRotation(props->playerPos->position(), props->playerPos->rotation());
+    if (cameraFollow && props->cameraPos)
+        cameraFollow->transform()->SetPositionAndRotation(props->cameraPos->position(), props->cameraPos->rotation());
+    if (auto* follow = AsLink<CameraFollowLink>(cameraFollow)) {
+        follow->SetCarTransform(vehicle->transform());
+        follow->SetPositionOffset(record->cameraOffset);
+    }
+
+    totalDistance = record->endPoint
+                        ? engine::Vector3::Distance(vehicle->transform()->position(), record->endPoint->position())
+                        : 0.0f;
+
+    currentCarController.Reset();
+    for (const auto& c : vehicle->components())
+        if (dynamic_cast<PlayerCarLink*>(c.get())) {
+            currentCarController = engine::Ref<engine::Component>(c.get());
+            break;
+        }
+
+    StartCoroutine(ShowStartText(engine::Ref<GameObject>(vehicle), record->startText));
+
+    SetController(record->controllerType);
+    SetDashBoard(currentLevel);
+
+    if (progression) progression->LevelStartEvent(SaveData::Instance().Level + 1);
+    return true;
+}
+
+engine::Routine LevelManager::ShowStartText(engine::Ref<GameObject> vehicle, std::string text) {
+    co_await engine::WaitForSecondsRealtime{kStartTextDelay};
+    if (vehicle) ToggleCarText(vehicle.get(), text);
+}
+
+void LevelManager::ToggleCarText(GameObject* vehicle, const std::string& text) {
+    if (auto* label = FindLink<CarTextLink>(vehicle)) label->ToggleCarText(text);
+}
+
+// ---- controls and dashboards ----
+
+void LevelManager::SetController(Controller type) {
+    const bool steering = type == Controller::Steering;
+    SetActive(steeringWheel, steering);
+    SetActive(gearShifter, steering);
+    SetActive(dashSteering, steering);
+    SetActive(joystick, !steering);
+    SetActive(dashJoystick, !steering);
+}
+
+void LevelManager::SetDashBoard(int entry) {
+    for (const DashBoards& d : dashBoards) SetActive(d.dashboard, false);
+    if (entry < 0 || entry >= int(dashBoards.size())) {
+        Debug::LogError("LevelManager '" + name() + "': no dashboard entry " + std::to_string(entry) + " (dashBoards holds " +
+                        std::to_string(dashBoards.size()) + ")");
+        return;
+    }
+    SetActive(dashBoards[size_t(entry)].dashboard, true);
+    ApplyDashBoard(dashBoards[size_t(entry)]);
+}
+
+void LevelManager::SetDashBoard() {
+    if (currentLevel < 0 || currentLevel >= int(dashBoards.size())) {
+        Debug::LogError("LevelManager '" + name() + "': no dashboard entry " + std::to_string(currentLevel) +
+                        " (dashBoards holds " + std::to_string(dashBoards.size()) + ")");
+        return;
+    }
+    SetActive(dashBoards[size_t(currentLevel)].dashboard, true);
+    ApplyDashBoard(dashBoards[size_t(currentLevel)]);
+}
+
+void LevelManager::ApplyDashBoard(const DashBoards& entry) {
+    if (auto* wheel = AsLink<SteeringWheelLink>(steeringWheelController))
+        wheel->SetDashboardWheel(entry.direction, entry.steering.get());
+    if (auto* gear = AsLink<GearLink>(gearController))
+        gear->SetDashboardLever(entry.gearDirection, entry.gearButton.get(), entry.gearStartValue, entry.gearEndValue);
+}
+
+void LevelManager::DeactiveController() {
+    if (auto* car = CurrentCar()) car->SetApplyBrakes(true);
+    SetActive(steeringWheel, false);
+    SetActive(gearShifter, false);
+    SetActive(joystick, false);
+    SetActive(dashSteering, false);
+    SetActive(dashJoystick, false);
+}
+
+void LevelManager::ChangeCar(engine::Component* car, Transform* endPoint) {
+    currentCarController = engine::Ref<engine::Component>(car);
+    if (Level* record = CurrentRecord()) record->endPoint = engine::Ref<Transform>(endPoint);
+}
+
+// ---- progress ----
+
+void LevelManager::Update() {
+    if (levelCompleted || !currentCarController) return;
+    Level* record = CurrentRecord();
+    if (!record || !record->endPoint) return;
+    // A vehicle that starts on its goal has no distance to cover: no meaningful fraction.
+    if (totalDistance <= 0.0f) return;
+    auto* ui = ManagerLink<LevelUiLink>::Get();
+    if (!ui) return;
+    float distance =
+        engine::Vector3::Distance(currentCarController->transform()->position(), record->endPoint->position());
+    ui->SetProgressSliderValue(1.0f - distance / totalDistance);
+}
+
+// ---- completion, rewards, skip, unlock ----
+
+void LevelManager::AdvancePosition() {
+    SaveData& save = SaveData::Instance();
+    currentLevel += 1;
+    save.Level = currentLevel;
+    SaveSystem::SaveProgress();
+}
+
+void LevelManager::LevelComplete() {
+    SaveData& save = SaveData::Instance();
+    if (currentLevel == kLastPosition) {
+        save.LevelCycle += kSequenceLength;
+        SaveSystem::SaveProgress();
+    }
+    auto* ui = ManagerLink<LevelUiLink>::Get();
+    if (auto* progression = ManagerLink<ProgressionLink>::Get())
+        progression->LevelCompleteEvent(save.Level + 1, ui ? std::fabs(ui->LevelTimer()) : 0.0f);
+    Debug::Log(std::to_string(save.Level) + "Level");
+
+    levelCompleted = true;
+    AdvancePosition();
+
+    ToggleCarText(CurrentVehicleObject(), "");
+    int reward = 0;
+    if (ui && CompletedReward(reward)) ui->UpdateLevelReward(reward);
+    DeactiveController();
+}
+
+bool LevelManager::CompletedReward(int& reward) const {
+    const int completed = currentLevel - 1;
+    if (completed < 0 || completed >= int(levels.size())) {
+        Debug::LogError("LevelManager '" + name() + "': no level record for the completed position " +
+                        std::to_string(completed) + "; no reward");
+        return false;
+    }
+    reward = levels[size_t(completed)].reward;
+    return true;
+}
+
+void LevelManager::PayReward(float amount) {
+    if (auto* cash = ManagerLink<CashLink>::Get()) cash->AddCash(true, amount, kRewardCountUpSeconds);
+}
+
+void LevelManager::OnClickNext() {
+    int reward = 0;
+    if (CompletedReward(reward)) PayReward(float(reward));
+}
+
+void LevelManager::OnClickDoubleReward() {
+    int reward = 0;
+    if (CompletedReward(reward)) PayReward(2.0f * float(reward));
+}
+
+void LevelManager::OnClickMultiplier(int mul) {
+    int reward = 0;
+    if (CompletedReward(reward)) PayReward(float(mul) * float(reward));
+}
+
+void LevelManager::SkipLevel() {
+    if (currentLevel == kLastPosition) SaveData::Instance().LevelCycle += kSequenceLength;
+    AdvancePosition();
+}
+
+void LevelManager::UnlockVehicle() {
+    Level* record = CurrentRecord();
+    if (!record || !record->vehicleLevel) return;
+    if (auto* unlock = ManagerLink<VehicleUnlockLink>::Get()) unlock->UnlockVehicle();
+}
+
+void LevelManager::InitLevelsName() {
+    for (int i = 1; i <= kSequenceLength; ++i) {
+        oldOrder.emplace_back("Level_" + std::to_string(i), i - 1);
+        newOrder.emplace_back("Level_" + std::to_string(i), i - 1);
+    }
+}
+
+// ---- helpers ----
+
+Level* LevelManager::CurrentRecord() {
+    return index >= 0 && index < int(levels.size()) ? &levels[size_t(index)] : nullptr;
+}
+
+PlayerCarLink* LevelManager::CurrentCar() const { return AsLink<PlayerCarLink>(currentCarController); }
+
+GameObject* LevelManager::CurrentVehicleObject() const {
+    if (currentCarController) return currentCarController->gameObject();
+    if (index >= 0 && index < int(levels.size())) return levels[size_t(index)].playerObject.get();
+    return nullptr;
+}

@@ -1,0 +1,21 @@
+// LevelProperties: the component on the root of every level template. It names the
+// template's player vehicle, where the vehicle and the follow camera start, and the goal the
+// progress bar measures to.
+#pragma once
+
+#include "engine/core/MonoBehaviour.h"
+
+class LevelProperties : public engine::MonoBehaviour {
+public:
+    /// The player vehicle inside the template (it carries the car controller and the text label).
+    engine::Ref<engine::GameObject> carController;
+    /// Where the vehicle starts (position and rotation).
+    engine::Ref<engine::Transform> playerPos;
+    /// Where the follow camera starts (position and rotation).
+    engine::Ref<engine::Transform> cameraPos;
+    /// The goal that the progress bar measures to.
+    engine::Ref<engine::Transform> endPoint;
+    /// Priority counter for ChangeCamera: each call raises it by 1 and gives the camera that
+    /// priority, so the most recently chosen camera wins.
+    int cameraPriority = 10;
+};

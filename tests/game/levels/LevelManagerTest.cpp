@@ -1,0 +1,599 @@
+// The level manager: the position chosen and wrapped at wake-up, the set-up of a template,
+// progress, completion and the level-number offset, rewards, skip and unlock, and content
+// errors. Templates are built in code and written to a temporary asset folder; the
+// components of other folders are stood in for by small recorders behind the level links.
+#include "game/levels/LevelLinks.h"
+#include "game/levels/LevelManager.h"
+#include "game/levels/LevelProperties.h"
+#include "game/levels/Register.h"
+
+#include "game/events/EventsManager.h"
+
+#include "core/save/Register.h"
+#include "core/save/SaveData.h"
+#include "core/save/SaveSystem.h"
+
+#include "engine/core/TypeRegistry.h"
+#include "engine/scene/Register.h"
+#include "engine/scene/Template.h"
+#include "tests/support/EngineTest.h"
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <tuple>
+
+using engine::GameObject;
+using engine::LogCapture;
+using engine::LogType;
+using engine::Quaternion;
+using engine::Ref;
+using engine::Transform;
+using engine::Vector3;
+
+namespace {
+
+// ---- stand-ins for the components of other folders ----
+
+class FakeCar : public engine::MonoBehaviour, public PlayerCarLink {
+public:
+    bool applyBrakes = false;
+    void SetApplyBrakes(bool on) override { applyBrakes = on; }
+};
+
+class FakeCarText : public engine::MonoBehaviour, public CarTextLink {
+public:
+    std::vector<std::string> texts;
+    void ToggleCarText(const std::string& text) override { texts.push_back(text); }
+};
+
+class FakeFollow : public engine::MonoBehaviour, public CameraFollowLink {
+public:
+    Transform* car = nullptr;
+    Vector3 offset;
+    void SetCarTransform(Transform* t) override { car = t; }
+    void SetPositionOffset(Vector3 o) override { offset = o; }
+};
+
+class FakeWheel : public engine::MonoBehaviour, public SteeringWheelLink {
+public:
+    SteeringDirection direction = SteeringDirection::XAxis;
+    Transform* wheel = nullptr;
+    void SetDashboardWheel(SteeringDirection d, Transform* w) override {
+        direction = d;
+        wheel = w;
+    }
+};
+
+class FakeGear : public engine::MonoBehaviour, public GearLink {
+public:
+    SteeringDirection direction = SteeringDirection::XAxis;
+    Transform* shifter = nullptr;
+    float start = 0, end = 0;
+    void SetDashboardLever(SteeringDirection d, Transform* s, float a, float b) override {
+        direction = d;
+        shifter = s;
+        start = a;
+        end = b;
+    }
+};
+
+struct FakeUi : LevelUiLink {
+    float progress = NAN;
+    int progressWrites = 0;
+    float timer = 0;
+    std::vector<int> rewards;
+    void SetProgressSliderValue(float v) override {
+        progress = v;
+        ++progressWrites;
+    }
+    float LevelTimer() const override { return timer; }
+    void UpdateLevelReward(int r) override { rewards.push_back(r); }
+};
+
+struct FakeCash : CashLink {
+    std::vector<std::tuple<bool, float, float>> calls;
+    void AddCash(bool add, float amount, float delay) override { calls.emplace_back(add, amount, delay); }
+};
+
+struct FakeProgression : ProgressionLink {
+    bool old = false;
+    std::vector<int> starts;
+    std::vector<std::pair<int, float>> completes;
+    bool OldLevelOrder() const override { return old; }
+    void LevelStartEvent(int n) override { starts.push_back(n); }
+    void LevelCompleteEvent(int n, float d) override { completes.emplace_back(n, d); }
+};
+
+struct FakeOnboarding : OnboardingLink {
+    std::vector<int> shown;
+    void ActiveTutorial(int i) override { shown.push_back(i); }
+};
+
+struct FakeUnlock : VehicleUnlockLink {
+    int unlocks = 0;
+    void UnlockVehicle() override { ++unlocks; }
+};
+
+// ---- fixture ----
+
+struct TemplatePose {
+    Vector3 player{0, 0, 0};
+    Quaternion playerRotation = Quaternion::identity();
+    Vector3 camera{0, 3, -6};
+    Vector3 end{0, 0, 100};
+};
+
+class LevelManagerTest : public testsupport::EngineTest {
+protected:
+    void SetUp() override {
+        assets = std::make_unique<testsupport::TempDir>();
+        std::filesystem::create_directories(assets->path() + "/resources/Levels");
+        EngineTest::SetUp();
+        SaveData::Unload();
+        EventsManager::ClearAll();
+        ManagerLink<LevelUiLink>::Bind([this] { return &ui; });
+        ManagerLink<CashLink>::Bind([this] { return &cash; });
+        ManagerLink<ProgressionLink>::Bind([this] { return &progression; });
+        ManagerLink<OnboardingLink>::Bind([this] { return &onboarding; });
+        ManagerLink<VehicleUnlockLink>::Bind([this] { return &unlock; });
+        for (int i = 1; i <= 20; ++i) WriteTemplate("Level_" + std::to_string(i));
+    }
+    void TearDown() override {
+        ManagerLink<LevelUiLink>::Unbind();
+        ManagerLink<CashLink>::Unbind();
+        ManagerLink<ProgressionLink>::Unbind();
+        ManagerLink<OnboardingLink>::Unbind();
+        ManagerLink<VehicleUnlockLink>::Unbind();
+        EventsManager::ClearAll();
+        EngineTest::TearDown();
+        SaveData::Unload();
+    }
+    void Configure(engine::EngineConfig& config) override { config.assetRoots = {assets->path()}; }
+    void RegisterTypes() override {
+        EngineTest::RegisterTypes();
+        engine::RegisterSceneTypes();
+        RegisterSaveTypes();
+        RegisterLevelTypes();
+        auto& r = engine::TypeRegistry::Instance();
+        r.Component<FakeCar, engine::MonoBehaviour>("FakeCar");
+        r.Component<FakeCarText, engine::MonoBehaviour>("FakeCarText");
+    }
+
+    /// Writes resources/Levels/<name>.json: a root with LevelProperties, the vehicle, the
+    /// start points and the goal (or, with properties false, a root without LevelProperties).
+    void WriteTemplate(const std::string& name, TemplatePose pose = {}, bool properties = true) {
+        GameObject* root = GameObject::CreateSuspended(name);
+        GameObject* car = GameObject::Create("Car", root->transform());
+        car->AddComponent<FakeCar>();
+        car->AddComponent<FakeCarText>();
+        GameObject* player = GameObject::Create("PlayerPos", root->transform());
+        player->transform()->SetPositionAndRotation(pose.player, pose.playerRotation);
+        GameObject* camera = GameObject::Create("CameraPos", root->transform());
+        camera->transform()->SetPosition(pose.camera);
+        GameObject* end = GameObject::Create("EndPoint", root->transform());
+        end->transform()->SetPosition(pose.end);
+        if (properties) {
+            auto* p = root->AddComponent<LevelProperties>();
+            p->carController = Ref<GameObject>(car);
+            p->playerPos = Ref<Transform>(player->transform());
+            p->cameraPos = Ref<Transform>(camera->transform());
+            p->endPoint = Ref<Transform>(end->transform());
+        }
+        std::ofstream(assets->path() + "/resources/Levels/" + name + ".json") << engine::ObjectToJson(*root);
+        GameObject::DestroyImmediate(root);
+    }
+
+    /// Saves the position and offset the next manager starts from.
+    static void SaveProgress(int level, int cycle) {
+        SaveData& d = SaveData::Instance();
+        d.Level = level;
+        d.LevelCycle = cycle;
+        SaveSystem::SaveProgress();
+    }
+
+    /// A level manager with 20 records (reward 100 × (i + 1)), both orders mapping position i to
+    /// Level_<i+1> and record i, a dashboard per position and the five controls. configure
+    /// runs before it wakes.
+    LevelManager* MakeManager(const std::function<void(LevelManager&)>& configure = {}) {
+        GameObject* go = GameObject::CreateSuspended("LevelManager");
+        auto control = [&](const char* n) { return Ref<GameObject>(GameObject::Create(n, go->transform())); };
+        auto* lm = go->AddComponent<LevelManager>();
+        lm->levelsPath = "Levels/";
+        lm->steeringWheel = control("SteeringWheel");
+        lm->gearShifter = control("GearShifter");
+        lm->joystick = control("Joystick");
+        lm->dashSteering = control("DashSteering");
+        lm->dashJoystick = control("DashJoystick");
+        GameObject* cam = GameObject::Create("FollowCamera", go->transform());
+        follow = cam->AddComponent<FakeFollow>();
+        lm->cameraFollow = Ref<engine::Component>(follow);
+        wheel = go->AddComponent<FakeWheel>();
+        gear = go->AddComponent<FakeGear>();
+        lm->steeringWheelController = Ref<engine::Component>(wheel);
+        lm->gearController = Ref<engine::Component>(gear);
+        for (int i = 0; i < 20; ++i) {
+            Level level;
+            level.reward = 100 * (i + 1);
+            level.startText = "Start " + std::to_string(i);
+            lm->levels.push_back(level);
+            DashBoards dash;
+            dash.dashboard = control(("Dash_" + std::to_string(i)).c_str());
+            dash.steering = Ref<Transform>(GameObject::Create("Wheel", dash.dashboard->transform())->transform());
+            dash.gearButton = Ref<Transform>(GameObject::Create("Lever", dash.dashboard->transform())->transform());
+            dash.direction = SteeringDirection::YInverse;
+            dash.gearDirection = SteeringDirection::ZAxis;
+            dash.gearStartValue = float(i);
+            dash.gearEndValue = -float(i);
+            lm->dashBoards.push_back(dash);
+        }
+        lm->InitLevelsName();
+        if (configure) configure(*lm);
+        go->Resume();
+        return lm;
+    }
+
+    static GameObject* Vehicle(LevelManager* lm) { return lm->levelProperties()->carController.get(); }
+    static FakeCarText* Label(LevelManager* lm) { return Vehicle(lm)->GetComponent<FakeCarText>(); }
+    static int ShownLevelNumber(LevelManager* lm) { return lm->currentLevel + SaveData::Instance().LevelCycle; }
+    /// The saved values as a new run reads them from the file.
+    static SaveData Reloaded() {
+        SaveData::Unload();
+        return SaveData(SaveData::Instance());
+    }
+
+    std::unique_ptr<testsupport::TempDir> assets;
+    FakeUi ui;
+    FakeCash cash;
+    FakeProgression progression;
+    FakeOnboarding onboarding;
+    FakeUnlock unlock;
+    FakeFollow* follow = nullptr;
+    FakeWheel* wheel = nullptr;
+    FakeGear* gear = nullptr;
+};
+
+TEST_F(LevelManagerTest, ASavedPositionPastTheListStartsOverAtZero) {
+    struct Case {
+        const char* what;
+        int saved;
+        bool testing;
+        int testLevel;
+    };
+    const Case cases[] = {
+        {"saved 25 of 20", 25, false, 0},
+        {"saved exactly 20", 20, false, 0},
+        {"a test position past the list", 3, true, 30},
+        {"a negative saved position", -2, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SaveProgress(c.saved, 21);
+        LevelManager* lm = MakeManager([&](LevelManager& m) {
+            m.testing = c.testing;
+            m.testLevel = c.testLevel;
+        });
+        EXPECT_EQ(lm->currentLevel, 0);
+        EXPECT_EQ(SaveData::Instance().Level, 0);
+        EXPECT_EQ(Reloaded().Level, 0); // saved to the file
+        EXPECT_EQ(ShownLevelNumber(lm), 21);
+        GameObject::DestroyImmediate(lm->gameObject());
+    }
+    // A position inside the list is kept, and testing plays its own position.
+    SaveProgress(7, 1);
+    EXPECT_EQ(MakeManager()->currentLevel, 7);
+    EXPECT_EQ(MakeManager([](LevelManager& m) {
+                  m.testing = true;
+                  m.testLevel = 12;
+              })->currentLevel,
+              12);
+    EXPECT_EQ(SaveData::Instance().Level, 7);
+}
+
+TEST_F(LevelManagerTest, SetUpPlacesTheTemplateVehicleCameraControlsAndDashboard) {
+    TemplatePose pose;
+    pose.player = {5, 0, 3};
+    pose.playerRotation = Quaternion::Euler(0, 90, 0);
+    pose.camera = {5, 3, -3};
+    pose.end = {5, 0, 43};
+    WriteTemplate("Level_3", pose);
+    SaveProgress(2, 1);
+    LevelManager* lm = MakeManager([](LevelManager& m) {
+        m.levels[2].cameraOffset = {0, 2.5f, -4};
+        m.levels[2].controllerType = Controller::Steering;
+    });
+    Step();
+
+    EXPECT_EQ(lm->levelName, "Level_3");
+    EXPECT_EQ(lm->index, 2);
+    ASSERT_NE(lm->levelProperties(), nullptr);
+    EXPECT_NE(GameObject::Find("Level_3(Clone)"), nullptr);
+    Transform* car = Vehicle(lm)->transform();
+    EXPECT_EQ(car->position(), Vector3(5, 0, 3));
+    EXPECT_NEAR(Quaternion::Angle(car->rotation(), Quaternion::Euler(0, 90, 0)), 0.0f, 0.01f);
+    EXPECT_EQ(follow->transform()->position(), Vector3(5, 3, -3));
+    EXPECT_EQ(follow->car, car);
+    EXPECT_EQ(follow->offset, Vector3(0, 2.5f, -4));
+    EXPECT_NEAR(lm->totalDistance, 40.0f, 1e-4f);
+    EXPECT_EQ(lm->levels[2].playerObject.get(), Vehicle(lm));
+    EXPECT_EQ(lm->levels[2].endPoint.get(), lm->levelProperties()->endPoint.get());
+    EXPECT_EQ(lm->currentCarController.get(), Vehicle(lm)->GetComponent<FakeCar>());
+
+    // Steering controls, and only this position's dashboard, applied to the controls.
+    EXPECT_TRUE(lm->steeringWheel->activeSelf());
+    EXPECT_TRUE(lm->gearShifter->activeSelf());
+    EXPECT_TRUE(lm->dashSteering->activeSelf());
+    EXPECT_FALSE(lm->joystick->activeSelf());
+    EXPECT_FALSE(lm->dashJoystick->activeSelf());
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(lm->dashBoards[size_t(i)].dashboard->activeSelf(), i == 2) << i;
+    EXPECT_EQ(wheel->direction, SteeringDirection::YInverse);
+    EXPECT_EQ(wheel->wheel, lm->dashBoards[2].steering.get());
+    EXPECT_EQ(gear->shifter, lm->dashBoards[2].gearButton.get());
+    EXPECT_EQ(gear->start, 2.0f);
+    EXPECT_EQ(gear->end, -2.0f);
+
+    // The start is reported with the saved position + 1, and no tutorial was asked for.
+    EXPECT_EQ(progression.starts, std::vector<int>{3});
+    EXPECT_TRUE(onboarding.shown.empty());
+}
+
+TEST_F(LevelManagerTest, TheStartTextAppearsAfterOneSecondOfRealTime) {
+    LevelManager* lm = MakeManager();
+    Step();
+    engine::Time::SetTimeScale(0.0f); // unscaled: the game being paused does not hold it back
+    Simulate(0.9f);
+    EXPECT_TRUE(Label(lm)->texts.empty());
+    Simulate(0.2f);
+    EXPECT_EQ(Label(lm)->texts, std::vector<std::string>{"Start 0"});
+}
+
+TEST_F(LevelManagerTest, TheOrderMapsAPositionToAnotherTemplateAndRecord) {
+    for (bool oldFlag : {false, true}) {
+        SCOPED_TRACE(oldFlag ? "old order" : "new order");
+        SaveProgress(0, 1);
+        progression = {};
+        progression.old = oldFlag;
+        onboarding = {};
+        ui = {};
+        cash = {};
+        LevelManager* lm = MakeManager([](LevelManager& m) {
+            m.newOrder[0] = LevelOrder("Level_7", 6);
+            m.levels[6].controllerType = Controller::Joystick;
+            m.levels[6].cameraOffset = {1, 2, 3};
+            m.levels[6].startText = "Park the car";
+            m.levels[6].tutorialLevel = true;
+        });
+        Step();
+        if (!oldFlag) {
+            EXPECT_EQ(lm->levelName, "Level_7");
+            EXPECT_EQ(lm->index, 6);
+            EXPECT_NE(GameObject::Find("Level_7(Clone)"), nullptr);
+            EXPECT_TRUE(lm->joystick->activeSelf());
+            EXPECT_TRUE(lm->dashJoystick->activeSelf());
+            EXPECT_FALSE(lm->steeringWheel->activeSelf());
+            EXPECT_EQ(follow->offset, Vector3(1, 2, 3));
+            EXPECT_EQ(onboarding.shown, std::vector<int>{6});
+            Simulate(1.1f);
+            EXPECT_EQ(Label(lm)->texts, std::vector<std::string>{"Park the car"});
+        } else {
+            EXPECT_EQ(lm->levelName, "Level_1");
+            EXPECT_EQ(lm->index, 0);
+            EXPECT_TRUE(onboarding.shown.empty());
+        }
+        // The reward is that of the completed position's record (levels[0] = 100), not of
+        // the record in use.
+        EventsManager::RaiseOnLevelComplete();
+        EXPECT_EQ(ui.rewards, std::vector<int>{100});
+        lm->OnClickNext();
+        ASSERT_EQ(cash.calls.size(), 1u);
+        EXPECT_EQ(std::get<1>(cash.calls[0]), 100.0f);
+        GameObject::DestroyImmediate(lm->gameObject());
+        for (GameObject* g : GameObject::AllObjects())
+            if (g->name().find("(Clone)") != std::string::npos) GameObject::DestroyImmediate(g);
+        EventsManager::ClearAll();
+    }
+}
+
+TEST_F(LevelManagerTest, CompletingPositionFourAdvancesSavesAndStopsTheVehicle) {
+    SaveProgress(4, 1);
+    ui.timer = -12.5f;
+    LevelManager* lm = MakeManager();
+    Step();
+    LogCapture log;
+    EventsManager::RaiseOnLevelComplete();
+
+    EXPECT_TRUE(log.Contains("4Level", LogType::Info));
+    ASSERT_EQ(progression.completes.size(), 1u);
+    EXPECT_EQ(progression.completes[0].first, 5);
+    EXPECT_EQ(progression.completes[0].second, 12.5f);
+    EXPECT_TRUE(lm->levelCompleted);
+    EXPECT_EQ(lm->currentLevel, 5);
+    EXPECT_EQ(SaveData::Instance().Level, 5);
+    EXPECT_EQ(SaveData::Instance().LevelCycle, 1);
+    EXPECT_EQ(ui.rewards, std::vector<int>{500});
+    // Stopped: brakes on, every control hidden, the label hidden.
+    EXPECT_TRUE(Vehicle(lm)->GetComponent<FakeCar>()->applyBrakes);
+    for (auto* c : {&lm->steeringWheel, &lm->gearShifter, &lm->joystick, &lm->dashSteering, &lm->dashJoystick})
+        EXPECT_FALSE((*c)->activeSelf());
+    ASSERT_FALSE(Label(lm)->texts.empty());
+    EXPECT_EQ(Label(lm)->texts.back(), "");
+    EXPECT_EQ(Reloaded().Level, 5);
+}
+
+TEST_F(LevelManagerTest, CompletingOrSkippingTheLastPositionRaisesTheLevelNumberOffset) {
+    for (bool skip : {false, true}) {
+        SCOPED_TRACE(skip ? "skip" : "complete");
+        SaveProgress(19, 1);
+        progression = {};
+        ui = {};
+        LevelManager* lm = MakeManager();
+        Step();
+        EXPECT_EQ(ShownLevelNumber(lm), 20);
+        LogCapture log;
+        if (skip) lm->SkipLevel();
+        else EventsManager::RaiseOnLevelComplete();
+
+        SaveData saved = Reloaded();
+        EXPECT_EQ(saved.LevelCycle, 21);
+        EXPECT_EQ(saved.Level, 20);
+        if (skip) {
+            // No report, no reward, no completed flag.
+            EXPECT_TRUE(progression.completes.empty());
+            EXPECT_TRUE(ui.rewards.empty());
+            EXPECT_FALSE(lm->levelCompleted);
+            EXPECT_FALSE(log.Contains("Level"));
+        } else {
+            ASSERT_EQ(progression.completes.size(), 1u);
+            EXPECT_EQ(progression.completes[0].first, 20);
+            EXPECT_TRUE(log.Contains("19Level"));
+            EXPECT_EQ(ui.rewards, std::vector<int>{2000});
+        }
+        // The next level (a fresh scene) wraps to position 0, shown as level 21.
+        GameObject::DestroyImmediate(lm->gameObject());
+        EventsManager::ClearAll();
+        LevelManager* next = MakeManager();
+        EXPECT_EQ(next->currentLevel, 0);
+        EXPECT_EQ(ShownLevelNumber(next), 21);
+        GameObject::DestroyImmediate(next->gameObject());
+        EventsManager::ClearAll();
+    }
+}
+
+TEST_F(LevelManagerTest, SkippingAnotherPositionOnlyAdvances) {
+    SaveProgress(6, 21);
+    LevelManager* lm = MakeManager();
+    Step();
+    lm->SkipLevel();
+    SaveData saved = Reloaded();
+    EXPECT_EQ(saved.Level, 7);
+    EXPECT_EQ(saved.LevelCycle, 21);
+}
+
+TEST_F(LevelManagerTest, RewardsPayTheCompletedPositionsRecord) {
+    SaveProgress(0, 1);
+    LevelManager* lm = MakeManager();
+    Step();
+    // Before any completion there is no completed position: nothing is paid.
+    LogCapture log;
+    lm->OnClickNext();
+    EXPECT_TRUE(cash.calls.empty());
+    EXPECT_TRUE(log.Contains("no reward", LogType::Error));
+
+    EventsManager::RaiseOnLevelComplete(); // R = levels[0].reward = 100
+    lm->OnClickNext();
+    lm->OnClickDoubleReward();
+    lm->OnClickMultiplier(3);
+    using Call = std::tuple<bool, float, float>;
+    EXPECT_EQ(cash.calls, (std::vector<Call>{{true, 100.0f, 1.5f}, {true, 200.0f, 1.5f}, {true, 300.0f, 1.5f}}));
+}
+
+TEST_F(LevelManagerTest, ProgressFollowsTheVehicleAndAVehicleChange) {
+    LevelManager* lm = MakeManager(); // Level_1: start at the origin, goal at z = 100
+    Step();
+    Transform* car = Vehicle(lm)->transform();
+    car->SetPosition({0, 0, 25});
+    Step();
+    EXPECT_NEAR(ui.progress, 0.25f, 1e-5f); // 75 m of 100 m left
+    // Far past the goal the straight-line distance grows again; the value is not clamped.
+    car->SetPosition({0, 0, 250});
+    Step();
+    EXPECT_NEAR(ui.progress, -0.5f, 1e-5f);
+
+    // A second vehicle takes over with its own goal; the distance at set-up still divides.
+    GameObject* other = GameObject::Create("Crane");
+    auto* otherCar = other->AddComponent<FakeCar>();
+    other->transform()->SetPosition({0, 0, 10});
+    GameObject* goal = GameObject::Create("Drop");
+    goal->transform()->SetPosition({0, 0, 40});
+    lm->ChangeCar(otherCar, goal->transform());
+    Step();
+    EXPECT_NEAR(ui.progress, 0.7f, 1e-5f);
+
+    // A missing goal pauses the update; so does a completed level.
+    GameObject::DestroyImmediate(goal);
+    int writes = ui.progressWrites;
+    Step(3);
+    EXPECT_EQ(ui.progressWrites, writes);
+    EventsManager::RaiseOnLevelComplete();
+    EXPECT_TRUE(otherCar->applyBrakes); // the current vehicle is the one stopped
+    EXPECT_FALSE(Vehicle(lm)->GetComponent<FakeCar>()->applyBrakes);
+}
+
+TEST_F(LevelManagerTest, UnlockVehicleOnlyForAVehicleLevel) {
+    SaveProgress(1, 1);
+    LevelManager* lm = MakeManager([](LevelManager& m) { m.levels[1].vehicleLevel = true; });
+    Step();
+    lm->UnlockVehicle();
+    EXPECT_EQ(unlock.unlocks, 1);
+    lm->levels[1].vehicleLevel = false;
+    lm->UnlockVehicle();
+    EXPECT_EQ(unlock.unlocks, 1);
+}
+
+TEST_F(LevelManagerTest, ADisabledManagerNoLongerHearsCompletion) {
+    SaveProgress(3, 1);
+    LevelManager* lm = MakeManager();
+    Step();
+    lm->SetEnabled(false);
+    EventsManager::RaiseOnLevelComplete();
+    EXPECT_EQ(SaveData::Instance().Level, 3);
+    EXPECT_EQ(EventsManager::OnLevelComplete.size(), 0u);
+    EXPECT_EQ(EventsManager::OnPressPlay.size(), 0u);
+}
+
+TEST_F(LevelManagerTest, TheFirstLiveManagerStaysRegistered) {
+    LevelManager* first = MakeManager();
+    LevelManager* second = MakeManager();
+    EXPECT_EQ(LevelManager::Instance(), first);
+    Step();
+    // The second still runs its own set-up.
+    EXPECT_NE(second->levelProperties(), nullptr);
+    GameObject::DestroyImmediate(first->gameObject());
+    EXPECT_EQ(LevelManager::Instance(), nullptr);
+    LevelManager* third = MakeManager();
+    EXPECT_EQ(LevelManager::Instance(), third);
+}
+
+TEST_F(LevelManagerTest, ContentErrorsAreReportedAndTheSceneKeepsRunning) {
+    WriteTemplate("NoProps", {}, false);
+    struct Case {
+        const char* what;
+        std::function<void(LevelManager&)> configure;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"a missing template", [](LevelManager& m) { m.newOrder[0].levelName = "Level_99"; }, "Levels/Level_99"},
+        {"no LevelProperties", [](LevelManager& m) { m.newOrder[0].levelName = "NoProps"; }, "no LevelProperties"},
+        {"an order shorter than the position", [](LevelManager& m) { m.newOrder.clear(); }, "newOrder has no entry"},
+        {"a record index past the levels", [](LevelManager& m) { m.newOrder[0].index = 40; }, "names level record 40"},
+        {"a dashboard list too short", [](LevelManager& m) { m.dashBoards.clear(); }, "no dashboard entry 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LogCapture log;
+        LevelManager* lm = MakeManager(c.configure);
+        Step(3);
+        EXPECT_TRUE(log.Contains(c.expected, LogType::Error));
+        EventsManager::RaiseOnLevelComplete(); // completion still saves the position
+        EXPECT_EQ(SaveData::Instance().Level, 1);
+        GameObject::DestroyImmediate(lm->gameObject());
+        SaveProgress(0, 1);
+        EventsManager::ClearAll();
+    }
+}
+
+TEST_F(LevelManagerTest, InitLevelsNameAppendsTwentyEntriesToBothOrders) {
+    LevelManager* lm = MakeManager([](LevelManager& m) {
+        m.oldOrder.clear();
+        m.newOrder = {LevelOrder("Level_5", 4)};
+    });
+    lm->InitLevelsName();
+    ASSERT_EQ(lm->oldOrder.size(), 20u);
+    ASSERT_EQ(lm->newOrder.size(), 21u); // not cleared first
+    EXPECT_EQ(lm->oldOrder[0].levelName, "Level_1");
+    EXPECT_EQ(lm->oldOrder[19].levelName, "Level_20");
+    EXPECT_EQ(lm->oldOrder[19].index, 19);
+    EXPECT_EQ(lm->newOrder[1].levelName, "Level_1");
+}
+
+} // namespace
