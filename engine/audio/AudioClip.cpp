@@ -1,0 +1,104 @@
+#include "engine/audio/AudioClip.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/FileUtil.h"
+#include "engine/core/Log.h"
+
+#include <sndfile.h>
+
+#include <atomic>
+#include <filesystem>
+#include <map>
+
+namespace engine {
+
+namespace {
+
+uint64_t NextSerial() {
+    static std::atomic<uint64_t> next{1};
+    return next++;
+}
+
+/// Shares clips loaded by resource path while anyone holds them.
+std::map<std::string, std::weak_ptr<AudioClip>, std::less<>>& Cache() {
+    static std::map<std::string, std::weak_ptr<AudioClip>, std::less<>> cache;
+    return cache;
+}
+
+} // namespace
+
+std::shared_ptr<AudioClip> AudioClip::Create(std::string name, std::vector<float> samples, int channels, int frequency) {
+    ENGINE_ASSERT(channels == 1 || channels == 2, "AudioClip::Create: channels must be 1 or 2");
+    ENGINE_ASSERT(frequency > 0, "AudioClip::Create: frequency must be positive");
+    ENGINE_ASSERT(samples.size() % size_t(channels) == 0, "AudioClip::Create: samples must hold whole frames");
+    std::shared_ptr<AudioClip> clip(new AudioClip());
+    clip->_name = std::move(name);
+    clip->_channels = channels;
+    clip->_frequency = frequency;
+    clip->_frames = int64_t(samples.size() / size_t(channels));
+    clip->_data = std::move(samples);
+    clip->_serial = NextSerial();
+    return clip;
+}
+
+std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& path, std::string* error) {
+    auto fail = [&](const std::string& message) -> std::shared_ptr<AudioClip> {
+        std::string text = "Cannot load audio clip " + path + ": " + message;
+        if (error) *error = text;
+        else Debug::LogError(text);
+        return nullptr;
+    };
+    if (!FileUtil::Exists(path)) return fail("the file does not exist");
+
+    SF_INFO info{};
+    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    if (!file) return fail(sf_strerror(nullptr));
+    struct Closer {
+        SNDFILE* f;
+        ~Closer() { sf_close(f); }
+    } closer{file};
+
+    if (info.channels != 1 && info.channels != 2)
+        return fail("it has " + std::to_string(info.channels) + " channels; clips must be mono or stereo");
+    if (info.samplerate <= 0) return fail("its sample rate is " + std::to_string(info.samplerate));
+    if (info.frames < 0 || info.frames > int64_t(1) << 31) return fail("its length is out of range");
+
+    std::vector<float> samples(size_t(info.frames) * size_t(info.channels));
+    sf_count_t read = info.frames > 0 ? sf_readf_float(file, samples.data(), info.frames) : 0;
+    if (read != info.frames)
+        return fail("only " + std::to_string(read) + " of " + std::to_string(info.frames) + " sample frames could be read" +
+                    (sf_error(file) ? std::string(" (") + sf_strerror(file) + ")" : std::string()));
+
+    auto clip = Create(std::filesystem::path(path).stem().string(), std::move(samples), info.channels, info.samplerate);
+    return clip;
+}
+
+std::string AudioClip::FindResourceFile(std::string_view resourcePath) {
+    if (!Engine::Exists()) return "";
+    for (const auto& root : Engine::Get().config().assetRoots) {
+        std::string file = root + "/resources/" + std::string(resourcePath) + ".wav";
+        if (FileUtil::Exists(file)) return file;
+    }
+    return "";
+}
+
+std::shared_ptr<AudioClip> AudioClip::Load(std::string_view resourcePath) {
+    std::string file = FindResourceFile(resourcePath);
+    if (file.empty()) {
+        std::string roots;
+        if (Engine::Exists())
+            for (const auto& r : Engine::Get().config().assetRoots) roots += (roots.empty() ? "" : ", ") + r;
+        Debug::LogError("Audio clip \"" + std::string(resourcePath) + "\" not found: no resources/" + std::string(resourcePath) +
+                        ".wav in the asset roots (" + (roots.empty() ? "none" : roots) + ")");
+        return nullptr;
+    }
+    // Keyed by the file, since the asset roots change from one engine to the next.
+    auto& cache = Cache();
+    if (auto it = cache.find(file); it != cache.end())
+        if (auto clip = it->second.lock()) return clip;
+    auto clip = LoadFile(file);
+    if (clip) cache[file] = clip;
+    return clip;
+}
+
+} // namespace engine

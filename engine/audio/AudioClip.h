@@ -1,0 +1,59 @@
+// AudioClip: a sound loaded whole into memory (the game's clips are short WAV files that the
+// build synthesises into <assetRoot>/resources/Audio/). A designer field of type
+// std::shared_ptr<AudioClip> names a clip by its resource path, e.g. "Audio/EngineLoop" for
+// resources/Audio/EngineLoop.wav. Clips are shared and immutable once loaded.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class AudioClip {
+public:
+    /// A clip from samples in memory (interleaved, -1..1), e.g. a generated tone.
+    /// channels is 1 or 2; frequency in Hz (samples per second per channel), > 0.
+    static std::shared_ptr<AudioClip> Create(std::string name, std::vector<float> samples, int channels, int frequency);
+
+    /// Reads a sound file (WAV, or any format libsndfile reads). On failure returns nullptr
+    /// and puts a message naming the file and the problem in *error, or logs it as an error
+    /// when error is null.
+    static std::shared_ptr<AudioClip> LoadFile(const std::string& path, std::string* error = nullptr);
+
+    /// The clip at resources/<resourcePath>.wav in the first asset root that has it
+    /// (EngineConfig::assetRoots, in order). Loaded once while someone holds it. nullptr with
+    /// a logged error when it is absent or unreadable.
+    static std::shared_ptr<AudioClip> Load(std::string_view resourcePath);
+    /// The file Load would read for a resource path, or "" when no asset root has it.
+    static std::string FindResourceFile(std::string_view resourcePath);
+
+    /// The file's name without folder and extension ("EngineLoop"), or the given name.
+    const std::string& name() const { return _name; }
+    /// 1 (mono) or 2 (stereo).
+    int channels() const { return _channels; }
+    /// Sample frames per second, Hz.
+    int frequency() const { return _frequency; }
+    /// Sample frames (one sample per channel each).
+    int64_t samples() const { return _frames; }
+    /// Duration in seconds.
+    float length() const { return _frequency > 0 ? float(double(_frames) / _frequency) : 0.0f; }
+    double lengthAsDouble() const { return _frequency > 0 ? double(_frames) / _frequency : 0.0; }
+    /// Interleaved samples, -1..1.
+    const std::vector<float>& data() const { return _data; }
+    /// Unique per clip for the life of the process (device buffer caches key on it).
+    uint64_t serial() const { return _serial; }
+
+private:
+    AudioClip() = default;
+    std::string _name;
+    int _channels = 1;
+    int _frequency = 44100;
+    int64_t _frames = 0;
+    std::vector<float> _data;
+    uint64_t _serial = 0;
+};
+
+} // namespace engine
