@@ -1,0 +1,349 @@
+// The fixed step of the physics world and the contact callbacks that follow it.
+#include "engine/physics/PhysicsWorld.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/WheelCollider.h"
+
+#include <algorithm>
+
+namespace engine::detail {
+
+void WheelStepBody(BodyHandle& body, float dt, btDiscreteDynamicsWorld& world, bool reverse);
+
+void PhysicsWorld::FixedStep(float dt) {
+    if (dt <= 0.0f) return;
+    Sync(true);
+    ApplyPendingForces(dt);
+    StepWheels(dt);
+    for (auto& b : _bodies) {
+        if (!b->body || !b->inWorld || b->appliedKinematic) continue;
+        // Drag as v ← v·(1 − drag·dt), clamped at 0, on the velocity the step starts from.
+        Rigidbody* rb = b->rigidbody;
+        float lin = std::max(0.0f, 1.0f - rb->drag * dt);
+        float ang = std::max(0.0f, 1.0f - rb->angularDrag * dt);
+        if (lin != 1.0f) b->body->setLinearVelocity(b->body->getLinearVelocity() * lin);
+        if (ang != 1.0f) b->body->setAngularVelocity(b->body->getAngularVelocity() * ang);
+        b->preStepVelocity = b->body->getLinearVelocity();
+    }
+    // One step of exactly dt: no sub-steps, no interpolation.
+    _world->stepSimulation(dt, 0, dt);
+    WriteBackPoses();
+    CollectAndDispatchContacts();
+}
+
+void PhysicsWorld::ApplyPendingForces(float dt) {
+    for (auto& bp : _bodies) {
+        BodyHandle& b = *bp;
+        Rigidbody* rb = b.rigidbody;
+        if (!b.body) continue;
+        bool any = rb->_pendingForce.sqrMagnitude() > 0 || rb->_pendingAccel.sqrMagnitude() > 0 ||
+                   rb->_pendingImpulse.sqrMagnitude() > 0 || rb->_pendingLinear.sqrMagnitude() > 0 ||
+                   rb->_pendingTorque.sqrMagnitude() > 0 || rb->_pendingAngAccel.sqrMagnitude() > 0 ||
+                   rb->_pendingTorqueImpulse.sqrMagnitude() > 0 || rb->_pendingAngular.sqrMagnitude() > 0;
+        if (any && !b.appliedKinematic) {
+            float m = std::max(rb->mass, 1e-7f);
+            Vector3 dv = (rb->_pendingForce / m + rb->_pendingAccel) * dt + rb->_pendingImpulse / m + rb->_pendingLinear;
+            btVector3 dw = b.body->getInvInertiaTensorWorld() * ToBt(rb->_pendingTorque * dt + rb->_pendingTorqueImpulse) +
+                           ToBt(rb->_pendingAngAccel * dt + rb->_pendingAngular);
+            b.body->setLinearVelocity(b.body->getLinearVelocity() + ToBt(dv) * b.body->getLinearFactor());
+            b.body->setAngularVelocity(b.body->getAngularVelocity() + dw * b.body->getAngularFactor());
+            b.body->activate(true);
+        }
+        rb->_pendingForce = rb->_pendingAccel = rb->_pendingImpulse = rb->_pendingLinear = Vector3::zero();
+        rb->_pendingTorque = rb->_pendingAngAccel = rb->_pendingTorqueImpulse = rb->_pendingAngular = Vector3::zero();
+        if (rb->_wakeRequest) b.body->activate(true);
+        if (rb->_sleepRequest && !b.appliedKinematic && !b.hasWheels) {
+            b.body->setLinearVelocity(btVector3(0, 0, 0));
+            b.body->setAngularVelocity(btVector3(0, 0, 0));
+            b.body->setActivationState(ISLAND_SLEEPING);
+        }
+        rb->_wakeRequest = rb->_sleepRequest = false;
+    }
+}
+
+void PhysicsWorld::StepWheels(float dt) {
+    // Group the wheels by body, in the order the wheels joined the world.
+    for (auto& b : _bodies) b->wheels.clear();
+    for (WheelCollider* w : _wheels) {
+        Rigidbody* rb = w->GetComponentInParent<Rigidbody>();
+        BodyHandle* b = rb ? rb->handle() : nullptr;
+        if (b && b->body && b->inWorld) {
+            b->wheels.push_back(w);
+        } else {
+            w->_grounded = false;
+            w->_hit = WheelHit{};
+        }
+    }
+    for (auto& b : _bodies) {
+        bool has = !b->wheels.empty();
+        if (has != b->hasWheels && b->body) {
+            b->hasWheels = has;
+            ApplyBodySettings(*b); // wheeled bodies never sleep: the wheels hold them at rest
+        }
+        if (has) WheelStepBody(*b, dt, *_world, (_stepCount & 1) != 0);
+    }
+}
+
+void PhysicsWorld::WriteBackPoses() {
+    for (auto& bp : _bodies) {
+        BodyHandle& b = *bp;
+        Rigidbody* rb = b.rigidbody;
+        if (!b.body || !b.inWorld) continue;
+        Transform* t = rb->transform();
+        if (b.appliedKinematic) {
+            // A kinematic body moved by MovePosition/MoveRotation arrives at its target.
+            if (rb->_hasMovePosition) t->SetPosition(rb->_movePosition);
+            if (rb->_hasMoveRotation) t->SetRotation(rb->_moveRotation);
+        } else if (b.body->isActive() || rb->_hasMovePosition || rb->_hasMoveRotation) {
+            const btTransform& w = b.body->getWorldTransform();
+            Quaternion q = FromBt(w.getRotation());
+            Vector3 shift = Vector3::Scale(t->lossyScale(), b.appliedCom);
+            t->SetPosition(FromBt(w.getOrigin()) - q * shift);
+            t->SetRotation(q);
+        }
+        rb->_hasMovePosition = rb->_hasMoveRotation = false;
+        b.lastPosition = t->position();
+        b.lastRotation = t->rotation();
+    }
+}
+
+// ---- contacts ----
+
+namespace {
+// Bullet keeps points a little apart in its manifolds; these count as touching.
+constexpr float kTouchDistance = 0.005f;
+
+enum class EventKind { Enter, Stay, Exit };
+
+struct ContactEvent {
+    EventKind kind;
+    bool trigger;
+    uint64_t sequence;
+    Ref<Collider> a, b;
+    Ref<Rigidbody> rbA, rbB;
+    Vector3 velA, velB;             // body velocities for relativeVelocity
+    std::vector<ContactPoint> contacts; // normals point out of b towards a
+};
+
+void SendToReceivers(Collider* self, const std::function<void(MonoBehaviour*)>& call) {
+    // The collider's object hears it, and its rigid body's object when that is another one.
+    GameObject* targets[2] = {self->gameObject(), nullptr};
+    if (Rigidbody* rb = self->attachedRigidbody())
+        if (rb->gameObject() != targets[0]) targets[1] = rb->gameObject();
+    for (GameObject* go : targets) {
+        if (!go) continue;
+        Ref<GameObject> goRef(go);
+        std::vector<Ref<MonoBehaviour>> receivers;
+        for (auto& c : go->components())
+            if (auto* mb = dynamic_cast<MonoBehaviour*>(c.get())) receivers.emplace_back(mb);
+        for (auto& r : receivers) {
+            if (!goRef || !goRef->activeInHierarchy()) break;
+            if (MonoBehaviour* mb = r.get()) Engine::SafeCall("physics callback", [&] { call(mb); });
+        }
+    }
+}
+
+Collision MakeCollision(const ContactEvent& e, bool forA) {
+    Collision c;
+    Collider* other = forA ? e.b.get() : e.a.get();
+    c.collider = Ref<Collider>(other);
+    c.rigidbody = forA ? e.rbB : e.rbA;
+    if (other) {
+        c.gameObject = Ref<GameObject>(other->gameObject());
+        Rigidbody* rb = c.rigidbody.get();
+        c.transform = Ref<Transform>(rb ? rb->transform() : other->transform());
+    }
+    c.relativeVelocity = forA ? e.velB - e.velA : e.velA - e.velB;
+    c.contacts = e.contacts;
+    if (!forA)
+        for (auto& p : c.contacts) {
+            p.normal = -p.normal;
+            std::swap(p.thisCollider, p.otherCollider);
+        }
+    return c;
+}
+} // namespace
+
+void PhysicsWorld::CollectAndDispatchContacts() {
+    ++_stepCount;
+    struct Found {
+        PairKey key;
+        ColliderHandle* a;
+        ColliderHandle* b;
+        bool trigger;
+        std::vector<ContactPoint> contacts;
+    };
+    std::vector<Found> found;
+    std::unordered_map<PairKey, size_t, PairKeyHash> index;
+
+    int n = _dispatcher->getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+        btPersistentManifold* m = _dispatcher->getManifoldByIndexInternal(i);
+        if (m->getNumContacts() == 0) continue;
+        const btCollisionObject* o0 = m->getBody0();
+        const btCollisionObject* o1 = m->getBody1();
+        bool trigger = ((o0->getCollisionFlags() | o1->getCollisionFlags()) & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0;
+        for (int j = 0; j < m->getNumContacts(); ++j) {
+            const btManifoldPoint& pt = m->getContactPoint(j);
+            float dist = float(pt.getDistance());
+            if (dist > (trigger ? 0.0f : kTouchDistance)) continue;
+            ColliderHandle* h0 = ResolveHandle(o0, pt.m_index0);
+            ColliderHandle* h1 = ResolveHandle(o1, pt.m_index1);
+            if (!h0 || !h1 || h0 == h1) continue;
+            // Triggers need a rigid body on one side (the broadphase masks make sure of it
+            // for whole objects; this covers a body's trigger against a static one).
+            if (trigger && !h0->attached && !h1->attached) continue;
+            int id0 = h0->collider->GetInstanceID(), id1 = h1->collider->GetInstanceID();
+            bool swap = id1 < id0;
+            PairKey key{swap ? id1 : id0, swap ? id0 : id1};
+            auto it = index.find(key);
+            if (it == index.end()) {
+                it = index.emplace(key, found.size()).first;
+                found.push_back({key, swap ? h1 : h0, swap ? h0 : h1, trigger, {}});
+            }
+            Found& f = found[it->second];
+            if (!trigger) {
+                ContactPoint cp;
+                cp.point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
+                // Bullet's normal points from body1 towards body0.
+                Vector3 normal = FromBt(pt.m_normalWorldOnB);
+                cp.normal = swap ? -normal : normal;
+                cp.separation = dist;
+                cp.thisCollider = Ref<Collider>(f.a->collider);
+                cp.otherCollider = Ref<Collider>(f.b->collider);
+                f.contacts.push_back(std::move(cp));
+            }
+        }
+    }
+
+    auto velocityOf = [](ColliderHandle* h, bool preStep) -> Vector3 {
+        Rigidbody* rb = h->attached;
+        BodyHandle* b = rb ? rb->handle() : nullptr;
+        if (!b || !b->body) return {};
+        return FromBt(preStep ? b->preStepVelocity : b->body->getLinearVelocity());
+    };
+
+    std::vector<ContactEvent> events;
+    for (Found& f : found) {
+        auto it = _pairs.find(f.key);
+        bool entering = it == _pairs.end();
+        if (entering) {
+            PairState s;
+            s.a = Ref<Collider>(f.a->collider);
+            s.b = Ref<Collider>(f.b->collider);
+            s.trigger = f.trigger;
+            s.sequence = ++_pairSequence;
+            it = _pairs.emplace(f.key, s).first;
+        }
+        it->second.seenStep = _stepCount;
+        ContactEvent e{entering ? EventKind::Enter : EventKind::Stay, f.trigger, it->second.sequence,
+                       it->second.a, it->second.b, Ref<Rigidbody>(f.a->attached), Ref<Rigidbody>(f.b->attached),
+                       velocityOf(f.a, entering), velocityOf(f.b, entering), std::move(f.contacts)};
+        events.push_back(std::move(e));
+    }
+    for (auto it = _pairs.begin(); it != _pairs.end();) {
+        if (it->second.seenStep != _stepCount) {
+            ContactEvent e{EventKind::Exit, it->second.trigger, it->second.sequence, it->second.a, it->second.b,
+                           {}, {}, {}, {}, {}};
+            if (Collider* a = e.a.get()) e.rbA = Ref<Rigidbody>(a->attachedRigidbody());
+            if (Collider* b = e.b.get()) e.rbB = Ref<Rigidbody>(b->attachedRigidbody());
+            if (e.a && e.a->handle()) e.velA = velocityOf(e.a->handle(), false);
+            if (e.b && e.b->handle()) e.velB = velocityOf(e.b->handle(), false);
+            events.push_back(std::move(e));
+            it = _pairs.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    // Triggers before collisions; enter, stay, exit; then in the order the pairs first met.
+    std::sort(events.begin(), events.end(), [](const ContactEvent& x, const ContactEvent& y) {
+        if (x.trigger != y.trigger) return x.trigger;
+        if (x.kind != y.kind) return int(x.kind) < int(y.kind);
+        return x.sequence < y.sequence;
+    });
+
+    for (const ContactEvent& e : events) {
+        if (!e.a || !e.b) continue;
+        if (e.trigger) {
+            Ref<Collider> a = e.a, b = e.b;
+            auto fire = [&](Collider* self, Collider* other) {
+                SendToReceivers(self, [&](MonoBehaviour* mb) {
+                    if (!other) return;
+                    if (e.kind == EventKind::Enter) mb->OnTriggerEnter(other);
+                    else if (e.kind == EventKind::Stay) mb->OnTriggerStay(other);
+                    else mb->OnTriggerExit(other);
+                });
+            };
+            fire(a.get(), b.get());
+            if (a && b) fire(b.get(), a.get());
+        } else {
+            for (int side = 0; side < 2; ++side) {
+                Collider* self = side == 0 ? e.a.get() : e.b.get();
+                if (!self) continue;
+                Collision c = MakeCollision(e, side == 0);
+                SendToReceivers(self, [&](MonoBehaviour* mb) {
+                    if (e.kind == EventKind::Enter) mb->OnCollisionEnter(c);
+                    else if (e.kind == EventKind::Stay) mb->OnCollisionStay(c);
+                    else mb->OnCollisionExit(c);
+                });
+            }
+        }
+    }
+}
+
+ColliderHandle* PhysicsWorld::ResolveHandle(const btCollisionObject* obj, int childIndex) {
+    auto* owner = static_cast<ObjectOwner*>(obj->getUserPointer());
+    if (!owner) return nullptr;
+    if (owner->collider) return owner->collider;
+    if (owner->body) {
+        auto& ch = owner->body->children;
+        if (childIndex >= 0 && size_t(childIndex) < ch.size()) return ch[size_t(childIndex)];
+        if (ch.size() == 1) return ch[0];
+    }
+    return nullptr;
+}
+
+void PhysicsWorld::RefineBoxHit(const btCollisionObject* obj, int childIndex, const btVector3& from, const btVector3& to,
+                                btScalar& fraction, btVector3& normal) {
+    const btCollisionShape* shape = obj->getCollisionShape();
+    btTransform pose = obj->getWorldTransform();
+    if (shape->isCompound()) {
+        auto* compound = static_cast<const btCompoundShape*>(shape);
+        if (childIndex < 0 || childIndex >= compound->getNumChildShapes()) return;
+        shape = compound->getChildShape(childIndex);
+        pose = pose * compound->getChildTransform(childIndex);
+    }
+    if (shape->getShapeType() != BOX_SHAPE_PROXYTYPE) return;
+    btVector3 half = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+    btTransform inv = pose.inverse();
+    btVector3 a = inv * from, b = inv * to, hit = a.lerp(b, fraction);
+    // The face the hit lies on is the axis where the point is relatively farthest out.
+    int axis = 0;
+    float best = -1.0f;
+    for (int i = 0; i < 3; ++i) {
+        float r = half[i] > 0 ? float(btFabs(hit[i]) / half[i]) : 0.0f;
+        if (r > best) {
+            best = r;
+            axis = i;
+        }
+    }
+    float side = hit[axis] >= 0 ? 1.0f : -1.0f;
+    float d = float(b[axis] - a[axis]);
+    if (btFabs(d) < 1e-9f) return;
+    float t = float((side * half[axis] - a[axis]) / d);
+    if (t >= 0.0f && t <= 1.0f) fraction = t;
+    btVector3 local(0, 0, 0);
+    local[axis] = side;
+    normal = pose.getBasis() * local;
+}
+
+Collider* PhysicsWorld::Resolve(const btCollisionObject* obj, int childIndex) {
+    ColliderHandle* h = ResolveHandle(obj, childIndex);
+    return h ? h->collider : nullptr;
+}
+
+} // namespace engine::detail

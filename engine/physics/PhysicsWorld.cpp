@@ -1,0 +1,554 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/WheelCollider.h"
+
+#include <BulletCollision/CollisionShapes/btTriangleIndexVertexArray.h>
+
+#include <algorithm>
+
+namespace engine::detail {
+
+namespace {
+PhysicsWorld* g_world = nullptr;
+
+// Who may touch whom: collisions need a dynamic body on one side, triggers a body (dynamic
+// or kinematic) on one side.
+int MaskOf(int group) {
+    switch (group) {
+    case kDynamic: return kDynamic | kKinematic | kStatic | kBodyTrigger | kStaticTrigger;
+    case kKinematic: return kDynamic | kBodyTrigger | kStaticTrigger;
+    case kStatic: return kDynamic | kBodyTrigger;
+    case kBodyTrigger: return kDynamic | kKinematic | kStatic | kBodyTrigger | kStaticTrigger;
+    case kStaticTrigger: return kDynamic | kKinematic | kBodyTrigger;
+    default: return 0;
+    }
+}
+
+Rigidbody* AttachedBodyOf(const Component* c) {
+    // The nearest Rigidbody that is part of the world (enabled on an active object).
+    for (Transform* t = c->transform(); t; t = t->parent())
+        if (auto* rb = t->gameObject()->GetComponent<Rigidbody>())
+            if (rb->handle()) return rb;
+    return nullptr;
+}
+
+Vector3 Abs(Vector3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
+
+// The filter of broadphase pairs: the group masks, and never two parts of one body.
+struct OverlapFilter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+            !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+            return false;
+        auto* o0 = static_cast<btCollisionObject*>(p0->m_clientObject);
+        auto* o1 = static_cast<btCollisionObject*>(p1->m_clientObject);
+        auto* w0 = static_cast<ObjectOwner*>(o0->getUserPointer());
+        auto* w1 = static_cast<ObjectOwner*>(o1->getUserPointer());
+        if (!w0 || !w1) return true;
+        const Rigidbody* b0 = w0->body ? w0->body->rigidbody : (w0->collider ? w0->collider->attached : nullptr);
+        const Rigidbody* b1 = w1->body ? w1->body->rigidbody : (w1->collider ? w1->collider->attached : nullptr);
+        return !(b0 && b0 == b1);
+    }
+};
+} // namespace
+
+int MaskFor(int group) { return MaskOf(group); }
+
+PhysicsWorld* PhysicsWorld::Current() { return g_world; }
+void PhysicsWorld::SetCurrent(PhysicsWorld* w) { g_world = w; }
+
+PhysicsWorld::PhysicsWorld() {
+    _config = std::make_unique<btDefaultCollisionConfiguration>();
+    _dispatcher = std::make_unique<btCollisionDispatcher>(_config.get());
+    _broadphase = std::make_unique<btDbvtBroadphase>();
+    _solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+    _world = std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(), _config.get());
+    _filter = std::make_unique<OverlapFilter>();
+    _world->getPairCache()->setOverlapFilterCallback(_filter.get());
+    _world->setGravity(ToBt(Physics::gravity()));
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    Clear();
+    if (g_world == this) g_world = nullptr;
+}
+
+void PhysicsWorld::SetGravity(Vector3 g) {
+    _world->setGravity(ToBt(g));
+    for (auto& b : _bodies)
+        if (b->body && !b->appliedKinematic)
+            b->body->setGravity(b->rigidbody->useGravity ? ToBt(g) : btVector3(0, 0, 0));
+}
+
+void PhysicsWorld::Clear() {
+    for (auto& h : _colliders) {
+        if (h->object) _world->removeCollisionObject(h->object.get());
+        h->collider->_handle = nullptr;
+    }
+    for (auto& b : _bodies) {
+        if (b->inWorld) _world->removeRigidBody(b->body.get());
+        b->rigidbody->_handle = nullptr;
+    }
+    for (WheelCollider* w : _wheels) w->_registered = false;
+    _colliders.clear();
+    _bodies.clear();
+    _wheels.clear();
+    _pairs.clear();
+}
+
+// ---- registration ----
+
+void PhysicsWorld::AddBody(Rigidbody* rb) {
+    if (rb->_handle) return;
+    auto b = std::make_unique<BodyHandle>();
+    b->rigidbody = rb;
+    b->owner.body = b.get();
+    rb->_handle = b.get();
+    _bodies.push_back(std::move(b));
+    _structureDirty = true;
+}
+
+void PhysicsWorld::RemoveBody(Rigidbody* rb) {
+    BodyHandle* b = rb->_handle;
+    if (!b) return;
+    // Keep the motion for a later re-enable, as the component's own state.
+    if (b->body) {
+        rb->_velocity = FromBt(b->body->getLinearVelocity());
+        rb->_angularVelocity = FromBt(b->body->getAngularVelocity());
+    }
+    for (ColliderHandle* ch : b->children) {
+        ch->body = nullptr;
+        ch->childIndex = -1;
+        ch->key = ShapeKey{}; // re-resolved (and rebuilt) at the next sync
+    }
+    for (auto& h : _colliders)
+        if (h->attached == rb) h->attached = nullptr;
+    if (b->inWorld) _world->removeRigidBody(b->body.get());
+    rb->_handle = nullptr;
+    std::erase_if(_bodies, [b](const std::unique_ptr<BodyHandle>& p) { return p.get() == b; });
+    _structureDirty = true;
+}
+
+void PhysicsWorld::AddCollider(Collider* c) {
+    if (c->_handle) return;
+    auto h = std::make_unique<ColliderHandle>();
+    h->collider = c;
+    h->order = _nextOrder++;
+    h->owner.collider = h.get();
+    c->_handle = h.get();
+    _colliders.push_back(std::move(h));
+    _structureDirty = true;
+}
+
+void PhysicsWorld::RemoveCollider(Collider* c) {
+    ColliderHandle* h = c->_handle;
+    if (!h) return;
+    DropPairsOf(c);
+    if (h->body) DetachFromBody(*h);
+    if (h->object) RemoveStandalone(*h);
+    c->_handle = nullptr;
+    std::erase_if(_colliders, [h](const std::unique_ptr<ColliderHandle>& p) { return p.get() == h; });
+    _structureDirty = true;
+}
+
+void PhysicsWorld::AddWheel(WheelCollider* w) {
+    if (w->_registered) return;
+    w->_registered = true;
+    _wheels.push_back(w);
+}
+
+void PhysicsWorld::RemoveWheel(WheelCollider* w) {
+    if (!w->_registered) return;
+    w->_registered = false;
+    std::erase(_wheels, w);
+    for (auto& b : _bodies) std::erase(b->wheels, w);
+}
+
+void PhysicsWorld::DropPairsOf(const Collider* c) {
+    // A collider that leaves the world ends its contacts without exit callbacks.
+    std::erase_if(_pairs, [c](const auto& kv) { return kv.second.a.raw() == c || kv.second.b.raw() == c; });
+}
+
+// ---- shapes ----
+
+namespace {
+enum ShapeType { kBox, kSphere, kCapsule, kMesh };
+
+ShapeKey KeyOf(const Collider* c, bool hull) {
+    ShapeKey k;
+    Vector3 s = Abs(c->transform()->lossyScale());
+    k.values[0] = s.x;
+    k.values[1] = s.y;
+    k.values[2] = s.z;
+    if (auto* box = dynamic_cast<const BoxCollider*>(c)) {
+        k.type = kBox;
+        k.values[3] = box->size.x;
+        k.values[4] = box->size.y;
+        k.values[5] = box->size.z;
+    } else if (auto* sph = dynamic_cast<const SphereCollider*>(c)) {
+        k.type = kSphere;
+        k.values[3] = sph->radius;
+    } else if (auto* cap = dynamic_cast<const CapsuleCollider*>(c)) {
+        k.type = kCapsule;
+        k.values[3] = cap->radius;
+        k.values[4] = cap->height;
+        k.values[5] = float(cap->direction);
+    } else if (auto* mesh = dynamic_cast<const MeshCollider*>(c)) {
+        k.type = kMesh;
+        k.meshVersion = mesh->meshVersion();
+        k.hull = hull || mesh->convex;
+    }
+    k.values[9] = c->isTrigger ? 1.0f : 0.0f;
+    return k;
+}
+
+Vector3 CenterOf(const Collider* c) {
+    if (auto* box = dynamic_cast<const BoxCollider*>(c)) return box->center;
+    if (auto* sph = dynamic_cast<const SphereCollider*>(c)) return sph->center;
+    if (auto* cap = dynamic_cast<const CapsuleCollider*>(c)) return cap->center;
+    return {};
+}
+
+// The shape's pose in world space: the object's pose moved by the scaled center.
+void WorldPoseOf(const Collider* c, Vector3& pos, Quaternion& rot) {
+    Transform* t = c->transform();
+    pos = t->TransformPoint(CenterOf(c));
+    rot = t->rotation();
+}
+
+// The shape's pose relative to the body's object, in world units, from the local poses of
+// the chain between the two (exact and stable while nothing in between moves).
+btTransform RelativePoseOf(const Collider* c, const Transform* bodyT) {
+    Vector3 p = CenterOf(c);
+    Quaternion q = Quaternion::identity();
+    for (const Transform* t = c->transform(); t && t != bodyT; t = t->parent()) {
+        p = t->localPosition() + t->localRotation() * Vector3::Scale(t->localScale(), p);
+        q = t->localRotation() * q;
+    }
+    p = Vector3::Scale(bodyT->lossyScale(), p);
+    return btTransform(ToBt(q.normalized()), ToBt(p));
+}
+} // namespace
+
+void PhysicsWorld::BuildShape(ColliderHandle& h, bool hull) {
+    h.shape.reset();
+    h.meshArray.reset();
+    Collider* c = h.collider;
+    Vector3 s = Abs(c->transform()->lossyScale());
+    if (auto* box = dynamic_cast<BoxCollider*>(c)) {
+        Vector3 half = Vector3::Scale(Abs(box->size), s) * 0.5f;
+        h.shape = std::make_unique<btBoxShape>(ToBt(half));
+    } else if (auto* sph = dynamic_cast<SphereCollider*>(c)) {
+        float r = std::fabs(sph->radius) * std::max({s.x, s.y, s.z});
+        h.shape = std::make_unique<btSphereShape>(r);
+    } else if (auto* cap = dynamic_cast<CapsuleCollider*>(c)) {
+        int axis = std::clamp(cap->direction, 0, 2);
+        float axisScale = s[axis];
+        float radiusScale = axis == 0 ? std::max(s.y, s.z) : (axis == 1 ? std::max(s.x, s.z) : std::max(s.x, s.y));
+        float r = std::fabs(cap->radius) * radiusScale;
+        float cyl = std::max(0.0f, std::fabs(cap->height) * axisScale - 2.0f * r);
+        if (axis == 0) h.shape = std::make_unique<btCapsuleShapeX>(r, cyl);
+        else if (axis == 1) h.shape = std::make_unique<btCapsuleShape>(r, cyl);
+        else h.shape = std::make_unique<btCapsuleShapeZ>(r, cyl);
+    } else if (auto* mesh = dynamic_cast<MeshCollider*>(c)) {
+        const auto& verts = mesh->vertices();
+        const auto& tris = mesh->triangles();
+        if (verts.empty()) return;
+        if (hull || mesh->convex) {
+            auto shape = std::make_unique<btConvexHullShape>();
+            for (const Vector3& v : verts) shape->addPoint(ToBt(Vector3::Scale(v, s)), false);
+            shape->recalcLocalAabb();
+            shape->optimizeConvexHull();
+            h.shape = std::move(shape);
+        } else {
+            if (tris.size() < 3) return;
+            h.meshVertices.clear();
+            for (const Vector3& v : verts) {
+                Vector3 sv = Vector3::Scale(v, s);
+                h.meshVertices.insert(h.meshVertices.end(), {sv.x, sv.y, sv.z});
+            }
+            h.meshIndices.clear();
+            size_t n = tris.size() / 3 * 3;
+            for (size_t i = 0; i < n; ++i) {
+                int idx = tris[i];
+                if (idx < 0 || size_t(idx) >= verts.size()) {
+                    Debug::LogError("MeshCollider on " + c->name() + ": triangle index " + std::to_string(idx) +
+                                    " is out of range; the mesh is ignored");
+                    h.meshIndices.clear();
+                    return;
+                }
+                h.meshIndices.push_back(idx);
+            }
+            h.meshArray = std::make_unique<btTriangleIndexVertexArray>(
+                int(h.meshIndices.size() / 3), h.meshIndices.data(), int(3 * sizeof(int)), int(verts.size()),
+                h.meshVertices.data(), int(3 * sizeof(btScalar)));
+            h.shape = std::make_unique<btBvhTriangleMeshShape>(h.meshArray.get(), true);
+        }
+    }
+}
+
+void PhysicsWorld::AddStandalone(ColliderHandle& h) {
+    auto obj = std::make_unique<btCollisionObject>();
+    obj->setCollisionShape(h.shape.get());
+    obj->setUserPointer(&h.owner);
+    int flags = obj->getCollisionFlags();
+    if (h.group == kBodyTrigger) {
+        flags |= btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    } else {
+        flags |= btCollisionObject::CF_STATIC_OBJECT;
+        if (h.group == kStaticTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    }
+    obj->setCollisionFlags(flags);
+    if (h.group == kBodyTrigger || h.group == kStaticTrigger) obj->setActivationState(DISABLE_DEACTIVATION);
+    obj->setFriction(h.collider->material.friction);
+    obj->setRestitution(h.collider->material.bounciness);
+    Vector3 p;
+    Quaternion q;
+    WorldPoseOf(h.collider, p, q);
+    obj->setWorldTransform(btTransform(ToBt(q), ToBt(p)));
+    h.lastPosition = h.collider->transform()->position();
+    h.lastRotation = h.collider->transform()->rotation();
+    _world->addCollisionObject(obj.get(), h.group, MaskOf(h.group));
+    h.object = std::move(obj);
+}
+
+void PhysicsWorld::RemoveStandalone(ColliderHandle& h) {
+    _world->removeCollisionObject(h.object.get());
+    h.object.reset();
+}
+
+void PhysicsWorld::DetachFromBody(ColliderHandle& h) {
+    BodyHandle* b = h.body;
+    std::erase(b->children, &h);
+    b->shapeDirty = true;
+    h.body = nullptr;
+    h.childIndex = -1;
+    // The compound still points at this shape until it is rebuilt: take it out now.
+    if (b->compound) {
+        if (b->inWorld) RemoveBodyFromWorld(*b);
+        b->compound->removeChildShape(h.shape.get());
+    }
+}
+
+// ---- sync ----
+
+void PhysicsWorld::Sync(bool poses) {
+    ResolveColliders(poses);
+    SyncBodies(poses);
+    _structureDirty = false;
+}
+
+void PhysicsWorld::ResolveColliders(bool poses) {
+    for (auto& hp : _colliders) {
+        ColliderHandle& h = *hp;
+        Collider* c = h.collider;
+        Rigidbody* rb = AttachedBodyOf(c);
+        h.attached = rb;
+        BodyHandle* target = (rb && !c->isTrigger) ? rb->handle() : nullptr;
+        ShapeKey key = KeyOf(c, target != nullptr);
+        int layer = c->gameObject()->layer();
+        int group = target ? 0 : (c->isTrigger ? (rb ? kBodyTrigger : kStaticTrigger) : kStatic);
+        bool rebuild = key != h.key;
+        bool moved = target != h.body || (!target && (group != h.group || !h.object));
+        if (rebuild || moved) {
+            if (h.body) DetachFromBody(h);
+            if (h.object) RemoveStandalone(h);
+            if (rebuild) {
+                BuildShape(h, target != nullptr);
+                h.key = key;
+            }
+            h.layer = layer;
+            if (!h.shape) continue; // an empty mesh: nothing to collide with
+            if (target) {
+                h.body = target;
+                target->children.push_back(&h);
+                target->shapeDirty = true;
+            } else {
+                h.group = group;
+                AddStandalone(h);
+            }
+            continue;
+        }
+        h.layer = layer;
+        if (!h.shape) continue;
+        if (target) {
+            if (!poses || target->shapeDirty || !target->compound) continue;
+            btTransform rel = RelativePoseOf(c, rb->transform());
+            if (!(rel == h.relative)) {
+                h.relative = rel;
+                btVector3 com = ToBt(Vector3::Scale(rb->transform()->lossyScale(), target->appliedCom));
+                btTransform child(rel.getRotation(), rel.getOrigin() - com);
+                target->compound->updateChildTransform(h.childIndex, child, true);
+                if (target->inWorld) _world->updateSingleAabb(target->body.get());
+            }
+        } else if (poses && h.object) {
+            Transform* t = c->transform();
+            Vector3 p = t->position();
+            Quaternion q = t->rotation();
+            if (p.x != h.lastPosition.x || p.y != h.lastPosition.y || p.z != h.lastPosition.z ||
+                q.x != h.lastRotation.x || q.y != h.lastRotation.y || q.z != h.lastRotation.z ||
+                q.w != h.lastRotation.w) {
+                h.lastPosition = p;
+                h.lastRotation = q;
+                Vector3 sp;
+                Quaternion sq;
+                WorldPoseOf(c, sp, sq);
+                h.object->setWorldTransform(btTransform(ToBt(sq), ToBt(sp)));
+                _world->updateSingleAabb(h.object.get());
+            }
+        }
+    }
+}
+
+namespace {
+bool SamePose(Vector3 a, Quaternion qa, Vector3 b, Quaternion qb) {
+    return a.x == b.x && a.y == b.y && a.z == b.z && qa.x == qb.x && qa.y == qb.y && qa.z == qb.z && qa.w == qb.w;
+}
+
+btTransform BodyPose(const Rigidbody* rb, Vector3 pos, Quaternion rot, Vector3 com) {
+    Vector3 shift = Vector3::Scale(rb->transform()->lossyScale(), com);
+    return btTransform(ToBt(rot), ToBt(pos + rot * shift));
+}
+} // namespace
+
+void PhysicsWorld::RemoveBodyFromWorld(BodyHandle& b) {
+    if (!b.inWorld) return;
+    _world->removeRigidBody(b.body.get());
+    b.inWorld = false;
+}
+
+void PhysicsWorld::AddBodyToWorld(BodyHandle& b) {
+    if (b.inWorld) return;
+    int group = b.appliedKinematic ? kKinematic : kDynamic;
+    _world->addRigidBody(b.body.get(), group, MaskOf(group));
+    b.inWorld = true;
+}
+
+void PhysicsWorld::ApplyBodySettings(BodyHandle& b) {
+    Rigidbody* rb = b.rigidbody;
+    btRigidBody* body = b.body.get();
+    bool kinematic = rb->isKinematic;
+    float mass = rb->mass > 1e-7f ? rb->mass : 1e-7f;
+    bool groupChanged = b.inWorld && kinematic != b.appliedKinematic;
+    if (groupChanged) {
+        _world->removeRigidBody(body);
+        b.inWorld = false;
+    }
+    int flags = body->getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+    if (kinematic) {
+        body->setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
+        body->setMassProps(0, btVector3(0, 0, 0));
+        body->forceActivationState(DISABLE_DEACTIVATION);
+        body->setLinearVelocity(btVector3(0, 0, 0));
+        body->setAngularVelocity(btVector3(0, 0, 0));
+    } else {
+        body->setCollisionFlags(flags);
+        btVector3 inertia(0, 0, 0);
+        if (b.compound && b.compound->getNumChildShapes() > 0) b.compound->calculateLocalInertia(mass, inertia);
+        // A body without colliders (or a flat one) still turns: a 0.5 m sphere's inertia.
+        for (int i = 0; i < 3; ++i)
+            if (!(inertia[i] > 1e-9f)) inertia[i] = 0.1f * mass;
+        body->setMassProps(mass, inertia);
+        int state = body->getActivationState();
+        if (b.hasWheels) body->forceActivationState(DISABLE_DEACTIVATION);
+        else if (state == DISABLE_DEACTIVATION) body->forceActivationState(ACTIVE_TAG);
+    }
+    body->updateInertiaTensor();
+    int c = int(rb->constraints);
+    btVector3 lin(c & int(RigidbodyConstraints::FreezePositionX) ? 0 : 1, c & int(RigidbodyConstraints::FreezePositionY) ? 0 : 1,
+                  c & int(RigidbodyConstraints::FreezePositionZ) ? 0 : 1);
+    btVector3 ang(c & int(RigidbodyConstraints::FreezeRotationX) ? 0 : 1, c & int(RigidbodyConstraints::FreezeRotationY) ? 0 : 1,
+                  c & int(RigidbodyConstraints::FreezeRotationZ) ? 0 : 1);
+    body->setLinearFactor(lin);
+    body->setAngularFactor(ang);
+    body->setDamping(0, 0);
+    b.appliedMass = rb->mass;
+    b.appliedKinematic = kinematic;
+    b.appliedConstraints = c;
+    if (groupChanged) AddBodyToWorld(b);
+    body->setGravity(!kinematic && rb->useGravity ? _world->getGravity() : btVector3(0, 0, 0));
+}
+
+void PhysicsWorld::RebuildCompound(BodyHandle& b) {
+    Rigidbody* rb = b.rigidbody;
+    Transform* t = rb->transform();
+    RemoveBodyFromWorld(b);
+    std::sort(b.children.begin(), b.children.end(), [](auto* x, auto* y) { return x->order < y->order; });
+    auto compound = std::make_unique<btCompoundShape>(b.children.size() > 8);
+    b.appliedCom = rb->centerOfMass;
+    btVector3 com = ToBt(Vector3::Scale(t->lossyScale(), rb->centerOfMass));
+    for (size_t i = 0; i < b.children.size(); ++i) {
+        ColliderHandle* ch = b.children[i];
+        ch->childIndex = int(i);
+        ch->relative = RelativePoseOf(ch->collider, t);
+        compound->addChildShape(btTransform(ch->relative.getRotation(), ch->relative.getOrigin() - com), ch->shape.get());
+    }
+    btTransform pose = BodyPose(rb, t->position(), t->rotation(), rb->centerOfMass);
+    if (!b.body) {
+        btRigidBody::btRigidBodyConstructionInfo info(rb->mass, nullptr, compound.get());
+        info.m_startWorldTransform = pose;
+        b.body = std::make_unique<btRigidBody>(info);
+        b.body->setUserPointer(&b.owner);
+        b.body->setFlags(b.body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        b.body->setLinearVelocity(ToBt(rb->_velocity));
+        b.body->setAngularVelocity(ToBt(rb->_angularVelocity));
+    } else {
+        b.body->setCollisionShape(compound.get());
+    }
+    if (!b.children.empty()) {
+        b.body->setFriction(b.children[0]->collider->material.friction);
+        b.body->setRestitution(b.children[0]->collider->material.bounciness);
+    }
+    b.body->setWorldTransform(pose);
+    b.body->setInterpolationWorldTransform(pose);
+    b.compound = std::move(compound); // the old compound is no longer referenced
+    b.lastPosition = t->position();
+    b.lastRotation = t->rotation();
+    b.shapeDirty = false;
+    ApplyBodySettings(b);
+    AddBodyToWorld(b);
+}
+
+void PhysicsWorld::SyncBodies(bool poses) {
+    for (auto& bp : _bodies) {
+        BodyHandle& b = *bp;
+        Rigidbody* rb = b.rigidbody;
+        if (rb->centerOfMass.x != b.appliedCom.x || rb->centerOfMass.y != b.appliedCom.y ||
+            rb->centerOfMass.z != b.appliedCom.z)
+            b.shapeDirty = true;
+        if (b.shapeDirty || !b.body) {
+            RebuildCompound(b);
+            continue;
+        }
+        if (rb->mass != b.appliedMass || rb->isKinematic != b.appliedKinematic || int(rb->constraints) != b.appliedConstraints)
+            ApplyBodySettings(b);
+        if (!poses) continue;
+        Transform* t = rb->transform();
+        Vector3 p = t->position();
+        Quaternion q = t->rotation();
+        bool codeMoved = !SamePose(p, q, b.lastPosition, b.lastRotation);
+        if (rb->_hasMovePosition) p = rb->_movePosition;
+        if (rb->_hasMoveRotation) q = rb->_moveRotation.normalized();
+        if (!codeMoved && !rb->_hasMovePosition && !rb->_hasMoveRotation) continue;
+        btTransform pose = BodyPose(rb, p, q, b.appliedCom);
+        b.body->setWorldTransform(pose);
+        if (!b.appliedKinematic || codeMoved) {
+            // A teleport: no sweep, no velocity from the jump.
+            b.body->setInterpolationWorldTransform(pose);
+        }
+        b.body->activate(true);
+        if (b.inWorld) _world->updateSingleAabb(b.body.get());
+        if (!rb->_hasMovePosition && !rb->_hasMoveRotation) {
+            b.lastPosition = p;
+            b.lastRotation = q;
+        }
+    }
+}
+
+} // namespace engine::detail

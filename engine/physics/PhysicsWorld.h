@@ -1,0 +1,195 @@
+// PhysicsWorld (internal to engine/physics): the Bullet discrete dynamics world and the
+// records that tie our components to Bullet objects. Public headers never include this one.
+//
+// Every btCollisionObject's user pointer is an ObjectOwner: either a Rigidbody's compound
+// body (children indexed like the compound's child shapes) or one standalone collider (a
+// static collider, or any trigger: triggers always stand alone so that they never push).
+#pragma once
+
+#include "engine/math/Quaternion.h"
+#include "engine/physics/Collision.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <array>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+class Collider;
+class Rigidbody;
+class WheelCollider;
+class GameObject;
+} // namespace engine
+
+namespace engine::detail {
+
+inline btVector3 ToBt(Vector3 v) { return {v.x, v.y, v.z}; }
+inline Vector3 FromBt(const btVector3& v) { return {float(v.x()), float(v.y()), float(v.z())}; }
+inline btQuaternion ToBt(Quaternion q) { return {q.x, q.y, q.z, q.w}; }
+inline Quaternion FromBt(const btQuaternion& q) { return {float(q.x()), float(q.y()), float(q.z()), float(q.w())}; }
+
+struct BodyHandle;
+struct ColliderHandle;
+
+struct ObjectOwner {
+    BodyHandle* body = nullptr;
+    ColliderHandle* collider = nullptr;
+};
+
+/// Broadphase groups; the masks below encode who may touch whom (collisions need a dynamic
+/// body on one side, triggers any body on one side).
+enum Group : int {
+    kDynamic = 1,
+    kKinematic = 2,
+    kStatic = 4,
+    kBodyTrigger = 8,
+    kStaticTrigger = 16,
+};
+int MaskFor(int group);
+
+/// What a collider's shape was built from; a change rebuilds the shape.
+struct ShapeKey {
+    int type = -1;
+    std::array<float, 10> values{};
+    int meshVersion = -1;
+    bool hull = false;
+    bool operator==(const ShapeKey&) const = default;
+};
+
+struct ColliderHandle {
+    Collider* collider = nullptr;
+    uint64_t order = 0; // registration order: children of a compound keep it
+    ShapeKey key;
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btTriangleIndexVertexArray> meshArray;
+    std::vector<btScalar> meshVertices;
+    std::vector<int> meshIndices;
+    /// Standalone (static or trigger) colliders own their object.
+    std::unique_ptr<btCollisionObject> object;
+    ObjectOwner owner;
+    int group = 0;
+    /// Compound member: the body and the child index.
+    BodyHandle* body = nullptr;
+    int childIndex = -1;
+    btTransform relative = btTransform::getIdentity(); // pose in the body's frame (before the com shift)
+    /// The nearest Rigidbody in the parents (also for triggers), as of the last sync.
+    Rigidbody* attached = nullptr;
+    Vector3 lastPosition;
+    Quaternion lastRotation;
+    int layer = 0;
+};
+
+struct BodyHandle {
+    Rigidbody* rigidbody = nullptr;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btRigidBody> body;
+    ObjectOwner owner;
+    std::vector<ColliderHandle*> children;
+    std::vector<WheelCollider*> wheels;
+    bool shapeDirty = true;
+    bool inWorld = false;
+    float appliedMass = -1.0f;
+    Vector3 appliedCom;
+    bool appliedKinematic = false;
+    int appliedConstraints = -1;
+    bool hasWheels = false;
+    /// The Transform pose as last read or written by the world.
+    Vector3 lastPosition;
+    Quaternion lastRotation;
+    btVector3 preStepVelocity{0, 0, 0};
+};
+
+class PhysicsWorld {
+public:
+    PhysicsWorld();
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    /// The world of the running engine, or nullptr when physics is not installed.
+    static PhysicsWorld* Current();
+    static void SetCurrent(PhysicsWorld* w);
+
+    void AddBody(Rigidbody* rb);
+    void RemoveBody(Rigidbody* rb);
+    void AddCollider(Collider* c);
+    void RemoveCollider(Collider* c);
+    void AddWheel(WheelCollider* w);
+    void RemoveWheel(WheelCollider* w);
+    /// Forgets every component (engine shutdown).
+    void Clear();
+
+    /// One fixed step: sync, forces, wheels, Bullet, pose write-back, callbacks.
+    void FixedStep(float dt);
+    /// Structure (added, removed, rebuilt colliders and bodies) and, when poses is true, the
+    /// poses of everything moved by code.
+    void Sync(bool poses);
+    void SyncIfStructureChanged() {
+        if (_structureDirty) Sync(false);
+    }
+
+    btDiscreteDynamicsWorld& world() { return *_world; }
+    void SetGravity(Vector3 g);
+
+    /// The collider a query or contact reported: the compound child by index, or the
+    /// standalone collider.
+    static Collider* Resolve(const btCollisionObject* obj, int childIndex);
+    static ColliderHandle* ResolveHandle(const btCollisionObject* obj, int childIndex);
+    /// Bullet's ray casts against boxes are iterative and tilt the normal by up to a few
+    /// milliradians; for a box (alone or a compound child) this replaces the hit with the
+    /// exact face crossing. Leaves other shapes as they are.
+    static void RefineBoxHit(const btCollisionObject* obj, int childIndex, const btVector3& from, const btVector3& to,
+                             btScalar& fraction, btVector3& normal);
+
+private:
+    struct Pair;
+    void ResolveColliders(bool poses);
+    void SyncBodies(bool poses);
+    void BuildShape(ColliderHandle& h, bool hull);
+    void RebuildCompound(BodyHandle& b);
+    void ApplyBodySettings(BodyHandle& b);
+    void AddStandalone(ColliderHandle& h);
+    void RemoveStandalone(ColliderHandle& h);
+    void DetachFromBody(ColliderHandle& h);
+    void RemoveBodyFromWorld(BodyHandle& b);
+    void AddBodyToWorld(BodyHandle& b);
+    void ApplyPendingForces(float dt);
+    void StepWheels(float dt);
+    void WriteBackPoses();
+    void CollectAndDispatchContacts();
+    void DropPairsOf(const Collider* c);
+
+    std::unique_ptr<btDefaultCollisionConfiguration> _config;
+    std::unique_ptr<btCollisionDispatcher> _dispatcher;
+    std::unique_ptr<btBroadphaseInterface> _broadphase;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> _solver;
+    std::unique_ptr<btDiscreteDynamicsWorld> _world;
+    std::unique_ptr<btOverlapFilterCallback> _filter;
+
+    std::vector<std::unique_ptr<BodyHandle>> _bodies;
+    std::vector<std::unique_ptr<ColliderHandle>> _colliders;
+    std::vector<WheelCollider*> _wheels;
+    uint64_t _nextOrder = 1;
+    bool _structureDirty = false;
+
+    struct PairKey {
+        int a, b;
+        bool operator==(const PairKey&) const = default;
+    };
+    struct PairKeyHash {
+        size_t operator()(const PairKey& k) const { return std::hash<int64_t>()((int64_t(k.a) << 32) ^ uint32_t(k.b)); }
+    };
+    struct PairState {
+        Ref<Collider> a, b;
+        bool trigger = false;
+        uint64_t seenStep = 0;
+        uint64_t sequence = 0; // first-seen order, for a stable dispatch order
+    };
+    std::unordered_map<PairKey, PairState, PairKeyHash> _pairs;
+    uint64_t _stepCount = 0;
+    uint64_t _pairSequence = 0;
+};
+
+} // namespace engine::detail
