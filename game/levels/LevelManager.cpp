@@ -28,9 +28,14 @@ Link* FindLink(const GameObject* go) {
     return nullptr;
 }
 
+/// The referenced component as Link; when it is not one (a reference to the object's
+/// transform, say), the first component of its object that is.
 template <class Link>
 Link* AsLink(const engine::Ref<engine::Component>& component) {
-    return dynamic_cast<Link*>(component.get());
+    engine::Component* c = component.get();
+    if (!c) return nullptr;
+    if (auto* link = dynamic_cast<Link*>(c)) return link;
+    return FindLink<Link>(c->gameObject());
 }
 
 void SetActive(const engine::Ref<GameObject>& go, bool on) {

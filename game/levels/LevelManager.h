@@ -49,7 +49,7 @@ public:
     engine::Ref<engine::GameObject> steeringWheel;
     engine::Ref<engine::GameObject> gearShifter;
     engine::Ref<engine::GameObject> joystick;
-    /// The follow camera (a component implementing CameraFollowLink).
+    /// The follow camera (CameraFollowLink: the referenced component, or the first on its object).
     engine::Ref<engine::Component> cameraFollow;
     /// Not read.
     engine::Ref<engine::Transform> dashCamera;
@@ -59,9 +59,9 @@ public:
     engine::Ref<engine::Transform> levelsParent;
     /// The level records.
     std::vector<Level> levels;
-    /// The on-screen steering wheel control (a component implementing SteeringWheelLink).
+    /// The on-screen steering wheel control (SteeringWheelLink, found as for cameraFollow).
     engine::Ref<engine::Component> steeringWheelController;
-    /// The gear lever control (a component implementing GearLink).
+    /// The gear lever control (GearLink, found as for cameraFollow).
     engine::Ref<engine::Component> gearController;
     /// Dashboards by position.
     std::vector<DashBoards> dashBoards;
