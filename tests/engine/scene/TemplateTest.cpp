@@ -208,6 +208,19 @@ TEST_F(TemplateTest, NestedTemplatesTakeOverridesAndReferencesIntoThem) {
     EXPECT_EQ(second->GetComponent<Probe>()->anchor->gameObject()->GetComponent<Probe>()->count, 9);
 }
 
+TEST_F(TemplateTest, ATemplateMayReferToItselfAsAnAsset) {
+    // A spawner that spawns more of its own kind: an asset reference, not containment.
+    WriteResource("Props/Spawner", R"({"name": "Spawner", "components": [{"type": "Probe", "fields": {"spawn": "Props/Spawner"}}]})");
+    auto tmpl = Resources::Load("Props/Spawner");
+    ASSERT_TRUE(tmpl);
+    GameObject* a = Instantiate(tmpl);
+    auto* p = a->GetComponent<Probe>();
+    EXPECT_EQ(p->spawn, tmpl);
+    GameObject* b = Instantiate(p->spawn);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->GetComponent<Probe>()->spawn, tmpl);
+}
+
 TEST_F(TemplateTest, EventCallsRunInOrderWithEachArgumentKind) {
     WriteResource("Ui/Panel", R"({
         "id": 1, "name": "Panel",
