@@ -69,7 +69,8 @@ public:
 
     /// Receives every raw SDL event the SDL back end polls (an `const SDL_Event*` passed as
     /// `const void*`, so that this header needs no SDL), after the input state has taken it
-    /// in. The window uses it for quit, resize, focus and its own keys. Returns an id.
+    /// in. The window uses it for quit, resize, focus and its own keys. Listeners may be added
+    /// before InstallInput and stay (across engine restarts too) until removed. Returns an id.
     static int AddSdlEventListener(std::function<void(const void* sdlEvent)> listener);
     static void RemoveSdlEventListener(int id);
 };
