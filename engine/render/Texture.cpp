@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 #include <stb_image.h>
+#include <stb_image_write.h>
 
 #include <algorithm>
 #include <cstring>
@@ -21,6 +22,7 @@ void SetContextLive(bool live) {
     g_live = live;
 }
 bool ContextLive() { return g_live; }
+unsigned int ContextGeneration() { return g_generation; }
 } // namespace gl
 
 Texture::~Texture() {
@@ -80,6 +82,20 @@ std::shared_ptr<Texture> Texture::Filled(int width, int height, Color c) {
         px[i + 3] = q(c.a);
     }
     return FromPixels(width, height, std::move(px));
+}
+
+bool Texture::SavePng(const std::string& path, std::string* error) const {
+    if (_width <= 0 || _height <= 0) {
+        if (error) *error = path + ": nothing to write (empty image)";
+        return false;
+    }
+    // A negative stride walks the bottom-first rows from the top.
+    const uint8_t* top = _pixels.data() + size_t(_height - 1) * size_t(_width) * 4;
+    if (!stbi_write_png(path.c_str(), _width, _height, 4, top, -_width * 4)) {
+        if (error) *error = path + ": cannot write the PNG file";
+        return false;
+    }
+    return true;
 }
 
 const std::shared_ptr<Texture>& Texture::White() {

@@ -33,6 +33,9 @@ public:
     static std::shared_ptr<Texture> FromPixels(int width, int height, std::vector<uint8_t> rgba);
     /// A width × height texture filled with one colour.
     static std::shared_ptr<Texture> Filled(int width, int height, Color color);
+    /// Writes the pixels to a PNG file (top row first, as image files store them). False
+    /// with error set when the file cannot be written.
+    bool SavePng(const std::string& path, std::string* error = nullptr) const;
     /// A shared 1×1 opaque white texture (untextured draws sample it).
     static const std::shared_ptr<Texture>& White();
 
@@ -75,6 +78,8 @@ namespace gl {
 /// (false); textures create GL objects only while a context is live.
 void SetContextLive(bool live);
 bool ContextLive();
+/// Counts the contexts made live; GL names are valid only in the generation that made them.
+unsigned int ContextGeneration();
 } // namespace gl
 
 } // namespace engine

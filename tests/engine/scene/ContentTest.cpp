@@ -5,6 +5,7 @@
 // loaders) must be called in RegisterAllTypes below, with the folder's library added to
 // this test's DEPS.
 #include "engine/core/Register.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/input/InputSystem.h"
 #include "engine/scene/ContentCheck.h"
 #include "engine/scene/Register.h"
@@ -23,6 +24,7 @@ void RegisterAllTypes() {
     RegisterSceneTypes();
     RegisterInputTypes();
     RegisterTweenTypes();
+    RegisterRenderTypes();
 }
 
 class ContentTest : public testsupport::EngineTest {

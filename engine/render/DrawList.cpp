@@ -1,0 +1,63 @@
+#include "engine/render/DrawList.h"
+
+#include <cmath>
+
+namespace engine {
+
+void DrawContext::Reset() {
+    vertices.clear();
+    indices.clear();
+    items.clear();
+}
+
+// Frustum planes from the rows of the view-projection matrix (Gribb and Hartmann): a point
+// is inside when row3·p ± rowk·p >= 0 for k = x, y, z.
+void DrawContext::ComputePlanes() {
+    Vector4 r0 = viewProjection.GetRow(0), r1 = viewProjection.GetRow(1), r2 = viewProjection.GetRow(2),
+            r3 = viewProjection.GetRow(3);
+    Vector4 p[6] = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+    for (int i = 0; i < 6; ++i) {
+        float len = std::sqrt(p[i].x * p[i].x + p[i].y * p[i].y + p[i].z * p[i].z);
+        _planes[i] = len > 0 ? p[i] / len : p[i];
+    }
+}
+
+bool DrawContext::Visible(Vector3 c, float r) const {
+    for (const Vector4& p : _planes)
+        if (p.x * c.x + p.y * c.y + p.z * c.z + p.w < -r) return false;
+    return true;
+}
+
+DrawItem& DrawContext::AddMesh(Mesh* mesh, const Matrix4x4& model, const Material& m, Vector3 center, float radius) {
+    DrawItem& d = items.emplace_back();
+    d.mesh = mesh;
+    d.model = model;
+    d.color = m.color;
+    d.emission = m.emission;
+    d.texture = m.mainTexture.get();
+    d.uvScaleOffset = {m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x, m.mainTextureOffset.y};
+    d.smoothness = m.smoothness;
+    d.lit = !m.unlit;
+    d.blend = m.renderMode;
+    d.cullBack = !m.doubleSided;
+    d.center = center;
+    d.radius = radius;
+    d.depth = DepthOf(center);
+    return d;
+}
+
+DrawItem& DrawContext::AddDynamic(int firstIndex, Texture* texture, RenderMode blend, Vector3 center, float radius) {
+    DrawItem& d = items.emplace_back();
+    d.firstIndex = firstIndex;
+    d.indexCount = int(indices.size()) - firstIndex;
+    d.texture = texture;
+    d.lit = false;
+    d.blend = blend;
+    d.cullBack = false;
+    d.center = center;
+    d.radius = radius;
+    d.depth = DepthOf(center);
+    return d;
+}
+
+} // namespace engine

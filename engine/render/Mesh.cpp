@@ -1,0 +1,269 @@
+#include "engine/render/Mesh.h"
+
+#include "engine/math/Mathf.h"
+#include "engine/render/Texture.h"
+#include "engine/render/GLState.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstddef>
+
+namespace engine {
+
+uint32_t PackColor(Color c) {
+    auto q = [](float v) { return uint32_t(Mathf::Clamp01(v) * 255.0f + 0.5f); };
+    return q(c.r) | (q(c.g) << 8) | (q(c.b) << 16) | (q(c.a) << 24);
+}
+
+Mesh::~Mesh() {
+    if (_vao && gl::ContextLive() && _glGeneration == gl::ContextGeneration()) {
+        glDeleteVertexArrays(1, &_vao);
+        glDeleteBuffers(1, &_vbo);
+        glDeleteBuffers(1, &_ebo);
+    }
+}
+
+void Mesh::UploadChanges() {
+    if (vertices.empty()) {
+        _min = _max = Vector3::zero();
+    } else {
+        _min = _max = vertices[0];
+        for (const Vector3& v : vertices) {
+            _min = Vector3::Min(_min, v);
+            _max = Vector3::Max(_max, v);
+        }
+    }
+    ++_version;
+}
+
+void Mesh::RecalculateNormals() {
+    normals.assign(vertices.size(), Vector3::zero());
+    for (size_t i = 0; i + 2 < triangles.size(); i += 3) {
+        uint32_t a = triangles[i], b = triangles[i + 1], c = triangles[i + 2];
+        if (a >= vertices.size() || b >= vertices.size() || c >= vertices.size()) continue;
+        // Clockwise winding in a left-handed frame: (b − a) × (c − a) points out of the front.
+        Vector3 n = Vector3::Cross(vertices[b] - vertices[a], vertices[c] - vertices[a]);
+        normals[a] += n;
+        normals[b] += n;
+        normals[c] += n;
+    }
+    for (Vector3& n : normals) n = n.normalized();
+    ++_version;
+}
+
+int Mesh::BindForDraw() {
+    if (!gl::ContextLive()) return 0;
+    if (_vao && _glGeneration != gl::ContextGeneration()) _vao = _vbo = _ebo = 0;
+    if (!_vao) {
+        glGenVertexArrays(1, &_vao);
+        glGenBuffers(1, &_vbo);
+        glGenBuffers(1, &_ebo);
+        _glGeneration = gl::ContextGeneration();
+        glBindVertexArray(_vao);
+        glBindBuffer(GL_ARRAY_BUFFER, _vbo);
+        gl::SetVertexLayout();
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _ebo);
+        _uploadedVersion = 0;
+    } else {
+        glBindVertexArray(_vao);
+    }
+    if (_uploadedVersion != _version) {
+        std::vector<RenderVertex> data(vertices.size());
+        for (size_t i = 0; i < vertices.size(); ++i) {
+            data[i].position = vertices[i];
+            data[i].normal = i < normals.size() ? normals[i] : Vector3::up();
+            data[i].uv = i < uv.size() ? uv[i] : Vector2::zero();
+            data[i].color = i < colors.size() ? PackColor(colors[i]) : 0xFFFFFFFFu;
+        }
+        glBindBuffer(GL_ARRAY_BUFFER, _vbo);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(RenderVertex)), data.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(triangles.size() * sizeof(uint32_t)), triangles.data(),
+                     GL_STATIC_DRAW);
+        _uploadedVersion = _version;
+    }
+    return int(triangles.size());
+}
+
+// ---- primitives ----
+
+namespace {
+
+struct Builder {
+    Mesh& m;
+    uint32_t Add(Vector3 p, Vector3 n, Vector2 t) {
+        m.vertices.push_back(p);
+        m.normals.push_back(n);
+        m.uv.push_back(t);
+        return uint32_t(m.vertices.size() - 1);
+    }
+    // Adds a triangle facing along the normals of its vertices, whatever order it is given in.
+    void Tri(uint32_t a, uint32_t b, uint32_t c) {
+        Vector3 n = Vector3::Cross(m.vertices[b] - m.vertices[a], m.vertices[c] - m.vertices[a]);
+        Vector3 want = m.normals[a] + m.normals[b] + m.normals[c];
+        if (Vector3::Dot(n, want) < 0) std::swap(b, c);
+        m.triangles.insert(m.triangles.end(), {a, b, c});
+    }
+    void QuadFace(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
+        Tri(a, b, c);
+        Tri(a, c, d);
+    }
+};
+
+std::shared_ptr<Mesh> MakeCube() {
+    auto m = std::make_shared<Mesh>();
+    Builder b{*m};
+    const Vector3 axes[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    for (const Vector3& n : axes) {
+        // Two axes spanning the face.
+        Vector3 u = std::abs(n.y) > 0.5f ? Vector3(1, 0, 0) : Vector3(0, 1, 0);
+        Vector3 v = Vector3::Cross(n, u);
+        Vector3 c = n * 0.5f;
+        uint32_t i0 = b.Add(c - u * 0.5f - v * 0.5f, n, {0, 0});
+        uint32_t i1 = b.Add(c + u * 0.5f - v * 0.5f, n, {1, 0});
+        uint32_t i2 = b.Add(c + u * 0.5f + v * 0.5f, n, {1, 1});
+        uint32_t i3 = b.Add(c - u * 0.5f + v * 0.5f, n, {0, 1});
+        b.QuadFace(i0, i1, i2, i3);
+    }
+    return m;
+}
+
+// A surface of revolution about Y: profile points (radius, height, normal in the r-y plane).
+struct ProfilePoint {
+    float r, y;
+    Vector2 n;
+    float v;
+};
+
+void Revolve(Builder& b, const std::vector<ProfilePoint>& profile, int segments) {
+    uint32_t base = uint32_t(b.m.vertices.size());
+    for (int s = 0; s <= segments; ++s) {
+        float a = float(s) / float(segments) * Mathf::PI * 2.0f;
+        float cx = std::cos(a), sz = std::sin(a);
+        for (const ProfilePoint& p : profile)
+            b.Add({p.r * cx, p.y, p.r * sz}, Vector3(p.n.x * cx, p.n.y, p.n.x * sz).normalized(),
+                  {float(s) / float(segments), p.v});
+    }
+    uint32_t rows = uint32_t(profile.size());
+    for (int s = 0; s < segments; ++s)
+        for (uint32_t k = 0; k + 1 < rows; ++k) {
+            uint32_t a = base + uint32_t(s) * rows + k, c = base + uint32_t(s + 1) * rows + k;
+            // Skip degenerate triangles at the poles.
+            if (profile[k].r > 1e-6f || profile[k + 1].r > 1e-6f) {
+                if (profile[k].r > 1e-6f) b.Tri(a, c, a + 1);
+                if (profile[k + 1].r > 1e-6f) b.Tri(a + 1, c, c + 1);
+            }
+        }
+}
+
+void Cap(Builder& b, float y, float r, int segments, float ny) {
+    Vector3 n(0, ny, 0);
+    uint32_t centre = b.Add({0, y, 0}, n, {0.5f, 0.5f});
+    uint32_t first = uint32_t(b.m.vertices.size());
+    for (int s = 0; s <= segments; ++s) {
+        float a = float(s) / float(segments) * Mathf::PI * 2.0f;
+        b.Add({r * std::cos(a), y, r * std::sin(a)}, n, {0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)});
+    }
+    for (int s = 0; s < segments; ++s) b.Tri(centre, first + uint32_t(s), first + uint32_t(s) + 1);
+}
+
+std::shared_ptr<Mesh> MakeSphere() {
+    auto m = std::make_shared<Mesh>();
+    Builder b{*m};
+    std::vector<ProfilePoint> prof;
+    const int rings = 16;
+    for (int i = 0; i <= rings; ++i) {
+        float t = float(i) / float(rings) * Mathf::PI; // 0 at the bottom pole
+        float r = std::sin(t) * 0.5f, y = -std::cos(t) * 0.5f;
+        prof.push_back({r, y, {std::sin(t), -std::cos(t)}, float(i) / float(rings)});
+    }
+    Revolve(b, prof, 24);
+    return m;
+}
+
+std::shared_ptr<Mesh> MakeCylinder() {
+    auto m = std::make_shared<Mesh>();
+    Builder b{*m};
+    Revolve(b, {{0.5f, -1.0f, {1, 0}, 0.0f}, {0.5f, 1.0f, {1, 0}, 1.0f}}, 24);
+    Cap(b, 1.0f, 0.5f, 24, 1.0f);
+    Cap(b, -1.0f, 0.5f, 24, -1.0f);
+    return m;
+}
+
+std::shared_ptr<Mesh> MakeCapsule() {
+    auto m = std::make_shared<Mesh>();
+    Builder b{*m};
+    std::vector<ProfilePoint> prof;
+    const int half = 8;
+    for (int i = 0; i <= half; ++i) { // bottom hemisphere, pole first
+        float t = float(i) / float(half) * Mathf::PI * 0.5f;
+        prof.push_back({std::sin(t) * 0.5f, -0.5f - std::cos(t) * 0.5f, {std::sin(t), -std::cos(t)}, 0.25f * float(i) / half});
+    }
+    for (int i = 0; i <= half; ++i) { // top hemisphere, equator first
+        float t = Mathf::PI * 0.5f + float(i) / float(half) * Mathf::PI * 0.5f;
+        prof.push_back({std::sin(t) * 0.5f, 0.5f - std::cos(t) * 0.5f, {std::sin(t), -std::cos(t)},
+                        0.75f + 0.25f * float(i) / half});
+    }
+    Revolve(b, prof, 24);
+    return m;
+}
+
+std::shared_ptr<Mesh> MakePlane() {
+    auto m = std::make_shared<Mesh>();
+    Builder b{*m};
+    const int n = 10;
+    for (int z = 0; z <= n; ++z)
+        for (int x = 0; x <= n; ++x)
+            b.Add({5.0f - float(x), 0.0f, 5.0f - float(z)}, Vector3::up(), {float(x) / n, float(z) / n});
+    for (int z = 0; z < n; ++z)
+        for (int x = 0; x < n; ++x) {
+            uint32_t i = uint32_t(z * (n + 1) + x);
+            b.QuadFace(i, i + 1, i + n + 2, i + n + 1);
+        }
+    return m;
+}
+
+std::shared_ptr<Mesh> MakeQuad() {
+    auto m = std::make_shared<Mesh>();
+    Builder b{*m};
+    Vector3 n = Vector3::back();
+    uint32_t a = b.Add({-0.5f, -0.5f, 0}, n, {0, 0});
+    uint32_t c = b.Add({0.5f, -0.5f, 0}, n, {1, 0});
+    uint32_t d = b.Add({0.5f, 0.5f, 0}, n, {1, 1});
+    uint32_t e = b.Add({-0.5f, 0.5f, 0}, n, {0, 1});
+    b.QuadFace(a, c, d, e);
+    return m;
+}
+
+} // namespace
+
+const std::shared_ptr<Mesh>& Mesh::Primitive(PrimitiveType type) {
+    static std::shared_ptr<Mesh> meshes[6];
+    auto& slot = meshes[int(type)];
+    if (!slot) {
+        switch (type) {
+        case PrimitiveType::Sphere: slot = MakeSphere(); slot->name = "Sphere"; break;
+        case PrimitiveType::Capsule: slot = MakeCapsule(); slot->name = "Capsule"; break;
+        case PrimitiveType::Cylinder: slot = MakeCylinder(); slot->name = "Cylinder"; break;
+        case PrimitiveType::Cube: slot = MakeCube(); slot->name = "Cube"; break;
+        case PrimitiveType::Plane: slot = MakePlane(); slot->name = "Plane"; break;
+        case PrimitiveType::Quad: slot = MakeQuad(); slot->name = "Quad"; break;
+        }
+        slot->UploadChanges();
+    }
+    return slot;
+}
+
+std::shared_ptr<Mesh> Mesh::PrimitiveByName(const std::string& name) {
+    std::string n;
+    for (char c : name) n.push_back(char(std::tolower(static_cast<unsigned char>(c))));
+    static const std::pair<const char*, PrimitiveType> names[] = {
+        {"sphere", PrimitiveType::Sphere}, {"capsule", PrimitiveType::Capsule}, {"cylinder", PrimitiveType::Cylinder},
+        {"cube", PrimitiveType::Cube},     {"plane", PrimitiveType::Plane},     {"quad", PrimitiveType::Quad}};
+    for (auto& [k, t] : names)
+        if (n == k) return Primitive(t);
+    return nullptr;
+}
+
+} // namespace engine

@@ -1,0 +1,75 @@
+// Mesh: triangles with positions, normals, texture coordinates and vertex colours, kept on
+// the CPU side and uploaded to GL buffers when first drawn. Triangles are wound clockwise
+// seen from their front, as in the left-handed world.
+//
+// Built-in primitives have the engine's usual sizes: Cube 1×1×1, Sphere diameter 1,
+// Cylinder and Capsule 2 high with radius 0.5, Plane 10×10 facing +Y, Quad 1×1 facing −Z.
+#pragma once
+
+#include "engine/math/Color.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+enum class PrimitiveType { Sphere, Capsule, Cylinder, Cube, Plane, Quad };
+
+class Mesh {
+public:
+    Mesh() = default;
+    ~Mesh();
+    Mesh(const Mesh&) = delete;
+    Mesh& operator=(const Mesh&) = delete;
+
+    /// The shared built-in primitive.
+    static const std::shared_ptr<Mesh>& Primitive(PrimitiveType type);
+    /// A primitive by name ("Cube", "Sphere", "Cylinder", "Capsule", "Plane", "Quad"; case
+    /// insensitive); nullptr for other names.
+    static std::shared_ptr<Mesh> PrimitiveByName(const std::string& name);
+
+    std::string name;
+    std::vector<Vector3> vertices;
+    std::vector<Vector3> normals;
+    std::vector<Vector2> uv;
+    /// Per-vertex colour multiplied with the material's (white when empty).
+    std::vector<Color> colors;
+    /// Three indices per triangle.
+    std::vector<uint32_t> triangles;
+
+    /// Call after changing the arrays: recomputes the bounds and refreshes the GL copy.
+    void UploadChanges();
+    /// Smooth normals from the triangles (area weighted).
+    void RecalculateNormals();
+    /// Axis-aligned bounds of the vertices in mesh space.
+    Vector3 boundsMin() const { return _min; }
+    Vector3 boundsMax() const { return _max; }
+    int triangleCount() const { return int(triangles.size() / 3); }
+
+    /// Binds the mesh's vertex array for drawing (creating or refreshing GL buffers) and
+    /// returns the index count; 0 when no GL context is live. Render back ends only.
+    int BindForDraw();
+
+private:
+    Vector3 _min, _max;
+    unsigned int _vao = 0, _vbo = 0, _ebo = 0, _glGeneration = 0;
+    unsigned int _version = 1, _uploadedVersion = 0;
+};
+
+/// The interleaved vertex layout of every draw: location 0 position, 1 normal, 2 uv,
+/// 3 colour (RGBA8 normalised).
+struct RenderVertex {
+    Vector3 position;
+    Vector3 normal;
+    Vector2 uv;
+    uint32_t color;
+};
+
+/// Packs a colour as RGBA8 for RenderVertex::color.
+uint32_t PackColor(Color c);
+
+} // namespace engine

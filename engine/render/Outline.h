@@ -1,0 +1,27 @@
+// Outline: a coloured rim around every mesh of the object and its children (the highlight
+// on a vehicle the crane can lift). Switch it with `enabled`.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/math/Color.h"
+
+namespace engine {
+
+enum class OutlineMode {
+    OutlineAll,     ///< visible through other objects too
+    OutlineVisible, ///< only where the rim is not hidden
+};
+
+class Outline : public Behaviour {
+public:
+    OutlineMode mode = OutlineMode::OutlineAll;
+    Color outlineColor = Color::white();
+    /// Pixels (0..20).
+    float outlineWidth = 4.0f;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+};
+
+} // namespace engine

@@ -1,0 +1,189 @@
+#include "engine/render/SceneRenderer.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Outline.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/render/TrailRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+namespace engine {
+
+namespace {
+constexpr int kMaxFrameLights = 32;
+constexpr int kMaxLightsPerDraw = 4;
+} // namespace
+
+void SimulateRenderers() {
+    // Copies first: a collision callback may switch objects off (changing the lists).
+    std::vector<Ref<ParticleSystem>> systems;
+    std::vector<Ref<TrailRenderer>> trails;
+    for (Renderer* r : RenderWorld::Get().renderers) {
+        if (auto* p = dynamic_cast<ParticleSystem*>(r)) systems.emplace_back(p);
+        else if (auto* t = dynamic_cast<TrailRenderer*>(r)) trails.emplace_back(t);
+    }
+    float dt = Time::deltaTime(), now = Time::time();
+    for (auto& s : systems)
+        if (s && s->isActiveAndEnabled()) s->Simulate(dt);
+    for (auto& t : trails)
+        if (t && t->isActiveAndEnabled()) t->Simulate(now);
+}
+
+void SceneRenderer::BuildPass(Camera& cam, CameraPass& pass, RenderStats& stats) {
+    DrawContext& ctx = _ctx;
+    ctx.Reset();
+    Transform* ct = cam.transform();
+    ctx.camera = &cam;
+    ctx.view = cam.worldToCameraMatrix();
+    ctx.projection = cam.projectionMatrix();
+    ctx.viewProjection = ctx.projection * ctx.view;
+    ctx.cameraPosition = ct->position();
+    ctx.cameraForward = ct->forward();
+    ctx.cameraRight = ct->right();
+    ctx.cameraUp = ct->up();
+    ctx.pixelRect = cam.pixelRect();
+    ctx.orthographic = cam.orthographic;
+    ctx.frame = RenderWorld::Get().frame;
+    ctx.ComputePlanes();
+
+    RenderWorld& world = RenderWorld::Get();
+    for (Renderer* r : world.renderers) {
+        if (!r->isActiveAndEnabled() || !cam.cullingMask.Contains(r->gameObject()->layer())) continue;
+        r->Collect(ctx);
+        if (auto* ps = dynamic_cast<ParticleSystem*>(r)) stats.particles += ps->isVisible() ? ps->particleCount() : 0;
+    }
+
+    // Outlines: each enabled Outline re-draws the meshes below it as rims.
+    pass.outlineGroups.clear();
+    for (Outline* o : world.outlines) {
+        if (!o->isActiveAndEnabled() || o->outlineWidth <= 0.0f || o->outlineColor.a <= 0.0f) continue;
+        std::vector<int> group;
+        for (MeshRenderer* mr : o->GetComponentsInChildren<MeshRenderer>()) {
+            if (!mr->isActiveAndEnabled() || !cam.cullingMask.Contains(mr->gameObject()->layer())) continue;
+            size_t before = ctx.items.size();
+            mr->Collect(ctx);
+            for (size_t i = before; i < ctx.items.size(); ++i) {
+                DrawItem& d = ctx.items[i];
+                d.outline = true;
+                d.outlineAlways = o->mode == OutlineMode::OutlineAll;
+                d.outlineColor = o->outlineColor;
+                d.outlineWidth = std::min(o->outlineWidth, 20.0f);
+                group.push_back(int(i));
+            }
+        }
+        if (!group.empty()) pass.outlineGroups.push_back(std::move(group));
+    }
+
+    // Lights: the brightest directional light is the sun; point and spot lights in view.
+    pass.hasSun = false;
+    pass.sunColor = Color::black();
+    pass.lights.clear();
+    float sunIntensity = -1.0f;
+    for (Light* l : world.lights) {
+        if (!l->isActiveAndEnabled() || l->intensity <= 0.0f) continue;
+        Transform* lt = l->transform();
+        if (l->type == LightType::Directional) {
+            if (l->intensity > sunIntensity) {
+                sunIntensity = l->intensity;
+                pass.hasSun = true;
+                pass.sunDirection = lt->forward();
+                pass.sunColor = l->color * l->intensity;
+            }
+            continue;
+        }
+        if (int(pass.lights.size()) >= kMaxFrameLights) continue;
+        Vector3 p = lt->position();
+        float range = std::max(l->range, 1e-3f);
+        if (!ctx.Visible(p, range)) continue;
+        FrameLight fl;
+        fl.position = p;
+        fl.range = range;
+        fl.color = l->color * l->intensity;
+        fl.spot = l->type == LightType::Spot;
+        fl.direction = lt->forward();
+        float half = Mathf::Clamp(l->spotAngle, 1.0f, 179.0f) * 0.5f * Mathf::Deg2Rad;
+        fl.cosOuter = std::cos(half);
+        fl.cosInner = std::cos(half * 0.8f);
+        pass.lights.push_back(fl);
+    }
+
+    // Each lit draw gets the strongest few local lights whose range reaches its bounds.
+    for (DrawItem& d : ctx.items) {
+        d.lightCount = 0;
+        if (!d.lit || pass.lights.empty()) continue;
+        std::pair<float, int> best[kMaxLightsPerDraw];
+        int n = 0;
+        for (int i = 0; i < int(pass.lights.size()); ++i) {
+            const FrameLight& l = pass.lights[size_t(i)];
+            float dist = (l.position - d.center).magnitude();
+            if (dist > l.range + d.radius) continue;
+            float score = (l.color.r + l.color.g + l.color.b) / (1.0f + dist * dist / (l.range * l.range));
+            if (n < kMaxLightsPerDraw) best[n++] = {score, i};
+            else {
+                int weakest = 0;
+                for (int k = 1; k < n; ++k)
+                    if (best[k].first < best[weakest].first) weakest = k;
+                if (score > best[weakest].first) best[weakest] = {score, i};
+            }
+        }
+        for (int k = 0; k < n; ++k) d.lights[k] = uint8_t(best[k].second);
+        d.lightCount = n;
+    }
+
+    // Opaque front to back (cheap early depth rejection); blended back to front, sorting
+    // order first.
+    pass.opaque.clear();
+    pass.transparent.clear();
+    for (int i = 0; i < int(ctx.items.size()); ++i) {
+        const DrawItem& d = ctx.items[size_t(i)];
+        if (d.outline) continue;
+        (d.blend == RenderMode::Opaque ? pass.opaque : pass.transparent).push_back(i);
+    }
+    auto& items = ctx.items;
+    std::stable_sort(pass.opaque.begin(), pass.opaque.end(),
+                     [&](int a, int b) { return items[size_t(a)].depth < items[size_t(b)].depth; });
+    std::stable_sort(pass.transparent.begin(), pass.transparent.end(), [&](int a, int b) {
+        const DrawItem &x = items[size_t(a)], &y = items[size_t(b)];
+        if (x.sortingOrder != y.sortingOrder) return x.sortingOrder < y.sortingOrder;
+        return x.depth > y.depth;
+    });
+
+    pass.ctx = &ctx;
+    pass.clear = cam.clearFlags;
+    pass.background = cam.backgroundColor;
+
+    // Figures: one draw per item, the sky when drawn, and two per outlined mesh.
+    for (int i : pass.opaque) stats.triangles += items[size_t(i)].triangles();
+    for (int i : pass.transparent) stats.triangles += items[size_t(i)].triangles();
+    stats.drawCalls += int(pass.opaque.size() + pass.transparent.size());
+    for (auto& g : pass.outlineGroups) stats.drawCalls += int(g.size()) * 2;
+    if (cam.clearFlags == CameraClearFlags::Skybox) ++stats.drawCalls;
+}
+
+void SceneRenderer::Render(RenderBackend& backend, int width, int height, RenderStats& stats) {
+    RenderWorld& world = RenderWorld::Get();
+    ++world.frame;
+    stats.drawCalls = stats.triangles = stats.cameras = stats.particles = 0;
+    stats.frame = world.frame;
+    backend.BeginFrame(width, height);
+    std::vector<Camera*> cameras = Camera::allCameras();
+    // Nothing drawn is black, as a display with no camera shows.
+    backend.ClearAll(Color::black());
+    for (Camera* cam : cameras) {
+        if (cam->pixelWidth() <= 0 || cam->pixelHeight() <= 0) continue;
+        BuildPass(*cam, _pass, stats);
+        backend.DrawCamera(_pass);
+        ++stats.cameras;
+    }
+    backend.EndScene();
+}
+
+} // namespace engine

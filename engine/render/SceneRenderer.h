@@ -1,0 +1,63 @@
+// The back-end independent part of drawing a frame: for each camera, collect the renderers'
+// draws, choose the lights each draw gets, sort, and hand the result to a back end (GL, or
+// the null back end that only counts). Internal to the render module.
+#pragma once
+
+#include "engine/render/Camera.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/RenderSystem.h"
+
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+/// Everything a back end needs to draw one camera.
+struct CameraPass {
+    const DrawContext* ctx = nullptr;
+    CameraClearFlags clear = CameraClearFlags::Skybox;
+    Color background;
+    /// Indices into ctx->items, in drawing order.
+    std::vector<int> opaque, transparent;
+    /// Outline draws in groups (one per Outline component): the group's items are masked
+    /// together, then their rims drawn.
+    std::vector<std::vector<int>> outlineGroups;
+    bool hasSun = false;
+    /// The direction the sun's light travels (its transform's forward), and colour × intensity.
+    Vector3 sunDirection{0, -1, 0};
+    Color sunColor = Color::black();
+    std::vector<FrameLight> lights;
+};
+
+class RenderBackend {
+public:
+    virtual ~RenderBackend() = default;
+    virtual bool hasPixels() const = 0;
+    /// Starts a frame of the given pixel size (binds the frame's target).
+    virtual void BeginFrame(int width, int height) = 0;
+    /// Clears the whole frame (no camera).
+    virtual void ClearAll(Color c) = 0;
+    virtual void DrawCamera(const CameraPass& pass) = 0;
+    /// Leaves the frame target bound with a full viewport for the hooks that follow.
+    virtual void EndScene() = 0;
+    /// The frame as drawn so far (bottom row first, opaque), or nullptr.
+    virtual std::shared_ptr<Texture> ReadFrame() = 0;
+    /// Shows the frame.
+    virtual void Present() = 0;
+};
+
+class SceneRenderer {
+public:
+    /// Draws every enabled camera into backend; fills stats (draw calls, triangles...).
+    void Render(RenderBackend& backend, int width, int height, RenderStats& stats);
+
+private:
+    void BuildPass(Camera& camera, CameraPass& pass, RenderStats& stats);
+    DrawContext _ctx;
+    CameraPass _pass;
+};
+
+/// Advances particles and trails by this frame's time (before drawing).
+void SimulateRenderers();
+
+} // namespace engine

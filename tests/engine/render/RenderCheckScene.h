@@ -1,0 +1,37 @@
+// The RenderCheck scene (assets/scenes/RenderCheck.json) and the check of a picture of it:
+// each coloured box must show its colour at the pixels its world points project to through
+// Camera::WorldToScreenPoint, and the ground just below its front edge must not.
+#pragma once
+
+#include "engine/math/Color.h"
+#include "engine/math/Vector3.h"
+
+#include <string>
+#include <vector>
+
+namespace engine {
+class Texture;
+}
+
+namespace rendercheck {
+
+/// One box of the scene: object name, colour class and centre (unit cubes).
+struct Box {
+    const char* name;
+    const char* colour;
+    engine::Vector3 center;
+};
+const std::vector<Box>& Boxes();
+
+/// Whether a pixel reads as the named colour ("red", "green", "blue", "yellow").
+bool IsColour(engine::Color c, const std::string& colour);
+
+/// Loads the RenderCheck scene into the running engine (by its name in the build list);
+/// false with the reason in error.
+bool LoadScene(std::string& error);
+
+/// Checks a frame of the loaded scene (as drawn at the frame's size) against the main
+/// camera's projections; returns one line per failure (empty when the frame is right).
+std::vector<std::string> CheckFrame(const engine::Texture& frame);
+
+} // namespace rendercheck
