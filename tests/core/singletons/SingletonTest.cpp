@@ -10,6 +10,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/scene/Register.h"
+#include "engine/scene/SceneManager.h"
 #include "tests/support/EngineTest.h"
 
 #include <filesystem>
@@ -46,6 +47,16 @@ protected:
     void SetUp() override {
         assets = std::make_unique<testsupport::TempDir>();
         std::filesystem::create_directories(assets->path() + "/resources");
+        std::filesystem::create_directories(assets->path() + "/scenes");
+        // One scene with a persistent manager under a parent and a non-persistent one.
+        std::ofstream(assets->path() + "/scenes/build.json") << R"({"scenes": [{"buildIndex": 0, "file": "Managers.json"}]})";
+        std::ofstream(assets->path() + "/scenes/Managers.json") << R"({"objects": [
+            {"name": "Managers", "children": [
+                {"name": "Fade", "components": [
+                    {"type": "FadeLikeManager", "fields": {"_initInAwake": true, "_dontDestroyOnLoad": true}}]}
+            ]},
+            {"name": "Pool", "components": [{"type": "PoolLikeManager", "fields": {"_initInAwake": true}}]}
+        ]})";
         EngineTest::SetUp();
         g_setups.clear();
     }
@@ -76,15 +87,6 @@ protected:
         go->Resume();
         return m;
     }
-    /// Emulates a scene load: a fresh scene becomes active and the old one is unloaded
-    /// (objects kept with DontDestroyOnLoad survive).
-    void LoadFreshScene() {
-        int old = engine->activeScene().handle;
-        engine::Scene next = engine->CreateScene("Next");
-        engine->MarkSceneLoaded(next.handle, true);
-        engine->SetActiveScene(next.handle);
-        engine->UnloadScene(old);
-    }
 
     std::unique_ptr<testsupport::TempDir> assets;
 };
@@ -112,31 +114,33 @@ TEST_F(SingletonTest, TheFirstToInitialiseWinsAndDuplicatesRemoveThemselves) {
     EXPECT_EQ(AudioLikeManager::Instance(), nullptr);
 }
 
-TEST_F(SingletonTest, APersistentManagerSurvivesSceneLoadsAndStaysRegistered) {
-    GameObject* holder = GameObject::Create("Managers");
-    auto* kept = MakeManager<FadeLikeManager>("Fade", true, true, holder->transform());
-    // Registering moved it to the scene root and out of the scene.
+TEST_F(SingletonTest, APersistentManagerSurvivesSceneReloadsAndStaysRegistered) {
+    ASSERT_TRUE(engine::SceneManager::LoadSceneNow(0));
+    FadeLikeManager* kept = FadeLikeManager::Instance();
+    PoolLikeManager* firstPool = PoolLikeManager::Instance();
+    ASSERT_NE(kept, nullptr);
+    ASSERT_NE(firstPool, nullptr);
+    // Registering moved the persistent one out from under its parent and out of the scene.
     EXPECT_EQ(kept->transform()->parent(), nullptr);
     EXPECT_EQ(kept->gameObject()->sceneHandle(), engine::Engine::kDontDestroyOnLoadScene);
 
-    LoadFreshScene();
+    // Reloading the scene: the reloaded copy of the persistent manager removes itself, and
+    // being persistent too, its destruction leaves the registration alone. The
+    // non-persistent manager went with the old scene, and the new copy registers.
+    ASSERT_TRUE(engine::SceneManager::LoadSceneNow(0));
     Step();
-    EXPECT_EQ(GameObject::Find("Managers"), nullptr);
-    ASSERT_EQ(FadeLikeManager::Instance(), kept);
-
-    // The reloaded scene's own copy removes itself, and being persistent too, its
-    // destruction leaves the registration alone.
-    MakeManager<FadeLikeManager>("Fade (reloaded)", true, true);
-    Step();
-    EXPECT_EQ(GameObject::Find("Fade (reloaded)"), nullptr);
     EXPECT_EQ(FadeLikeManager::Instance(), kept);
-    EXPECT_EQ(g_setups, std::vector<std::string>{"Fade"});
+    EXPECT_EQ(GameObject::FindObjectsOfType<FadeLikeManager>().size(), 1u);
+    PoolLikeManager* secondPool = PoolLikeManager::Instance();
+    ASSERT_NE(secondPool, nullptr);
+    EXPECT_NE(secondPool, firstPool);
+    EXPECT_EQ(g_setups, (std::vector<std::string>{"Fade", "Pool", "Pool"}));
 }
 
-TEST_F(SingletonTest, ANonPersistentManagerUnregistersWithItsScene) {
-    MakeManager<PoolLikeManager>("Pool", true);
-    ASSERT_NE(PoolLikeManager::Instance(), nullptr);
-    LoadFreshScene();
+TEST_F(SingletonTest, ADestroyedNonPersistentManagerMakesRoomForTheNextOne) {
+    auto* pool = MakeManager<PoolLikeManager>("Pool", true);
+    ASSERT_EQ(PoolLikeManager::Instance(), pool);
+    GameObject::DestroyImmediate(pool->gameObject());
     EXPECT_EQ(PoolLikeManager::Instance(), nullptr);
     auto* next = MakeManager<PoolLikeManager>("Pool (next scene)", true);
     EXPECT_EQ(PoolLikeManager::Instance(), next);
