@@ -25,7 +25,7 @@ void InstallAudio(Engine& engine, AudioBackend backend);
 
 /// Registers AudioSource (clip, volume, pitch, loop, mute, playOnAwake, spatialBlend,
 /// minDistance, maxDistance; methods Play, Stop, Pause, UnPause) and AudioListener, and the
-/// loader that gives designer fields their clips by resource path once Resources exists.
+/// Resources loader that gives AudioClip fields their clips by resource path.
 /// Needs the core types registered first.
 void RegisterAudioTypes();
 

@@ -10,9 +10,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
 
-#ifdef CC_HAVE_SCENE_RESOURCES
 #include "engine/scene/Resources.h"
-#endif
 
 #include <algorithm>
 #include <unordered_set>
@@ -189,7 +187,6 @@ void RegisterAudioTypes() {
         .Method("Pause", &AudioSource::Pause)
         .Method("UnPause", &AudioSource::UnPause);
     r.Component<AudioListener, Behaviour>("AudioListener");
-#ifdef CC_HAVE_SCENE_RESOURCES
     Resources::RegisterLoader<AudioClip>([](const std::string& path, std::string& error) -> std::shared_ptr<AudioClip> {
         std::string file = AudioClip::FindResourceFile(path);
         if (file.empty()) {
@@ -198,7 +195,6 @@ void RegisterAudioTypes() {
         }
         return AudioClip::LoadFile(file, &error);
     });
-#endif
 }
 
 } // namespace engine
