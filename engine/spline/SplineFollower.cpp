@@ -1,0 +1,103 @@
+#include "engine/spline/SplineFollower.h"
+
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+void SplineFollower::Start() {
+    if (!_placed) SetPercent(startPercent);
+}
+
+void SplineFollower::SetSpline(SplinePath* path) {
+    spline = Ref<SplinePath>(path);
+    if (spline) Apply();
+}
+
+double SplineFollower::Wrap(double p) const {
+    switch (wrapMode) {
+    case SplineWrapMode::Default: return std::clamp(p, 0.0, 1.0);
+    case SplineWrapMode::Loop:
+        if (p >= 0.0 && p <= 1.0) return p;
+        return p - std::floor(p);
+    case SplineWrapMode::PingPong: {
+        // Reflect at both ends: a triangle wave of period 2.
+        double m = std::fmod(std::fabs(p), 2.0);
+        return m > 1.0 ? 2.0 - m : m;
+    }
+    }
+    return p;
+}
+
+void SplineFollower::SetPercent(double percent) {
+    _percent = Wrap(percent);
+    _placed = true;
+    if (spline) Apply();
+}
+
+void SplineFollower::Apply() {
+    SplinePath* path = spline.get();
+    if (!path) return;
+    _result = path->Evaluate(_percent);
+    _seenVersion = path->buildVersion();
+    Transform* t = transform();
+    if (applyPosition) t->SetPosition(_result.position);
+    if (applyRotation) {
+        // Face the way the follower moves: backwards after a ping-pong turn or at a negative speed.
+        float sign = (followSpeed < 0.0f ? -1.0f : 1.0f) * float(_direction);
+        t->SetRotation(Quaternion::LookRotation(_result.forward * sign, _result.up));
+    }
+}
+
+void SplineFollower::Update() {
+    SplinePath* path = spline.get();
+    if (!path) return;
+    if (!follow) {
+        // Standing still, but the path itself changed or moved: stay on it.
+        if (path->buildVersion() != _seenVersion) Apply();
+        return;
+    }
+    const double length = path->CalculateLength();
+    if (length <= 0.0) {
+        Apply();
+        return;
+    }
+    const double before = _percent;
+    const double delta = double(followSpeed) * _direction * Time::deltaTime() / length;
+    double p = before + delta;
+    const EventList* reached = nullptr;
+    if (delta > 0.0 && p >= 1.0) {
+        if (wrapMode == SplineWrapMode::Default) {
+            p = 1.0;
+            if (before < 1.0) reached = &onEndReached;
+        } else {
+            reached = &onEndReached;
+            if (wrapMode == SplineWrapMode::Loop) p = p - std::floor(p);
+            else {
+                p = std::max(0.0, 2.0 - p);
+                _direction = -_direction;
+            }
+        }
+    } else if (delta < 0.0 && p <= 0.0) {
+        if (wrapMode == SplineWrapMode::Default) {
+            p = 0.0;
+            if (before > 0.0) reached = &onBeginningReached;
+        } else {
+            reached = &onBeginningReached;
+            if (wrapMode == SplineWrapMode::Loop) p = p - std::floor(p);
+            else {
+                p = std::min(1.0, -p);
+                _direction = -_direction;
+            }
+        }
+    }
+    _percent = p;
+    Apply();
+    // After placing, so that listeners see the follower standing at the end.
+    if (reached) reached->Invoke();
+}
+
+} // namespace engine

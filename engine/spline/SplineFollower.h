@@ -1,0 +1,67 @@
+// SplineFollower: moves its object along a SplinePath at a speed in metres per second of
+// scaled game time, turned along the path, and announces when it reaches an end. It can
+// also be placed at a fraction of the path. Runs in Update while enabled and following.
+#pragma once
+
+#include "engine/core/EventList.h"
+#include "engine/core/MonoBehaviour.h"
+#include "engine/spline/SplinePath.h"
+
+namespace engine {
+
+/// What a follower does at the end of its path.
+enum class SplineWrapMode {
+    Default,  ///< stops at the end
+    Loop,     ///< jumps back to the start and goes on
+    PingPong, ///< turns round and goes back
+};
+
+class SplineFollower : public MonoBehaviour {
+public:
+    /// The path followed.
+    Ref<SplinePath> spline;
+    /// Metres per second along the path; negative runs towards the start.
+    float followSpeed = 1.0f;
+    /// Moves along the path every frame while true.
+    bool follow = true;
+    SplineWrapMode wrapMode = SplineWrapMode::Default;
+    /// The fraction (0..1) the follower stands at when it starts.
+    double startPercent = 0.0;
+    /// Places the object on the path / turns it along the path.
+    bool applyPosition = true;
+    bool applyRotation = true;
+    /// Run when the follower reaches the end (fraction 1) moving forward; in Loop and
+    /// PingPong mode each time it wraps or turns there. Code subscribes with AddListener.
+    EventList onEndReached;
+    /// The same at the start (fraction 0) when moving towards it.
+    EventList onBeginningReached;
+
+    /// Changes the path and stands on it at the current fraction.
+    void SetSpline(SplinePath* path);
+    /// Stands at a fraction of the path now (clamped, wrapped or reflected by the wrap mode).
+    /// No end notification comes from a placement.
+    void SetPercent(double percent);
+    double GetPercent() const { return _percent; }
+    void SetFollow(bool on) { follow = on; }
+    void SetFollowSpeed(float metresPerSecond) { followSpeed = metresPerSecond; }
+    /// +1 while running towards the end, −1 after a ping-pong turn (times the speed's sign).
+    int direction() const { return _direction; }
+    /// The path where the follower stands (world space).
+    SplineSample result() const { return _result; }
+
+protected:
+    void Start() override;
+    void Update() override;
+
+private:
+    double Wrap(double percent) const;
+    void Apply();
+
+    double _percent = 0.0;
+    int _direction = 1;
+    int _seenVersion = -1;
+    bool _placed = false;
+    SplineSample _result;
+};
+
+} // namespace engine

@@ -1,0 +1,223 @@
+#include "engine/spline/SplinePath.h"
+
+#include "engine/core/Log.h"
+#include "engine/spline/SplineCurve.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+// ---- SplinePoint ----
+
+void SplinePoint::SetTangent(Vector3 t) {
+    tangent = t;
+    if (type == SplinePointType::SmoothMirrored) tangent2 = position * 2.0f - t;
+    else if (type == SplinePointType::SmoothFree)
+        tangent2 = position + (position - t).normalized() * (tangent2 - position).magnitude();
+}
+
+void SplinePoint::SetTangent2(Vector3 t) {
+    tangent2 = t;
+    if (type == SplinePointType::SmoothMirrored) tangent = position * 2.0f - t;
+    else if (type == SplinePointType::SmoothFree)
+        tangent = position + (position - t).normalized() * (tangent - position).magnitude();
+}
+
+// ---- points ----
+
+namespace {
+
+SplinePoint Convert(const SplinePoint& p, const Matrix4x4& m) {
+    SplinePoint out = p;
+    out.position = m.MultiplyPoint3x4(p.position);
+    out.tangent = m.MultiplyPoint3x4(p.tangent);
+    out.tangent2 = m.MultiplyPoint3x4(p.tangent2);
+    Vector3 n = m.MultiplyVector(p.normal).normalized();
+    out.normal = n == Vector3::zero() ? p.normal : n;
+    return out;
+}
+
+} // namespace
+
+Matrix4x4 SplinePath::StoredToWorld() const {
+    if (space == SplineSpace::World || !gameObject()) return Matrix4x4::identity();
+    return transform()->localToWorldMatrix();
+}
+
+SplinePoint SplinePath::GetPoint(int index, SplineSpace in) const {
+    if (index < 0 || index >= pointCount()) {
+        Debug::LogError("SplinePath " + name() + ": no point " + std::to_string(index) + " (it has " +
+                        std::to_string(pointCount()) + ")");
+        return {};
+    }
+    if (in == space) return points[index];
+    Matrix4x4 toWorld = StoredToWorld();
+    return Convert(points[index], in == SplineSpace::World ? toWorld : toWorld.inverse());
+}
+
+std::vector<SplinePoint> SplinePath::GetPoints(SplineSpace in) const {
+    std::vector<SplinePoint> out;
+    out.reserve(points.size());
+    for (int i = 0; i < pointCount(); ++i) out.push_back(GetPoint(i, in));
+    return out;
+}
+
+void SplinePath::SetPoint(int index, const SplinePoint& point, SplineSpace in) {
+    if (index < 0 || index >= pointCount()) {
+        Debug::LogError("SplinePath " + name() + ": cannot set point " + std::to_string(index) + " (it has " +
+                        std::to_string(pointCount()) + ")");
+        return;
+    }
+    if (in == space) {
+        points[index] = point;
+    } else {
+        Matrix4x4 toWorld = StoredToWorld();
+        points[index] = Convert(point, in == SplineSpace::Local ? toWorld : toWorld.inverse());
+    }
+    _dirty = true;
+}
+
+void SplinePath::SetPoints(const std::vector<SplinePoint>& newPoints, SplineSpace in) {
+    points.clear();
+    points.reserve(newPoints.size());
+    Matrix4x4 toWorld = StoredToWorld();
+    Matrix4x4 m = in == space ? Matrix4x4::identity()
+                              : (in == SplineSpace::Local ? toWorld : toWorld.inverse());
+    for (const SplinePoint& p : newPoints) points.push_back(in == space ? p : Convert(p, m));
+    _dirty = true;
+}
+
+// ---- length table ----
+
+void SplinePath::Rebuild(bool) {
+    // Every rebuild is a full one: the table is small, and a rebuild after editing `points`
+    // directly must see the edit.
+    _dirty = true;
+    EnsureBuilt();
+}
+
+void SplinePath::EnsureBuilt() const {
+    Matrix4x4 m = StoredToWorld();
+    const int rate = std::max(1, sampleRate);
+    if (!_dirty && rate == _builtRate && std::equal(std::begin(m.m), std::end(m.m), std::begin(_builtMatrix.m)))
+        return;
+    spline::CurveInput c{points, type, isClosed};
+    const int segments = spline::SegmentCount(pointCount(), isClosed);
+    _cumulative.assign(1, 0.0);
+    Vector3 prev = segments > 0 ? m.MultiplyPoint3x4(spline::Position(c, 0, 0.0f)) : Vector3();
+    for (int s = 0; s < segments; ++s)
+        for (int k = 1; k <= rate; ++k) {
+            Vector3 p = m.MultiplyPoint3x4(spline::Position(c, s, float(k) / rate));
+            _cumulative.push_back(_cumulative.back() + (p - prev).magnitude());
+            prev = p;
+        }
+    _builtMatrix = m;
+    _builtRate = rate;
+    _dirty = false;
+    ++_version;
+}
+
+void SplinePath::Locate(double distance, int& segment, float& t) const {
+    const int rate = _builtRate;
+    const int intervals = int(_cumulative.size()) - 1;
+    auto it = std::upper_bound(_cumulative.begin(), _cumulative.end(), distance);
+    int j = std::clamp(int(it - _cumulative.begin()) - 1, 0, intervals - 1);
+    double span = _cumulative[j + 1] - _cumulative[j];
+    double f = span > 0.0 ? std::clamp((distance - _cumulative[j]) / span, 0.0, 1.0) : 0.0;
+    segment = j / rate;
+    t = float(((j % rate) + f) / rate);
+}
+
+SplineSample SplinePath::SampleAt(int segment, float t, const Matrix4x4& m) const {
+    spline::CurveInput c{points, type, isClosed};
+    const SplinePoint& a = spline::SegmentStart(c, segment);
+    const SplinePoint& b = spline::SegmentEnd(c, segment);
+    SplineSample out;
+    out.position = m.MultiplyPoint3x4(spline::Position(c, segment, t));
+
+    // Where Bezier handles sit on their points the derivative vanishes at the ends; a step
+    // along the curve (or the chord) still gives the direction of travel.
+    Vector3 d = m.MultiplyVector(spline::Derivative(c, segment, t));
+    if (d.sqrMagnitude() < 1e-10f) {
+        float t2 = t < 0.5f ? t + 0.01f : t - 0.01f;
+        Vector3 q = m.MultiplyPoint3x4(spline::Position(c, segment, t2));
+        d = t < 0.5f ? q - out.position : out.position - q;
+        if (d.sqrMagnitude() < 1e-10f) d = m.MultiplyVector(b.position - a.position);
+    }
+    if (d.sqrMagnitude() > 1e-10f) out.forward = d.normalized();
+
+    // The up is the points' normals blended and made square to the direction of travel.
+    Vector3 up = m.MultiplyVector(Vector3::LerpUnclamped(a.normal, b.normal, t));
+    up = up - out.forward * Vector3::Dot(up, out.forward);
+    if (up.sqrMagnitude() < 1e-10f) up = Quaternion::LookRotation(out.forward) * Vector3::up();
+    out.up = up.normalized();
+    out.size = a.size + (b.size - a.size) * t;
+    out.color = Color::Lerp(a.color, b.color, t);
+    return out;
+}
+
+// ---- evaluation ----
+
+SplineSample SplinePath::Evaluate(double percent) const {
+    EnsureBuilt();
+    percent = std::clamp(percent, 0.0, 1.0);
+    const Matrix4x4 m = _builtMatrix;
+    SplineSample out;
+    if (pointCount() == 0) {
+        if (gameObject()) out.position = transform()->position();
+        return out;
+    }
+    if (pointCount() == 1 || _cumulative.size() < 2) {
+        const SplinePoint& p = points[0];
+        out.position = m.MultiplyPoint3x4(p.position);
+        out.size = p.size;
+        out.color = p.color;
+        return out;
+    }
+    int segment;
+    float t;
+    Locate(percent * _cumulative.back(), segment, t);
+    out = SampleAt(segment, t, m);
+    out.percent = percent;
+    return out;
+}
+
+double SplinePath::CalculateLength(double from, double to) const {
+    EnsureBuilt();
+    return std::fabs(std::clamp(to, 0.0, 1.0) - std::clamp(from, 0.0, 1.0)) * _cumulative.back();
+}
+
+double SplinePath::Travel(double start, double distance) const {
+    EnsureBuilt();
+    const double length = _cumulative.back();
+    if (length <= 0.0) return std::clamp(start, 0.0, 1.0);
+    return std::clamp(start + distance / length, 0.0, 1.0);
+}
+
+double SplinePath::Project(Vector3 worldPoint) const {
+    EnsureBuilt();
+    const double length = _cumulative.back();
+    if (length <= 0.0 || _cumulative.size() < 2) return 0.0;
+    // The nearest point of the sampled polyline; its distance along the table gives the fraction.
+    spline::CurveInput c{points, type, isClosed};
+    const int rate = _builtRate;
+    double best = 0.0;
+    float bestDistSq = Mathf::Infinity;
+    Vector3 a = _builtMatrix.MultiplyPoint3x4(spline::Position(c, 0, 0.0f));
+    for (int j = 0; j + 1 < int(_cumulative.size()); ++j) {
+        Vector3 b = _builtMatrix.MultiplyPoint3x4(spline::Position(c, j / rate, float((j % rate) + 1) / rate));
+        Vector3 ab = b - a;
+        float len2 = ab.sqrMagnitude();
+        float f = len2 > 0.0f ? Mathf::Clamp01(Vector3::Dot(worldPoint - a, ab) / len2) : 0.0f;
+        float d2 = (a + ab * f - worldPoint).sqrMagnitude();
+        if (d2 < bestDistSq) {
+            bestDistSq = d2;
+            best = _cumulative[j] + f * (_cumulative[j + 1] - _cumulative[j]);
+        }
+        a = b;
+    }
+    return best / length;
+}
+
+} // namespace engine

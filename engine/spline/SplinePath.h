@@ -1,0 +1,74 @@
+// SplinePath: a curve through editable control points, evaluated by fraction of its length.
+// Points are stored in world space or relative to the path's own transform (then the curve
+// moves, turns and scales with its object). Edits take effect at the next Rebuild or
+// evaluation; the length table is rebuilt lazily, also when the object has moved.
+#pragma once
+
+#include "engine/core/MonoBehaviour.h"
+#include "engine/math/Matrix4x4.h"
+#include "engine/spline/SplinePoint.h"
+
+#include <vector>
+
+namespace engine {
+
+class SplinePath : public MonoBehaviour {
+public:
+    SplineType type = SplineType::CatmullRom;
+    /// The space `points` are stored in.
+    SplineSpace space = SplineSpace::World;
+    /// Joins the last point back to the first.
+    bool isClosed = false;
+    /// Samples per segment in the length table (more: fractions closer to true arc length).
+    int sampleRate = 16;
+    /// The control points, in `space`. Edit through SetPoint(s) so that the path rebuilds.
+    std::vector<SplinePoint> points;
+
+    int pointCount() const { return int(points.size()); }
+    /// Point i in the space asked for (World converts stored local points through the
+    /// transform). An out-of-range index logs an error and gives a default point.
+    SplinePoint GetPoint(int index, SplineSpace in = SplineSpace::World) const;
+    std::vector<SplinePoint> GetPoints(SplineSpace in = SplineSpace::World) const;
+    /// Replaces point i (given in `in`); an out-of-range index logs an error and changes nothing.
+    void SetPoint(int index, const SplinePoint& point, SplineSpace in = SplineSpace::World);
+    void SetPoints(const std::vector<SplinePoint>& newPoints, SplineSpace in = SplineSpace::World);
+    /// Rebuilds the length table now (otherwise done at the next evaluation after SetPoint(s)
+    /// or a move of the object). Always a full rebuild; the flag is accepted for callers
+    /// that ask for one.
+    void Rebuild(bool forceUpdateAll = false);
+
+    /// The path at a fraction of its length (clamped to 0..1), in world space.
+    SplineSample Evaluate(double percent) const;
+    Vector3 EvaluatePosition(double percent) const { return Evaluate(percent).position; }
+    /// Unit direction of travel at the fraction.
+    Vector3 EvaluateDirection(double percent) const { return Evaluate(percent).forward; }
+    /// World length in metres between two fractions (whole path by default).
+    double CalculateLength(double from = 0.0, double to = 1.0) const;
+    /// The fraction reached from `start` after travelling `distance` metres (negative goes
+    /// back), clamped to 0..1.
+    double Travel(double start, double distance) const;
+    /// The fraction of the point of the path nearest to a world point.
+    double Project(Vector3 worldPoint) const;
+
+    /// Changes with every rebuild (followers can tell the path changed).
+    int buildVersion() const {
+        EnsureBuilt();
+        return _version;
+    }
+
+private:
+    void EnsureBuilt() const;
+    Matrix4x4 StoredToWorld() const;
+    /// Segment and parameter for a distance along the table.
+    void Locate(double distance, int& segment, float& t) const;
+    SplineSample SampleAt(int segment, float t, const Matrix4x4& m) const;
+
+    // Length table in world space: sample k of segment s at t = k / sampleRate.
+    mutable std::vector<double> _cumulative;
+    mutable Matrix4x4 _builtMatrix;
+    mutable bool _dirty = true;
+    mutable int _version = 0;
+    mutable int _builtRate = 0;
+};
+
+} // namespace engine

@@ -1,0 +1,208 @@
+// Spline paths (evaluation by length fraction on straight and curved paths, local space,
+// editing, projection) and the follower (speed, placement, wrap modes, end notification).
+#include "tests/support/EngineTest.h"
+
+#include "engine/core/Register.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/spline/Register.h"
+#include "engine/spline/SplineFollower.h"
+
+#include <cmath>
+
+using namespace engine;
+
+namespace {
+
+::testing::AssertionResult Near(Vector3 a, Vector3 b, float tol) {
+    if ((a - b).magnitude() <= tol) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x << ", " << b.y
+                                         << ", " << b.z << ")";
+}
+
+class SplineTest : public testsupport::EngineTest {
+protected:
+    void RegisterTypes() override {
+        RegisterCoreTypes();
+        RegisterSplineTypes();
+    }
+
+    SplinePath* MakePath(SplineType type, std::vector<Vector3> positions, SplineSpace space = SplineSpace::World) {
+        auto* path = GameObject::Create("Path")->AddComponent<SplinePath>();
+        path->type = type;
+        path->space = space;
+        std::vector<SplinePoint> pts;
+        for (Vector3 p : positions) pts.emplace_back(p);
+        path->SetPoints(pts, space);
+        return path;
+    }
+
+    SplineFollower* MakeFollower(SplinePath* path, float speed, SplineWrapMode mode = SplineWrapMode::Default) {
+        auto* f = GameObject::Create("Car")->AddComponent<SplineFollower>();
+        f->spline = Ref<SplinePath>(path);
+        f->followSpeed = speed;
+        f->wrapMode = mode;
+        return f;
+    }
+};
+
+} // namespace
+
+TEST_F(SplineTest, StraightPathsEvaluateByFractionOfTheirLength) {
+    // Uneven spacing: a Catmull-Rom curve through collinear points stays on the line, and the
+    // length table turns fractions into distances.
+    for (SplineType type : {SplineType::Linear, SplineType::CatmullRom}) {
+        SplinePath* path = MakePath(type, {{0, 0, 0}, {2, 0, 0}, {10, 0, 0}});
+        EXPECT_NEAR(path->CalculateLength(), 10.0, 1e-3) << int(type);
+        EXPECT_TRUE(Near(path->EvaluatePosition(0.5), {5, 0, 0}, type == SplineType::Linear ? 1e-4f : 0.05f)) << int(type);
+        EXPECT_TRUE(Near(path->EvaluatePosition(0.0), {0, 0, 0}, 1e-5f));
+        EXPECT_TRUE(Near(path->EvaluatePosition(1.0), {10, 0, 0}, 1e-4f));
+        EXPECT_TRUE(Near(path->EvaluateDirection(0.3), {1, 0, 0}, 1e-4f));
+        EXPECT_TRUE(Near(path->Evaluate(0.3).up, {0, 1, 0}, 1e-4f));
+        EXPECT_NEAR(path->CalculateLength(0.25, 0.75), 5.0, 1e-3);
+        EXPECT_NEAR(path->Travel(0.1, 3.0), 0.4, 1e-6);
+        EXPECT_NEAR(path->Project({7, 3, 0}), 0.7, 0.005);
+    }
+}
+
+TEST_F(SplineTest, BezierQuarterCircleHasTheArcsLengthAndTangents) {
+    // Handles at 0.5523 r along the tangents make a cubic within 0.03 % of a circle's quarter.
+    const float r = 10.0f, k = 0.55228475f * r;
+    auto* path = GameObject::Create("Arc")->AddComponent<SplinePath>();
+    path->type = SplineType::Bezier;
+    SplinePoint a({r, 0, 0}), b({0, 0, r});
+    a.SetTangent2({r, 0, k});
+    b.SetTangent({k, 0, r});
+    path->SetPoints({a, b});
+    EXPECT_NEAR(path->CalculateLength(), 3.14159265 * r / 2, 0.01);
+    SplineSample mid = path->Evaluate(0.5);
+    const float c = r * 0.70710678f;
+    EXPECT_TRUE(Near(mid.position, {c, 0, c}, 0.01f));
+    EXPECT_TRUE(Near(mid.forward, Vector3(-1, 0, 1).normalized(), 0.01f)) << "tangent to the circle";
+    EXPECT_TRUE(Near(path->EvaluateDirection(0.0), {0, 0, 1}, 1e-3f));
+    EXPECT_TRUE(Near(a.tangent, {r, 0, -k}, 1e-5f)) << "a mirrored point mirrors its other handle";
+}
+
+TEST_F(SplineTest, CatmullRomPassesThroughItsPointsAndClosedPathsJoinUp) {
+    SplinePath* path = MakePath(SplineType::CatmullRom, {{0, 0, 0}, {5, 0, 5}, {10, 0, 0}, {5, 0, -5}});
+    for (int i = 0; i < 4; ++i) {
+        Vector3 p = path->points[i].position;
+        EXPECT_TRUE(Near(path->EvaluatePosition(path->Project(p)), p, 0.02f)) << "point " << i;
+    }
+    double open = path->CalculateLength();
+    path->isClosed = true;
+    path->Rebuild();
+    EXPECT_GT(path->CalculateLength(), open + 5.0);
+    EXPECT_TRUE(Near(path->EvaluatePosition(1.0), {0, 0, 0}, 1e-4f));
+}
+
+TEST_F(SplineTest, LocalPathsMoveWithTheirObjectAndConvertPoints) {
+    SplinePath* path = MakePath(SplineType::Linear, {{0, 0, 0}, {0, 0, 10}}, SplineSpace::Local);
+    EXPECT_TRUE(Near(path->EvaluatePosition(1.0), {0, 0, 10}, 1e-4f));
+    path->transform()->SetLocalPosition({0, 0, -5}); // the reverse-gear shift of a guide path
+    EXPECT_TRUE(Near(path->EvaluatePosition(1.0), {0, 0, 5}, 1e-4f)) << "rebuilt after the move";
+    path->transform()->SetRotation(Quaternion::Euler(0, 90, 0));
+    EXPECT_TRUE(Near(path->GetPoint(1).position, {10, 0, -5}, 1e-4f));
+    EXPECT_TRUE(Near(path->GetPoint(1, SplineSpace::Local).position, {0, 0, 10}, 1e-6f));
+
+    // Edit the third-point way: read in local space, move it, write it back, rebuild.
+    SplinePoint p = path->GetPoint(1, SplineSpace::Local);
+    p.position.z = 20;
+    path->SetPoint(1, p, SplineSpace::Local);
+    path->Rebuild();
+    EXPECT_NEAR(path->CalculateLength(), 20.0, 1e-3);
+    SplinePoint w = path->GetPoint(0);
+    w.position = {0, 0, 0};
+    path->SetPoint(0, w); // world in, stored local
+    EXPECT_TRUE(Near(path->points[0].position, {-5, 0, 0}, 1e-4f));
+
+    LogCapture capture;
+    path->SetPoint(7, p);
+    EXPECT_TRUE(capture.Contains("cannot set point 7", LogType::Error));
+}
+
+TEST_F(SplineTest, FollowerMovesAtItsSpeedAndAnnouncesTheEndOnce) {
+    SplinePath* path = MakePath(SplineType::Linear, {{0, 0, 0}, {10, 0, 0}});
+    SplineFollower* car = MakeFollower(path, 5.0f);
+    int ends = 0;
+    car->onEndReached.AddListener([&] {
+        ++ends;
+        EXPECT_TRUE(Near(car->transform()->position(), {10, 0, 0}, 1e-4f)) << "already standing at the end";
+    });
+    Simulate(1.0f);
+    EXPECT_NEAR(car->GetPercent(), 0.5, 0.01);
+    EXPECT_TRUE(Near(car->transform()->forward(), {1, 0, 0}, 1e-4f));
+    Simulate(2.0f);
+    EXPECT_EQ(ends, 1);
+    EXPECT_DOUBLE_EQ(car->GetPercent(), 1.0);
+
+    // Train style: stop, place back at the start, go again; the end is announced again.
+    car->follow = false;
+    car->SetPercent(0.0);
+    EXPECT_TRUE(Near(car->transform()->position(), {0, 0, 0}, 1e-5f));
+    Simulate(1.0f);
+    EXPECT_DOUBLE_EQ(car->GetPercent(), 0.0) << "not following";
+    car->follow = true;
+    Simulate(2.1f);
+    EXPECT_EQ(ends, 2);
+}
+
+TEST_F(SplineTest, FollowerStandsStillAtTimeScaleZeroAndWhenDisabled) {
+    SplinePath* path = MakePath(SplineType::Linear, {{0, 0, 0}, {10, 0, 0}});
+    SplineFollower* car = MakeFollower(path, 1.0f);
+    Step();
+    car->SetPercent(0.3);
+    Time::SetTimeScale(0.0f);
+    Simulate(1.0f);
+    EXPECT_DOUBLE_EQ(car->GetPercent(), 0.3);
+    Time::SetTimeScale(1.0f);
+    car->SetEnabled(false);
+    Simulate(1.0f);
+    EXPECT_DOUBLE_EQ(car->GetPercent(), 0.3);
+    car->SetEnabled(true);
+    Simulate(1.0f);
+    EXPECT_NEAR(car->GetPercent(), 0.4, 0.002);
+}
+
+TEST_F(SplineTest, WrapModesAtTheEndsAndPlacementPastTheEnd) {
+    SplinePath* path = MakePath(SplineType::Linear, {{0, 0, 0}, {10, 0, 0}});
+    SplineFollower* loop = MakeFollower(path, 10.0f, SplineWrapMode::Loop);
+    SplineFollower* pong = MakeFollower(path, 10.0f, SplineWrapMode::PingPong);
+    SplineFollower* back = MakeFollower(path, -10.0f);
+    int loopEnds = 0, pongEnds = 0, pongStarts = 0, backStarts = 0;
+    loop->onEndReached.AddListener([&] { ++loopEnds; });
+    pong->onEndReached.AddListener([&] { ++pongEnds; });
+    pong->onBeginningReached.AddListener([&] { ++pongStarts; });
+    back->onBeginningReached.AddListener([&] { ++backStarts; });
+    back->startPercent = 1.0;
+    Simulate(1.25f);
+    EXPECT_NEAR(loop->GetPercent(), 0.25, 0.02);
+    EXPECT_NEAR(pong->GetPercent(), 0.75, 0.02);
+    EXPECT_EQ(pong->direction(), -1);
+    EXPECT_TRUE(Near(pong->transform()->forward(), {-1, 0, 0}, 1e-4f)) << "faces the way back";
+    EXPECT_DOUBLE_EQ(back->GetPercent(), 0.0);
+    EXPECT_TRUE(Near(back->transform()->forward(), {-1, 0, 0}, 1e-4f));
+    Simulate(1.0f);
+    EXPECT_EQ(loopEnds, 2);
+    EXPECT_EQ(pongEnds, 1);
+    EXPECT_EQ(pongStarts, 1);
+    EXPECT_EQ(backStarts, 1);
+
+    // Cars spaced past the end of a path: clamped, wrapped or reflected by the mode.
+    loop->SetPercent(1.2);
+    pong->SetPercent(1.2);
+    back->SetPercent(1.2);
+    EXPECT_NEAR(loop->GetPercent(), 0.2, 1e-9);
+    EXPECT_NEAR(pong->GetPercent(), 0.8, 1e-9);
+    EXPECT_DOUBLE_EQ(back->GetPercent(), 1.0);
+}
+
+TEST_F(SplineTest, FollowerFieldsAreRegistered) {
+    const TypeInfo* f = TypeRegistry::Instance().Find("SplineFollower");
+    ASSERT_NE(f, nullptr);
+    for (const char* field : {"spline", "followSpeed", "follow", "wrapMode", "startPercent", "onEndReached"})
+        EXPECT_NE(f->FindField(field), nullptr) << field;
+    const TypeInfo* p = TypeRegistry::Instance().Find("SplinePoint");
+    ASSERT_NE(p, nullptr);
+    for (const char* field : {"position", "tangent", "tangent2", "normal", "size", "color", "type"})
+        EXPECT_NE(p->FindField(field), nullptr) << field;
+}
