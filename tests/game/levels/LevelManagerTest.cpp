@@ -390,7 +390,7 @@ TEST_F(LevelManagerTest, TheOrderMapsAPositionToAnotherTemplateAndRecord) {
         ASSERT_EQ(cash.calls.size(), 1u);
         EXPECT_EQ(std::get<1>(cash.calls[0]), 100.0f);
         GameObject::DestroyImmediate(lm->gameObject());
-        for (GameObject* g : GameObject::AllObjects())
+        for (GameObject* g : engine->activeScene().GetRootGameObjects())
             if (g->name().find("(Clone)") != std::string::npos) GameObject::DestroyImmediate(g);
         EventsManager::ClearAll();
     }
