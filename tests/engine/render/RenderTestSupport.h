@@ -1,0 +1,29 @@
+// The headless render fixture: an engine with the render, scene and core types registered
+// and the null renderer installed at a 540 × 960 screen.
+#pragma once
+
+#include "engine/core/Application.h"
+#include "engine/core/Register.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/scene/Register.h"
+#include "tests/support/EngineTest.h"
+
+namespace rendertest {
+
+class RenderTest : public testsupport::EngineTest {
+protected:
+    void RegisterTypes() override {
+        engine::RegisterCoreTypes();
+        engine::RegisterSceneTypes();
+        engine::RegisterRenderTypes();
+    }
+    void InstallSubsystems(engine::Engine& e) override {
+        engine::RenderOptions o;
+        o.headless = true;
+        o.width = 540;
+        o.height = 960;
+        engine::InstallRender(e, o);
+    }
+};
+
+} // namespace rendertest

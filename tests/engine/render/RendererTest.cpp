@@ -1,0 +1,223 @@
+// The scene renderer as the null back end runs it: what gets drawn (culling by frustum,
+// layer, enabled and active state), outline passes, trails, screenshots without pixels, and
+// render components read from designer data.
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Outline.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/TextMeshLabel.h"
+#include "engine/render/TrailRenderer.h"
+#include "engine/scene/Instantiate.h"
+#include "engine/scene/Template.h"
+#include "tests/engine/render/RenderTestSupport.h"
+
+#include <gmock/gmock.h>
+
+#include <filesystem>
+
+namespace {
+
+using namespace engine;
+using ::testing::HasSubstr;
+
+class RendererTest : public rendertest::RenderTest {
+protected:
+    Camera* camera = nullptr;
+    void SetUp() override {
+        RenderTest::SetUp();
+        GameObject* go = GameObject::Create("Main Camera");
+        go->SetTag("MainCamera");
+        camera = go->AddComponent<Camera>();
+        camera->clearFlags = CameraClearFlags::SolidColor;
+    }
+    GameObject* Box(Vector3 pos) {
+        GameObject* go = CreatePrimitive(PrimitiveType::Cube);
+        go->transform()->SetPosition(pos);
+        return go;
+    }
+    int Draws() {
+        Step();
+        return RenderFrameStats().drawCalls;
+    }
+};
+
+TEST_F(RendererTest, DrawsWhatTheCameraSees) {
+    GameObject* a = Box({0, 0, 5});
+    GameObject* b = Box({1, 0, 8});
+    GameObject* behind = Box({0, 0, -5});
+    GameObject* beyond = Box({0, 0, 2000});
+    EXPECT_EQ(Draws(), 2);
+    EXPECT_EQ(RenderFrameStats().triangles, 24);
+    EXPECT_TRUE(a->GetComponent<MeshRenderer>()->isVisible());
+    EXPECT_FALSE(behind->GetComponent<MeshRenderer>()->isVisible());
+    EXPECT_FALSE(beyond->GetComponent<MeshRenderer>()->isVisible());
+
+    // Switched off, on a layer the camera skips, or without a mesh: not drawn.
+    a->GetComponent<MeshRenderer>()->SetEnabled(false);
+    EXPECT_EQ(Draws(), 1);
+    a->GetComponent<MeshRenderer>()->SetEnabled(true);
+    b->SetLayer(5);
+    camera->cullingMask = ~(1 << 5);
+    EXPECT_EQ(Draws(), 1);
+    camera->cullingMask = LayerMask::Everything;
+    b->SetActive(false);
+    EXPECT_EQ(Draws(), 1);
+    b->SetActive(true);
+    b->GetComponent<MeshFilter>()->mesh.reset();
+    EXPECT_EQ(Draws(), 1);
+    Object::Destroy(a);
+    Step();
+    EXPECT_EQ(Draws(), 0);
+
+    // A box only partly in view still counts; the sky is one more draw.
+    Box({2.0f, 0, 5});
+    camera->clearFlags = CameraClearFlags::Skybox;
+    EXPECT_EQ(Draws(), 2);
+    // No camera: nothing drawn.
+    camera->SetEnabled(false);
+    EXPECT_EQ(Draws(), 0);
+    EXPECT_EQ(RenderFrameStats().cameras, 0);
+}
+
+TEST_F(RendererTest, OutlineAddsTwoPassesPerMeshWhileEnabled) {
+    GameObject* car = Box({0, 0, 6});
+    GameObject* wheel = Box({0.5f, -0.5f, 6});
+    wheel->transform()->SetParent(car->transform());
+    Outline* o = car->AddComponent<Outline>();
+    EXPECT_EQ(Draws(), 2 + 2 * 2);
+    o->SetEnabled(false);
+    EXPECT_EQ(Draws(), 2);
+    o->SetEnabled(true);
+    o->outlineWidth = 0;
+    EXPECT_EQ(Draws(), 2);
+}
+
+TEST_F(RendererTest, EveryKindOfRendererDrawsOnce) {
+    GameObject* go = GameObject::Create("Things");
+    go->transform()->SetPosition({0, 0, 6});
+    auto* line = GameObject::Create("Line")->AddComponent<LineRenderer>();
+    line->positions = {{-1, 0, 6}, {1, 0, 6}, {1, 1, 6}};
+    auto* label = GameObject::Create("Label")->AddComponent<TextMeshLabel>();
+    label->transform()->SetPosition({0, 1, 6});
+    label->text = "Hello";
+    label->backgroundColor = Color(1, 1, 1, 0.5f);
+    auto* ps = GameObject::Create("Sparks")->AddComponent<ParticleSystem>();
+    ps->transform()->SetPosition({0, 0, 6});
+    ps->emissionRate = 0;
+    ps->Emit(5);
+    // The line, the label's panel and its text, the particles.
+    EXPECT_EQ(Draws(), 4);
+    EXPECT_EQ(RenderFrameStats().particles, 5);
+    line->SetPositionCount(1);
+    label->text.clear();
+    label->backgroundColor = Color::clear();
+    EXPECT_EQ(Draws(), 1);
+}
+
+TEST_F(RendererTest, TrailRecordsAndForgetsPoints) {
+    GameObject* go = GameObject::Create("Car");
+    go->transform()->SetPosition({0, 0, 5});
+    auto* trail = go->AddComponent<TrailRenderer>();
+    trail->time = 0.5f;
+    trail->minVertexDistance = 0.1f;
+    for (int i = 0; i < 20; ++i) {
+        go->transform()->Translate({0.05f, 0, 0}, Space::World);
+        Step();
+    }
+    // A point every other frame (0.1 m apart at 0.05 m a frame).
+    EXPECT_NEAR(trail->positionCount(), 10, 1);
+    EXPECT_LE(go->transform()->position().x - trail->GetPosition(trail->positionCount() - 1).x, 0.1f);
+    trail->emitting = false;
+    Simulate(0.6f);
+    EXPECT_EQ(trail->positionCount(), 0) << "points older than time are gone";
+    trail->emitting = true;
+    Step(3);
+    EXPECT_EQ(trail->positionCount(), 1) << "standing still adds one point";
+    trail->Clear();
+    EXPECT_EQ(trail->positionCount(), 0);
+}
+
+TEST_F(RendererTest, HeadlessScreenshotsWriteNothingAndWarn) {
+    testsupport::TempDir dir;
+    LogCapture log;
+    EXPECT_FALSE(RequestScreenshot(dir.File("shot.png")));
+    EXPECT_TRUE(log.Contains("headless", LogType::Warning));
+    EXPECT_EQ(CaptureFrame(), nullptr);
+    RenderOptions o;
+    o.screenshotPath = dir.File("last.png");
+    InstallRender(*engine, o);
+    Step();
+    engine->Shutdown();
+    EXPECT_FALSE(std::filesystem::exists(dir.File("last.png")));
+    EXPECT_TRUE(log.Contains("last.png", LogType::Warning));
+}
+
+TEST_F(RendererTest, ComponentsReadFromDesignerData) {
+    const char* json = R"({
+        "name": "Rig",
+        "components": [
+            {"type": "MeshFilter", "fields": {"mesh": "Cylinder"}},
+            {"type": "MeshRenderer", "fields": {"material": {"color": "#FF8000", "renderMode": "Transparent",
+                                                             "emission": [0.1, 0.2, 0.3], "smoothness": 0.9}}},
+            {"type": "Light", "fields": {"type": "Spot", "color": [0, 1, 0], "intensity": 2.5, "range": 12,
+                                         "spotAngle": 45}},
+            {"type": "ParticleSystem", "fields": {"startSpeed": 12, "bursts": [{"time": 0.5, "count": 40}],
+                                                  "simulationSpace": "World", "collision": true,
+                                                  "collidesWith": 5, "playOnAwake": false}},
+            {"type": "Outline", "enabled": false, "fields": {"outlineColor": "#00FF00", "outlineWidth": 6}}
+        ],
+        "children": [
+            {"name": "Cam", "components": [{"type": "Camera", "fields": {"fieldOfView": 40, "nearClipPlane": 0.1,
+                                                                          "farClipPlane": 250, "depth": 3}}]}
+        ]
+    })";
+    std::string error;
+    auto t = Template::Parse(json, "Rig.json", error);
+    ASSERT_TRUE(t) << error;
+    GameObject* rig = Instantiate(t);
+    ASSERT_TRUE(rig);
+    EXPECT_EQ(rig->GetComponent<MeshFilter>()->mesh, Mesh::Primitive(PrimitiveType::Cylinder));
+    const Material& m = rig->GetComponent<MeshRenderer>()->material;
+    EXPECT_EQ(m.color, Color(1, 128 / 255.0f, 0));
+    EXPECT_EQ(m.renderMode, RenderMode::Transparent);
+    EXPECT_EQ(m.emission, Color(0.1f, 0.2f, 0.3f));
+    EXPECT_FLOAT_EQ(m.smoothness, 0.9f);
+    Light* l = rig->GetComponent<Light>();
+    EXPECT_EQ(l->type, LightType::Spot);
+    EXPECT_EQ(l->color, Color::green());
+    EXPECT_FLOAT_EQ(l->intensity, 2.5f);
+    EXPECT_FLOAT_EQ(l->range, 12);
+    EXPECT_FLOAT_EQ(l->spotAngle, 45);
+    ParticleSystem* ps = rig->GetComponent<ParticleSystem>();
+    EXPECT_FLOAT_EQ(ps->startSpeed, 12);
+    ASSERT_EQ(ps->bursts.size(), 1u);
+    EXPECT_EQ(ps->bursts[0].count, 40);
+    EXPECT_EQ(ps->simulationSpace, ParticleSystemSimulationSpace::World);
+    EXPECT_TRUE(ps->collision);
+    EXPECT_EQ(ps->collidesWith.value, 5);
+    EXPECT_FALSE(ps->isPlaying()) << "playOnAwake off";
+    EXPECT_FALSE(rig->GetComponent<Outline>()->enabled());
+    EXPECT_FLOAT_EQ(rig->GetComponent<Outline>()->outlineWidth, 6);
+    Camera* cam = rig->GetComponentInChildren<Camera>();
+    ASSERT_TRUE(cam);
+    EXPECT_FLOAT_EQ(cam->fieldOfView, 40);
+    EXPECT_FLOAT_EQ(cam->nearClipPlane, 0.1f);
+    EXPECT_FLOAT_EQ(cam->farClipPlane, 250);
+    EXPECT_FLOAT_EQ(cam->depth, 3);
+
+    // An unknown mesh name is an error naming the file and the place.
+    LogCapture log;
+    auto bad = Template::Parse(R"({"components": [{"type": "MeshFilter", "fields": {"mesh": "Teapot"}}]})", "Bad.json",
+                               error);
+    EXPECT_FALSE(bad);
+    EXPECT_THAT(error, HasSubstr("Bad.json"));
+    EXPECT_THAT(error, HasSubstr("/components/0/fields/mesh"));
+    EXPECT_THAT(error, HasSubstr("Teapot"));
+}
+
+} // namespace

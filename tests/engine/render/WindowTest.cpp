@@ -1,0 +1,109 @@
+// Window tests: render-check draws the RenderCheck scene in a real window (Xvfb, Mesa's
+// software OpenGL) and writes a screenshot; this process loads the same scene headless and
+// checks the picture against Camera::WorldToScreenPoint, so the renderer and the camera's
+// conversions must agree to a few pixels.
+#include "engine/render/Camera.h"
+#include "engine/render/Texture.h"
+#include "tests/engine/render/RenderCheckScene.h"
+#include "tests/engine/render/RenderTestSupport.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+using namespace engine;
+
+class WindowTest : public rendertest::RenderTest {
+protected:
+    /// Runs render-check under Xvfb; returns the screenshot, or nullptr (with the program's
+    /// output in the failure message).
+    std::shared_ptr<Texture> Shoot(const std::string& args) {
+        std::string png = dataDir->File("frame.png"), log = dataDir->File("render-check.log");
+        std::string cmd = "LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s \"-screen 0 1280x1024x24\" " RENDER_CHECK_BIN
+                          " --screenshot '" + png + "' --assets '" + testsupport::SourceDir() + "/assets' " + args +
+                          " > '" + log + "' 2>&1";
+        int status = std::system(cmd.c_str());
+        std::ifstream in(log);
+        std::stringstream out;
+        out << in.rdbuf();
+        EXPECT_EQ(status, 0) << cmd << "\n" << out.str();
+        std::string error;
+        auto tex = Texture::Load(png, &error);
+        EXPECT_TRUE(tex) << error << "\n" << out.str();
+        return tex;
+    }
+    void LoadRenderCheck() {
+        std::string error;
+        ASSERT_TRUE(rendercheck::LoadScene(error)) << error;
+    }
+    static std::string Join(const std::vector<std::string>& lines) {
+        std::string s;
+        for (auto& l : lines) s += l + "\n";
+        return s;
+    }
+};
+
+TEST_F(WindowTest, PortraitFrameShowsEachBoxWhereTheCameraProjectsIt) {
+    auto frame = Shoot("--width 540 --height 960");
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->width(), 540);
+    EXPECT_EQ(frame->height(), 960);
+    LoadRenderCheck();
+    auto failures = rendercheck::CheckFrame(*frame);
+    EXPECT_TRUE(failures.empty()) << Join(failures);
+
+    // The check is sensitive: the same picture upside down or shifted fails.
+    std::vector<uint8_t> flipped(frame->pixels().size()), shifted(frame->pixels().size());
+    size_t row = size_t(frame->width()) * 4;
+    for (int y = 0; y < frame->height(); ++y)
+        std::copy_n(&frame->pixels()[size_t(y) * row], row, &flipped[size_t(frame->height() - 1 - y) * row]);
+    EXPECT_GE(rendercheck::CheckFrame(*Texture::FromPixels(540, 960, flipped)).size(), 4u);
+    for (int y = 0; y < frame->height(); ++y)
+        std::copy_n(&frame->pixels()[size_t(y) * row], row - 24, &shifted[size_t(y) * row + 24]);
+    EXPECT_GE(rendercheck::CheckFrame(*Texture::FromPixels(540, 960, shifted)).size(), 2u);
+}
+
+TEST_F(WindowTest, LandscapeFrameAgreesToo) {
+    auto frame = Shoot("--width 800 --height 450");
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->width(), 800);
+    EXPECT_EQ(frame->height(), 450);
+    Screen::SetSize(800, 450);
+    LoadRenderCheck();
+    auto failures = rendercheck::CheckFrame(*frame);
+    EXPECT_TRUE(failures.empty()) << Join(failures);
+}
+
+TEST_F(WindowTest, BlankFrameFailsTheCheck) {
+    auto frame = Shoot("--empty");
+    ASSERT_TRUE(frame);
+    // Nothing drawn: black all over.
+    EXPECT_EQ(frame->GetPixel(270, 480), Color::black());
+    EXPECT_EQ(frame->GetPixel(0, 0), Color::black());
+    LoadRenderCheck();
+    auto failures = rendercheck::CheckFrame(*frame);
+    EXPECT_GE(failures.size(), 4u) << "at least one per box";
+    EXPECT_FALSE(rendercheck::CheckFrame(*Texture::Filled(540, 960, Color::gray())).empty());
+}
+
+TEST_F(WindowTest, EveryKindOfRendererDrawsInAWindow) {
+    // Lights, particles, lines, trails, text, an outline and a sprite on top of the scene:
+    // the program must run cleanly and the outline's green rim must surround the yellow box.
+    auto frame = Shoot("--demo --frames 20");
+    ASSERT_TRUE(frame);
+    LoadRenderCheck();
+    Camera* cam = Camera::main();
+    ASSERT_TRUE(cam);
+    // Just beyond the yellow box's outer (right) edge lies the rim (4 px wide).
+    Vector3 edge = cam->WorldToScreenPoint({3.0f, 0.5f, 8.5f});
+    bool rim = false;
+    for (int dx = 1; dx <= 5; ++dx) {
+        Color c = frame->GetPixel(int(edge.x) + dx, int(edge.y));
+        rim |= c.g > 0.7f && c.r < 0.4f && c.b < 0.5f;
+    }
+    EXPECT_TRUE(rim) << "no outline right of the yellow box";
+}
+
+} // namespace
