@@ -113,6 +113,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         Vector3 ps = parent ? parent->lossyScale() : Vector3::one();
         _localScale = DivideSafe(ws, ps);
     }
+    OnParentChanged(worldPositionStays);
     gameObject()->RefreshActive();
 }
 

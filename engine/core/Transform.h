@@ -91,6 +91,9 @@ protected:
     friend class Engine;
     /// Copies pose and hierarchy links into a replacement transform (RectTransform).
     virtual void TakeOver(Transform& old);
+    /// Called at the end of SetParent, after the pose was kept (worldPositionStays) or not;
+    /// derived transforms (RectTransform) bring their own layout values in step.
+    virtual void OnParentChanged(bool worldPositionStays) { (void)worldPositionStays; }
 
     Vector3 _localPosition;
     Quaternion _localRotation;

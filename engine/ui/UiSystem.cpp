@@ -1,0 +1,175 @@
+#include "engine/ui/UiSystem.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Application.h"
+#include "engine/math/Matrix4x4.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Collider2D.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/PointerRouter.h"
+#include "engine/ui/PointerSource.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiRenderer.h"
+#include "engine/ui/UiScene.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+struct UiState {
+    UiScene scene;
+    PointerRouter router;
+    UiRenderer renderer;
+    UiDrawList drawList;
+    UiMesh mesh;
+    std::vector<PointerSample> samples;
+    bool headless = true;
+};
+
+std::unique_ptr<UiState>& State() {
+    static std::unique_ptr<UiState> s;
+    return s;
+}
+
+std::unique_ptr<PointerSource>& CustomSource() {
+    static std::unique_ptr<PointerSource> s;
+    return s;
+}
+
+PointerSource& Source() {
+    static InputPointerSource input;
+    if (auto& custom = CustomSource()) return *custom;
+    return input;
+}
+
+std::vector<EventSystem*>& EventSystems() {
+    static std::vector<EventSystem*> list;
+    return list;
+}
+
+void RoutePointers(UiState& s) {
+    s.scene.Build();
+    s.samples.clear();
+    Source().Poll(s.samples);
+    s.router.Process(s.samples, s.scene, EventSystem::dragThreshold(), Time::unscaledTime());
+}
+
+void Draw(UiState& s) {
+    if (s.headless || !gl::ContextLive()) return;
+    s.scene.Build();
+    s.drawList.Clear();
+    for (const UiLayer& layer : s.scene.layers()) {
+        UiMeshContext ctx;
+        ctx.pixelScale = layer.canvas->scaleFactor();
+        ctx.referencePixelsPerUnit = layer.canvas->referencePixelsPerUnit();
+        for (Graphic* g : layer.graphics) {
+            RectTransform* rt = g->rectTransform();
+            if (!rt) continue;
+            Color c = g->drawColor();
+            c.a *= CanvasGroup::AlphaOf(g->transform());
+            if (c.a <= 0.0f) continue;
+            ctx.color = c;
+            s.mesh.Clear();
+            g->PopulateMesh(s.mesh, ctx);
+            if (s.mesh.indices.empty()) continue;
+            // Local (pivot-relative) to screen pixels.
+            Matrix4x4 m = rt->localToWorldMatrix();
+            for (UiVertex& v : s.mesh.vertices) {
+                Vector3 p = m.MultiplyPoint3x4({v.position.x, v.position.y, 0.0f});
+                v.position = layer.canvas->pixelPerfect ? Vector2(std::round(p.x), std::round(p.y)) : Vector2(p.x, p.y);
+            }
+            s.drawList.Append(s.mesh);
+        }
+    }
+    s.renderer.Draw(s.drawList, Screen::width(), Screen::height());
+}
+
+} // namespace
+
+void InstallUi(Engine& engine) {
+    State() = std::make_unique<UiState>();
+    State()->headless = engine.config().headless;
+    detail::ResetTriggers2D();
+    engine.AddHook(EnginePhase::PlatformEvents, 20, [] {
+        if (auto& s = State()) RoutePointers(*s);
+    });
+    engine.AddHook(EnginePhase::FixedStep, 60, [] { detail::StepTriggers2D(); });
+    engine.AddHook(EnginePhase::AfterUpdate, 60, [] { detail::AdvanceCrossFades(); });
+    engine.AddHook(EnginePhase::Render, 100, [] {
+        if (auto& s = State()) Draw(*s);
+    });
+    engine.AddHook(EnginePhase::Shutdown, 100, [] {
+        if (auto& s = State()) s->renderer.Release();
+        State().reset();
+        detail::ResetTriggers2D();
+    });
+}
+
+void SetUiPointerSource(std::unique_ptr<PointerSource> source) { CustomSource() = std::move(source); }
+
+namespace detail {
+
+const UiScene& CurrentUiScene() {
+    if (auto& s = State()) return s->scene;
+    return RebuildUiScene();
+}
+
+const UiScene& RebuildUiScene() {
+    static UiScene standalone;
+    UiScene& scene = State() ? State()->scene : standalone;
+    scene.Build();
+    return scene;
+}
+
+} // namespace detail
+
+// ---- EventSystem ----
+
+EventSystem::~EventSystem() { std::erase(EventSystems(), this); }
+
+void EventSystem::OnEnable() {
+    std::erase(EventSystems(), this);
+    EventSystems().push_back(this);
+}
+
+void EventSystem::OnDisable() { std::erase(EventSystems(), this); }
+
+EventSystem* EventSystem::current() { return EventSystems().empty() ? nullptr : EventSystems().back(); }
+
+int EventSystem::dragThreshold() {
+    EventSystem* es = current();
+    return es ? std::max(0, es->pixelDragThreshold) : 10;
+}
+
+bool EventSystem::IsPointerOverGameObject() {
+    auto& s = State();
+    if (!s) return false;
+    for (const PointerEventData* p : s->router.pointers())
+        if (p->pointerCurrentRaycast.isValid()) return true;
+    return false;
+}
+
+bool EventSystem::IsPointerOverGameObject(int pointerId) {
+    auto& s = State();
+    const PointerEventData* p = s ? s->router.Find(pointerId) : nullptr;
+    return p && p->pointerCurrentRaycast.isValid();
+}
+
+std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screenPosition) {
+    return detail::RebuildUiScene().RaycastAll(screenPosition);
+}
+
+const PointerEventData* EventSystem::GetPointerEventData(int pointerId) {
+    auto& s = State();
+    return s ? s->router.Find(pointerId) : nullptr;
+}
+
+} // namespace engine
