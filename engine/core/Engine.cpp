@@ -333,8 +333,13 @@ void Engine::MarkSceneLoaded(int handle, bool loaded) {
 }
 
 void Engine::UnloadScene(int handle) {
+    // Roots first, then destroy: destroying a root frees its children, which a walk over all
+    // objects would otherwise still visit. Refs skip roots that callbacks destroyed meanwhile.
+    std::vector<Ref<GameObject>> roots;
     for (GameObject* go : AllObjects())
-        if (go->sceneHandle() == handle && !go->transform()->parent()) DestroyGameObject(go);
+        if (go->sceneHandle() == handle && !go->transform()->parent()) roots.emplace_back(go);
+    for (auto& root : roots)
+        if (GameObject* go = root.get()) DestroyGameObject(go);
     std::erase_if(_scenes, [handle](const Scene& s) { return s.handle == handle; });
     if (_activeScene == handle) {
         _activeScene = 0;

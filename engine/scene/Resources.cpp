@@ -144,6 +144,12 @@ std::shared_ptr<const Template> LoadNestedTemplate(std::string_view path, Diagno
 
 void ClearResourceCaches() { Resources::ClearCache(); }
 
+bool IsTemplateBeingRead(const void* asset) {
+    for (auto& [path, t] : TheCache().loading)
+        if (t.get() == asset) return true;
+    return false;
+}
+
 } // namespace detail
 
 std::shared_ptr<const Template> Resources::Load(std::string_view path) {

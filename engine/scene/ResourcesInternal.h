@@ -15,6 +15,9 @@ namespace engine::detail {
 /// the errors to `outer` (the nested file's own errors, then one at `ptr`).
 std::shared_ptr<const Template> LoadNestedTemplate(std::string_view path, Diagnostics& outer, const std::string& ptr);
 
+/// True when asset is a template whose file is being read right now.
+bool IsTemplateBeingRead(const void* asset);
+
 /// Checks a resource path ("Levels/Level_7"): relative, no "..", no extension. Sets error.
 bool CheckResourcePath(std::string_view path, std::string& error);
 

@@ -37,6 +37,10 @@ struct Value {
     float v[4] = {};      ///< Vector2/3/4, Quaternion (x, y, z, w), Color (r, g, b, a), Rect (x, y, w, h)
     std::string s;        ///< String; Asset: the resource path
     std::shared_ptr<void> asset;
+    /// A template still being read when it was referred to (itself, or one that refers back):
+    /// held weakly so that templates do not keep each other alive; looked up again by path
+    /// if it is gone when applied.
+    std::weak_ptr<void> pendingAsset;
     RefValue ref;
     std::vector<Value> items;        ///< List elements
     std::vector<FieldValue> fields;  ///< Record fields that were given (others keep defaults)

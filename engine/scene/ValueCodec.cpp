@@ -7,6 +7,7 @@
 #include "engine/math/Rect.h"
 #include "engine/math/Vector4.h"
 #include "engine/scene/Resources.h"
+#include "engine/scene/ResourcesInternal.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -329,6 +330,10 @@ bool ReadValue(const Json& j, const FieldType& type, const std::string& ptr, con
             d.Error(ptr, "cannot load " + TypeNameOf(type.assetType) + " \"" + out.s + "\": " + error);
             return false;
         }
+        if (IsTemplateBeingRead(out.asset.get())) {
+            out.pendingAsset = out.asset;
+            out.asset.reset();
+        }
         return true;
     }
     case FieldKind::List: {
@@ -443,7 +448,13 @@ void ApplyValue(const Value& v, const FieldType& type, void* f, const RefTargets
         }
         break;
     }
-    case FieldKind::Asset: type.setAsset(f, v.asset); break;
+    case FieldKind::Asset: {
+        std::shared_ptr<void> asset = v.asset;
+        if (!asset) asset = v.pendingAsset.lock();
+        if (!asset && !v.s.empty()) asset = Resources::LoadAssetRaw(type.assetType, v.s, true);
+        type.setAsset(f, asset);
+        break;
+    }
     case FieldKind::List: {
         type.listResize(f, v.items.size());
         for (size_t i = 0; i < v.items.size(); ++i) ApplyValue(v.items[i], *type.element, type.listAt(f, i), targets);

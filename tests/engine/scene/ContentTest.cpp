@@ -4,13 +4,19 @@
 // Content uses the types of many folders: each folder's registration function (and asset
 // loaders) must be called in RegisterAllTypes below, with the folder's library added to
 // this test's DEPS.
+#include "core/save/Register.h"
+#include "core/singletons/Register.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Register.h"
-#include "engine/render/RenderSystem.h"
 #include "engine/input/InputSystem.h"
+#include "engine/physics/PhysicsModule.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/scene/ContentCheck.h"
 #include "engine/scene/Register.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/spline/Register.h"
 #include "engine/tween/Register.h"
+#include "game/levels/Register.h"
 #include "tests/support/EngineTest.h"
 
 #include <gmock/gmock.h>
@@ -25,6 +31,12 @@ void RegisterAllTypes() {
     RegisterInputTypes();
     RegisterTweenTypes();
     RegisterRenderTypes();
+    RegisterPhysicsTypes();
+    RegisterAudioTypes();
+    RegisterSplineTypes();
+    ::RegisterSingletonTypes();
+    ::RegisterSaveTypes();
+    ::RegisterLevelTypes();
 }
 
 class ContentTest : public testsupport::EngineTest {
