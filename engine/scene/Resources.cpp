@@ -93,6 +93,16 @@ void LogAll(const Diagnostics& d) {
 
 namespace detail {
 
+bool IsInsideRoot(std::string_view path) {
+    if (path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos) return false;
+    for (size_t start = 0;;) {
+        size_t slash = path.find('/', start);
+        if (path.substr(start, slash == std::string_view::npos ? path.npos : slash - start) == "..") return false;
+        if (slash == std::string_view::npos) return true;
+        start = slash + 1;
+    }
+}
+
 bool CheckResourcePath(std::string_view path, std::string& error) {
     if (path.empty()) {
         error = "the resource path is empty";
@@ -164,7 +174,7 @@ std::shared_ptr<const Template> Resources::Load(std::string_view path) {
 }
 
 std::string Resources::FindFile(std::string_view relativePath) {
-    if (!Engine::Exists()) return "";
+    if (!Engine::Exists() || !IsInsideRoot(relativePath)) return "";
     for (auto& root : Engine::Get().config().assetRoots) {
         std::string file = FileUtil::Join(root, std::string(relativePath));
         if (FileUtil::Exists(file)) return file;

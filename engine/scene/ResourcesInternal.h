@@ -18,6 +18,9 @@ std::shared_ptr<const Template> LoadNestedTemplate(std::string_view path, Diagno
 /// True when asset is a template whose file is being read right now.
 bool IsTemplateBeingRead(const void* asset);
 
+/// A relative path that stays inside the folder it is joined to (no "..", not absolute).
+bool IsInsideRoot(std::string_view path);
+
 /// Checks a resource path ("Levels/Level_7"): relative, no "..", no extension. Sets error.
 bool CheckResourcePath(std::string_view path, std::string& error);
 

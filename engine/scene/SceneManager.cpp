@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/Instantiator.h"
 #include "engine/scene/JsonSupport.h"
+#include "engine/scene/ResourcesInternal.h"
 #include "engine/scene/SceneSystem.h"
 #include "engine/scene/TemplateData.h"
 #include "engine/scene/TemplateReader.h"
@@ -103,6 +104,10 @@ void ReadBuildList() {
             SceneBuildEntry entry;
             entry.buildIndex = int(i);
             std::string name = e["file"].get<std::string>();
+            if (!IsInsideRoot(name)) {
+                d.Error(Child(ptr, "file"), "a scene file is named relative to the scenes folder, without \"..\"");
+                continue;
+            }
             entry.name = std::filesystem::path(name).stem().string();
             // Scene files are looked up over all roots, like resources.
             entry.file = FileUtil::Join(FileUtil::Join(root, "scenes"), name);

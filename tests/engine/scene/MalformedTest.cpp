@@ -134,6 +134,10 @@ TEST_F(MalformedTest, BadResourcePathsAreRefused) {
     EXPECT_TRUE(log.Contains("a resource path is relative", LogType::Error));
     EXPECT_TRUE(log.Contains("without the .json extension", LogType::Error));
     EXPECT_TRUE(log.Contains("no template \"Levels/Missing\"", LogType::Error));
+    WriteResource("Inside", "{}");
+    EXPECT_NE(Resources::FindFile("resources/Inside.json"), "");
+    EXPECT_EQ(Resources::FindFile("resources/../resources/Inside.json"), "") << "loaders cannot leave the asset roots";
+    EXPECT_EQ(Resources::FindFile("/etc/passwd"), "");
 }
 
 } // namespace
