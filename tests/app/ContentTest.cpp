@@ -1,22 +1,11 @@
 // Every shipped scene, template and settings record under assets/ loads without an error,
 // and the shipped start-up path (loading scene, then the game scene) runs.
 //
-// Content uses the types of many folders: each folder's registration function (and asset
-// loaders) must be called in RegisterAllTypes below, with the folder's library added to
-// this test's DEPS.
-#include "core/save/Register.h"
-#include "core/singletons/Register.h"
-#include "engine/audio/Audio.h"
-#include "engine/core/Register.h"
-#include "engine/input/InputSystem.h"
-#include "engine/physics/PhysicsModule.h"
-#include "engine/render/RenderSystem.h"
+// Content uses the types of every folder: they are registered the way the game registers
+// them (cockpit::RegisterAllTypes).
+#include "app/GameModules.h"
 #include "engine/scene/ContentCheck.h"
-#include "engine/scene/Register.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/spline/Register.h"
-#include "engine/tween/Register.h"
-#include "game/levels/Register.h"
 #include "tests/support/EngineTest.h"
 
 #include <gmock/gmock.h>
@@ -25,23 +14,9 @@ namespace {
 
 using namespace engine;
 
-void RegisterAllTypes() {
-    RegisterCoreTypes();
-    RegisterSceneTypes();
-    RegisterInputTypes();
-    RegisterTweenTypes();
-    RegisterRenderTypes();
-    RegisterPhysicsTypes();
-    RegisterAudioTypes();
-    RegisterSplineTypes();
-    ::RegisterSingletonTypes();
-    ::RegisterSaveTypes();
-    ::RegisterLevelTypes();
-}
-
 class ContentTest : public testsupport::EngineTest {
 protected:
-    void RegisterTypes() override { RegisterAllTypes(); }
+    void RegisterTypes() override { cockpit::RegisterAllTypes(); }
 };
 
 TEST_F(ContentTest, EveryShippedSceneTemplateAndRecordLoads) {

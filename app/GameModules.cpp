@@ -1,0 +1,49 @@
+#include "app/GameModules.h"
+
+#include "core/save/Register.h"
+#include "core/singletons/Register.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Register.h"
+#include "engine/input/InputSystem.h"
+#include "engine/physics/PhysicsModule.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/scene/Register.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/spline/Register.h"
+#include "engine/tween/Register.h"
+#include "game/levels/Register.h"
+
+namespace cockpit {
+
+void RegisterAllTypes() {
+    engine::RegisterCoreTypes();
+    engine::RegisterSceneTypes();
+    engine::RegisterPhysicsTypes();
+    engine::RegisterInputTypes();
+    engine::RegisterAudioTypes();
+    engine::RegisterRenderTypes();
+    engine::RegisterTweenTypes();
+    engine::RegisterSplineTypes();
+
+    RegisterSaveTypes();
+    RegisterSingletonTypes();
+    RegisterLevelTypes();
+}
+
+bool InstallModules(engine::Engine& e, const ModuleOptions& o) {
+    using namespace engine;
+    InstallInput(e, o.headless ? InputBackend::Scripted : InputBackend::Sdl);
+    InstallSceneSystem(e);
+    InstallPhysics(e);
+    InstallTweens(e);
+    InstallAudio(e, o.headless || !o.audio ? AudioBackend::Null : AudioBackend::OpenAL);
+    RenderOptions render;
+    render.headless = o.headless;
+    render.width = o.width;
+    render.height = o.height;
+    render.screenshotPath = o.screenshotPath;
+    bool windowOk = InstallRender(e, render);
+    return o.headless || windowOk;
+}
+
+} // namespace cockpit
