@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Resources.h"
+#include "engine/ui/Image.h"
 
 #include <cmath>
 
@@ -113,6 +114,11 @@ bool LevelManager::SetUpLevel() {
     }
     _properties = engine::Ref<LevelProperties>(props);
     root->SetActive(true);
+
+    if (progressHandleImage) {
+        progressHandleImage->sprite = record->vehicleIcon ? vehicleHandle : planeHandle;
+        progressHandleImage->SetNativeSize();
+    }
 
     record->endPoint = props->endPoint;
     record->playerObject = props->carController;

@@ -17,8 +17,14 @@
 
 #include "engine/core/MonoBehaviour.h"
 
+#include <memory>
 #include <string>
 #include <vector>
+
+namespace engine {
+class Image;
+class Sprite;
+} // namespace engine
 
 class LevelProperties;
 class PlayerCarLink;
@@ -65,6 +71,11 @@ public:
     engine::Ref<engine::Component> gearController;
     /// Dashboards by position.
     std::vector<DashBoards> dashBoards;
+    /// Handle of the progress bar; shows vehicleHandle or planeHandle (the record's
+    /// vehicleIcon), sized to the picture.
+    engine::Ref<engine::Image> progressHandleImage;
+    std::shared_ptr<engine::Sprite> vehicleHandle;
+    std::shared_ptr<engine::Sprite> planeHandle;
     /// While testing is on, position testLevel is played instead of the saved one.
     bool testing = false;
     int testLevel = 0;

@@ -4,6 +4,8 @@
 #include "game/levels/LevelProperties.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Image.h"
 
 void RegisterLevelTypes() {
     auto& r = engine::TypeRegistry::Instance();
@@ -58,6 +60,9 @@ void RegisterLevelTypes() {
         .Field("steeringWheelController", &LevelManager::steeringWheelController)
         .Field("gearController", &LevelManager::gearController)
         .Field("dashBoards", &LevelManager::dashBoards)
+        .Field("progressHandleImage", &LevelManager::progressHandleImage)
+        .Field("vehicleHandle", &LevelManager::vehicleHandle)
+        .Field("planeHandle", &LevelManager::planeHandle)
         .Field("testing", &LevelManager::testing)
         .Field("testLevel", &LevelManager::testLevel)
         .Field("oldOrder", &LevelManager::oldOrder)

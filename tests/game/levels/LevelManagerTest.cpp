@@ -18,6 +18,10 @@
 #include "engine/scene/Register.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/Template.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "tests/support/EngineTest.h"
 
 #include <cmath>
@@ -337,6 +341,30 @@ TEST_F(LevelManagerTest, SetUpPlacesTheTemplateVehicleCameraControlsAndDashboard
     // The start is reported with the saved position + 1, and no tutorial was asked for.
     EXPECT_EQ(progression.starts, std::vector<int>{3});
     EXPECT_TRUE(onboarding.shown.empty());
+}
+
+TEST_F(LevelManagerTest, TheProgressHandleShowsTheRecordsPictureAtItsOwnSize) {
+    auto vehiclePicture = engine::Sprite::Create(engine::Texture::Filled(64, 32, engine::Color::white()));
+    auto planePicture = engine::Sprite::Create(engine::Texture::Filled(20, 40, engine::Color::white()));
+    for (bool vehicleIcon : {true, false}) {
+        SCOPED_TRACE(vehicleIcon ? "vehicle icon" : "plane icon");
+        GameObject* handle = GameObject::Create("Handle");
+        auto* rect = handle->AddComponent<engine::RectTransform>();
+        auto* image = handle->AddComponent<engine::Image>();
+        LevelManager* lm = MakeManager([&](LevelManager& m) {
+            m.levels[0].vehicleIcon = vehicleIcon;
+            m.progressHandleImage = Ref<engine::Image>(image);
+            m.vehicleHandle = vehiclePicture;
+            m.planeHandle = planePicture;
+        });
+        Step();
+        EXPECT_EQ(image->sprite, vehicleIcon ? vehiclePicture : planePicture);
+        EXPECT_EQ(rect->rect().width, vehicleIcon ? 64.0f : 20.0f);
+        EXPECT_EQ(rect->rect().height, vehicleIcon ? 32.0f : 40.0f);
+        GameObject::DestroyImmediate(lm->gameObject());
+        GameObject::DestroyImmediate(handle);
+        EventsManager::ClearAll();
+    }
 }
 
 TEST_F(LevelManagerTest, TheStartTextAppearsAfterOneSecondOfRealTime) {
