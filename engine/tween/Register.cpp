@@ -16,12 +16,15 @@ void RegisterTweenTypes() {
                                                       {"LocalMove", TweenAnimationType::LocalMove},
                                                       {"Rotate", TweenAnimationType::Rotate},
                                                       {"LocalRotate", TweenAnimationType::LocalRotate},
-                                                      {"Scale", TweenAnimationType::Scale}});
+                                                      {"Scale", TweenAnimationType::Scale},
+                                                      {"Fade", TweenAnimationType::Fade},
+                                                      {"AnchorPos", TweenAnimationType::AnchorPos}});
     r.Component<TweenAnimation, MonoBehaviour>("TweenAnimation")
         .Field("id", &TweenAnimation::id)
         .Field("animationType", &TweenAnimation::animationType)
         .Field("target", &TweenAnimation::target)
         .Field("endValue", &TweenAnimation::endValue)
+        .Field("endAlpha", &TweenAnimation::endAlpha)
         .Field("duration", &TweenAnimation::duration)
         .Field("delay", &TweenAnimation::delay)
         .Field("ease", &TweenAnimation::ease)

@@ -32,6 +32,9 @@ namespace engine {
 
 class Object;
 class Transform;
+class RectTransform;
+class Graphic;
+class CanvasGroup;
 class Sequence;
 
 /// A handle to a tween (or, through Sequence, to a sequence). Default-constructed: no tween.
@@ -134,6 +137,18 @@ public:
     /// the end it looks exactly at the target. A destroyed target leaves its last position.
     static Tween DynamicLookAt(Transform* t, Transform* target, float duration,
                                AxisConstraint axis = AxisConstraint::None, Vector3 up = Vector3::up());
+
+    // ---- UI shortcuts (canvas units; alphas 0..1) ----
+    /// The anchored position of a UI element.
+    static Tween AnchorPos(RectTransform* rect, Vector2 end, float duration);
+    static Tween AnchorPosX(RectTransform* rect, float end, float duration);
+    static Tween AnchorPosY(RectTransform* rect, float end, float duration);
+    /// The alpha of an image's or text's colour; red, green and blue stay as they are.
+    static Tween Fade(Graphic* graphic, float endAlpha, float duration);
+    /// The whole colour of an image or text.
+    static Tween ColorTo(Graphic* graphic, Color end, float duration);
+    /// The alpha of a canvas group (fades everything below it).
+    static Tween Fade(CanvasGroup* group, float endAlpha, float duration);
 
     // ---- by target or id (root tweens and sequences; returns how many were affected) ----
     /// Kills the target's tweens (a game object also covers its components' tweens), nested

@@ -1,6 +1,9 @@
 #include "engine/tween/TweenAnimation.h"
 
 #include "engine/core/Log.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine {
 
@@ -24,6 +27,20 @@ Tween TweenAnimation::Create() {
     case TweenAnimationType::Rotate: tw = Tween::Rotate(t, endValue, duration); break;
     case TweenAnimationType::LocalRotate: tw = Tween::LocalRotate(t, endValue, duration); break;
     case TweenAnimationType::Scale: tw = Tween::Scale(t, endValue, duration); break;
+    case TweenAnimationType::Fade:
+        if (auto* g = t->GetComponent<Graphic>()) tw = Tween::Fade(g, endAlpha, duration);
+        else if (auto* cg = t->GetComponent<CanvasGroup>()) tw = Tween::Fade(cg, endAlpha, duration);
+        else
+            Debug::LogError("TweenAnimation '" + id + "' on " + name() +
+                            ": a Fade needs an image, text or canvas group on " + t->name());
+        break;
+    case TweenAnimationType::AnchorPos:
+        if (auto* r = dynamic_cast<RectTransform*>(t))
+            tw = Tween::AnchorPos(r, Vector2(endValue.x, endValue.y), duration);
+        else
+            Debug::LogError("TweenAnimation '" + id + "' on " + name() + ": an AnchorPos needs a UI element; " +
+                            t->name() + " is not one");
+        break;
     }
     Ref<TweenAnimation> self(this);
     tw.SetEase(ease)

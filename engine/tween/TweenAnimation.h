@@ -18,6 +18,8 @@ enum class TweenAnimationType {
     Rotate,      ///< world Euler angles to endValue (fast mode: the short way per axis)
     LocalRotate, ///< local Euler angles to endValue (fast mode)
     Scale,       ///< local scale to endValue
+    Fade,        ///< alpha of the object's image or text (else its canvas group) to endAlpha
+    AnchorPos,   ///< anchored position of the object's rectangle to endValue's x and y
 };
 
 class TweenAnimation : public MonoBehaviour {
@@ -29,6 +31,8 @@ public:
     Ref<Transform> target;
     /// End position, Euler angles (degrees) or scale; with isRelative, the offset from the start.
     Vector3 endValue;
+    /// End alpha (0..1) of a Fade.
+    float endAlpha = 0.0f;
     /// Seconds of one loop.
     float duration = 1.0f;
     /// Seconds before the first loop.
