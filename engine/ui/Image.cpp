@@ -33,9 +33,14 @@ Vector2 ExitPoint(const Rect& r, Vector2 c, Vector2 d) {
 }
 
 /// The part of r swept by a ray turning about c from startDeg by sweepDeg (negative =
-/// clockwise), as a triangle fan.
-void AddRadial(UiMesh& mesh, const Rect& r, Vector2 c, float startDeg, float sweepDeg, Vector2 uvMin, Vector2 uvMax,
-               Color color) {
+/// clockwise), as a triangle fan. Angles are measured in the rectangle's normalised space
+/// (as if it were square), so that half a quarter sweep reaches the diagonal.
+void AddRadial(UiMesh& mesh, const Rect& rect, Vector2 centre, float startDeg, float sweepDeg, Vector2 uvMin,
+               Vector2 uvMax, Color color) {
+    const Rect r(0, 0, 1, 1);
+    Vector2 c(rect.width != 0.0f ? (centre.x - rect.x) / rect.width : 0.5f,
+              rect.height != 0.0f ? (centre.y - rect.y) / rect.height : 0.5f);
+    auto place = [&](Vector2 n) { return Vector2(rect.x + n.x * rect.width, rect.y + n.y * rect.height); };
     if (std::fabs(sweepDeg) < 1e-4f) return;
     auto dir = [](float deg) {
         float a = deg * Mathf::Deg2Rad;
@@ -60,11 +65,11 @@ void AddRadial(UiMesh& mesh, const Rect& r, Vector2 c, float startDeg, float swe
     }
     pts.push_back({span, ExitPoint(r, c, dir(startDeg + sweepDeg))});
     std::sort(pts.begin(), pts.end(), [](const Pt& a, const Pt& b) { return a.along < b.along; });
-    UiVertex centre{c, UvAt(c, r, uvMin, uvMax), color};
+    UiVertex hub{place(c), UvAt(c, r, uvMin, uvMax), color};
     for (size_t i = 0; i + 1 < pts.size(); ++i) {
-        UiVertex a{pts[i].p, UvAt(pts[i].p, r, uvMin, uvMax), color};
-        UiVertex b{pts[i + 1].p, UvAt(pts[i + 1].p, r, uvMin, uvMax), color};
-        mesh.AddTriangle(centre, a, b);
+        UiVertex a{place(pts[i].p), UvAt(pts[i].p, r, uvMin, uvMax), color};
+        UiVertex b{place(pts[i + 1].p), UvAt(pts[i + 1].p, r, uvMin, uvMax), color};
+        mesh.AddTriangle(hub, a, b);
     }
 }
 
