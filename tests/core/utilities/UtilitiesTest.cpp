@@ -5,6 +5,11 @@
 #include "core/utilities/ListUtility.h"
 #include "core/utilities/SwitchAttribute.h"
 #include "core/utilities/TransformUtility.h"
+#include "core/utilities/UI_Utility.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 
 #include <cmath>
 
@@ -144,6 +149,28 @@ TEST_F(UtilitiesTest, FirstAndLastGiveTheDefaultForAnEmptyList) {
     EXPECT_EQ(ListUtility::Last(numbers), 6);
     EXPECT_EQ(ListUtility::Last(std::vector<float>{}), 0.0f);
     EXPECT_EQ(ListUtility::First(std::vector<GameObject*>{}), nullptr);
+}
+
+TEST_F(UtilitiesTest, UiElementsSwitchTheirObjectsAndImagesTakeANewAlpha) {
+    auto* image = GameObject::Create("Image")->AddComponent<Image>();
+    auto* button = GameObject::Create("Button")->AddComponent<Button>();
+    auto* text = GameObject::Create("Text")->AddComponent<Text>();
+    auto* sprite = GameObject::Create("Sprite")->AddComponent<SpriteRenderer>();
+    UI_Utility::SetActive(image, false);
+    UI_Utility::SetActive(button, false);
+    UI_Utility::SetActive(text, false);
+    UI_Utility::SetActive(sprite, false);
+    EXPECT_FALSE(image->gameObject()->activeSelf());
+    EXPECT_FALSE(button->gameObject()->activeSelf());
+    EXPECT_FALSE(text->gameObject()->activeSelf());
+    EXPECT_FALSE(sprite->gameObject()->activeSelf());
+    UI_Utility::SetActive(sprite, true);
+    EXPECT_TRUE(sprite->gameObject()->activeInHierarchy());
+
+    image->color = Color(1, 0.2f, 0.4f, 1);
+    UI_Utility::SetAlpha(image, 0.5f);
+    EXPECT_EQ(image->color, Color(1, 0.2f, 0.4f, 0.5f));
+    UI_Utility::SetAlpha(static_cast<Image*>(nullptr), 0.5f);
 }
 
 TEST(SwitchAttributeTest, ColoursFollowTheirFallbackRules) {
