@@ -6,6 +6,7 @@
 #include "engine/core/Object.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
+#include "engine/math/Ray.h"
 
 #include <vector>
 
@@ -54,6 +55,16 @@ public:
     static bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance = Mathf::Infinity,
                         int layerMask = DefaultRaycastLayers,
                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    /// The same along a Ray (camera picking).
+    static bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = Mathf::Infinity,
+                        int layerMask = DefaultRaycastLayers,
+                        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal) {
+        return Raycast(ray.origin, ray.direction, hit, maxDistance, layerMask, triggers);
+    }
+    static bool Raycast(const Ray& ray, float maxDistance = Mathf::Infinity, int layerMask = DefaultRaycastLayers,
+                        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal) {
+        return Raycast(ray.origin, ray.direction, maxDistance, layerMask, triggers);
+    }
     /// Every collider the ray passes through (one hit each), nearest first.
     static std::vector<RaycastHit> RaycastAll(Vector3 origin, Vector3 direction, float maxDistance = Mathf::Infinity,
                                               int layerMask = DefaultRaycastLayers,

@@ -151,4 +151,29 @@ TEST_F(HandlingTest, TurnsAFullLockCircleAt20) {
     EXPECT_LT(speed, 23.0f);
 }
 
+TEST_F(HandlingTest, HandbrakeTurnDriftsAndGripReturns) {
+    CorvaneCarController* c = Car();
+    DriveTo(c, 50);
+    Hold(KeyCode::D);
+    Hold(KeyCode::Space);
+    float maxSideways = 0;
+    bool drifted = false;
+    for (int i = 0; i < 60; ++i) {
+        Step();
+        maxSideways = std::max(maxSideways, std::fabs(c->localVelocityX));
+        drifted = drifted || c->isDrifting;
+    }
+    Release(KeyCode::Space);
+    Release(KeyCode::D);
+    Simulate(3.0f);
+    float after = std::fabs(c->localVelocityX);
+    std::printf("handling: handbrake turn from 50 km/h: sideways up to %.1f m/s; %.2f m/s after recovery\n",
+                maxSideways, after);
+    EXPECT_TRUE(drifted) << "the tail slides out";
+    EXPECT_GT(maxSideways, 2.5f);
+    EXPECT_LT(after, 0.5f) << "grip comes back";
+    Vector3 up = c->transform()->up();
+    EXPECT_GT(up.y, 0.95f) << "still on its wheels";
+}
+
 } // namespace
