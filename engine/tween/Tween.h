@@ -9,8 +9,9 @@
 //   Sequence s = Tween::NewSequence();
 //   s.Append(a); s.AppendInterval(0.5f); s.Append(b); s.OnComplete(done);
 //
-// A tween is created playing and starts on the next tween step: its start value is read when
-// its delay has passed, so settings (ease, loops, relative...) are made right after creation.
+// A tween is created playing and moves at the next tween step (the same frame's when created
+// in Update or earlier): its start value is read when its delay has passed, so settings (ease,
+// loops, relative...) are made right after creation.
 // Handles are weak: once a tween is killed (by default when it completes) every call on its
 // handle does nothing. A tween whose target object is destroyed is killed without completing.
 #pragma once
@@ -105,7 +106,9 @@ public:
                     T end, float duration);
     /// Counts from `from` to `to` over duration seconds, handing each value to onValue.
     static Tween Value(float from, float to, float duration, std::function<void(float)> onValue);
-    /// Calls fn after delay seconds; real time unless ignoreTimeScale is false.
+    /// Calls fn after delay seconds; real time unless ignoreTimeScale is false. A delayed call
+    /// has no target: when fn uses an object, SetTarget(object) drops the call if the object
+    /// is destroyed first (a scene reload, for instance).
     static Tween DelayedCall(float delay, std::function<void()> fn, bool ignoreTimeScale = true);
     static Sequence NewSequence();
 

@@ -282,9 +282,12 @@ TEST_F(TweenTest, ATweenDiesWithItsObject) {
     Tween::To<float>([raw] { return raw->localScale().x; }, [raw](float v) { raw->SetLocalScale({v, v, v}); }, 2.0f,
                      1.0f)
         .SetTarget(t->gameObject());
+    int delayedCalls = 0;
+    Tween::DelayedCall(0.5f, [&] { ++delayedCalls; }).SetTarget(t->gameObject());
     Simulate(0.25f);
     Object::Destroy(t->gameObject());
     Simulate(1.0f);
+    EXPECT_EQ(delayedCalls, 0) << "the owner went first";
     EXPECT_FALSE(tw.IsActive());
     EXPECT_EQ(completed, 0);
     EXPECT_EQ(killed, 1);
@@ -332,4 +335,24 @@ TEST_F(TweenTest, ZeroDurationAndNullTargetsAreSafe) {
     Tween none = Tween::Move(nullptr, {1, 1, 1}, 1.0f).SetEase(Ease::Linear).OnComplete([] {});
     EXPECT_FALSE(none.IsActive());
     EXPECT_TRUE(capture.Contains("Tween.Move: no transform given", LogType::Error));
+}
+
+TEST_F(TweenTest, GotoRewindAndCompleteJumpWithinATween) {
+    Transform* t = MakeObject("A");
+    int completions = 0;
+    Tween tw = Tween::MoveX(t, 1.0f, 1.0f).SetEase(Ease::Linear).SetDelay(5.0f).OnComplete([&] { ++completions; });
+    tw.Goto(0.5f);
+    EXPECT_NEAR(t->position().x, 0.5f, 1e-5f) << "the delay is skipped";
+    Simulate(0.5f);
+    EXPECT_NEAR(t->position().x, 0.5f, 1e-5f) << "paused after Goto";
+    tw.Goto(0.25f, true);
+    Simulate(0.25f);
+    EXPECT_NEAR(t->position().x, 0.5f, 1e-3f);
+    tw.Rewind();
+    EXPECT_NEAR(t->position().x, 0.0f, 1e-6f);
+    EXPECT_FALSE(tw.IsPlaying());
+    tw.Complete();
+    EXPECT_NEAR(t->position().x, 1.0f, 1e-6f);
+    EXPECT_EQ(completions, 1);
+    EXPECT_FALSE(tw.IsActive());
 }
