@@ -11,7 +11,9 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/spline/Register.h"
 #include "engine/tween/Register.h"
+#include "engine/vcam/Register.h"
 #include "game/levels/Register.h"
+#include "vehicles/cameras/Register.h"
 
 namespace cockpit {
 
@@ -24,10 +26,12 @@ void RegisterAllTypes() {
     engine::RegisterRenderTypes();
     engine::RegisterTweenTypes();
     engine::RegisterSplineTypes();
+    engine::RegisterVirtualCameraTypes();
 
     RegisterSaveTypes();
     RegisterSingletonTypes();
     RegisterLevelTypes();
+    RegisterCameraTypes();
 }
 
 bool InstallModules(engine::Engine& e, const ModuleOptions& o) {
@@ -36,6 +40,7 @@ bool InstallModules(engine::Engine& e, const ModuleOptions& o) {
     InstallSceneSystem(e);
     InstallPhysics(e);
     InstallTweens(e);
+    InstallVirtualCameras(e);
     InstallAudio(e, o.headless || !o.audio ? AudioBackend::Null : AudioBackend::OpenAL);
     RenderOptions render;
     render.headless = o.headless;

@@ -1,0 +1,143 @@
+// The follow camera's smoothing, the one-shot camera trigger, the virtual-camera switch and
+// the dashboard depth by screen width.
+#include "tests/support/EngineTest.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/Register.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsModule.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/tween/Register.h"
+#include "engine/vcam/Register.h"
+#include "engine/vcam/VirtualCamera.h"
+#include "vehicles/cameras/CameraFollow.h"
+#include "vehicles/cameras/CameraManager.h"
+#include "vehicles/cameras/CameraTrigger.h"
+#include "vehicles/cameras/CameraViewSetting.h"
+#include "vehicles/cameras/Register.h"
+
+using namespace engine;
+
+namespace {
+
+class CamerasTest : public testsupport::EngineTest {
+protected:
+    void RegisterTypes() override {
+        EngineTest::RegisterTypes();
+        RegisterPhysicsTypes();
+        RegisterRenderTypes();
+        RegisterTweenTypes();
+        RegisterVirtualCameraTypes();
+        RegisterCameraTypes();
+    }
+    void InstallSubsystems(Engine& e) override {
+        InstallTweens(e);
+        RenderOptions o;
+        o.headless = true;
+        InstallRender(e, o);
+    }
+    CameraFollow* MakeFollow(Transform* car) {
+        GameObject* cam = GameObject::Create("Main Camera");
+        cam->SetTag("MainCamera");
+        cam->AddComponent<Camera>();
+        auto* f = cam->AddComponent<CameraFollow>();
+        f->carTransform = car;
+        return f;
+    }
+};
+
+TEST_F(CamerasTest, FollowMovesFourPercentAndTurnsTenPercentPerStepAt50Hz) {
+    Transform* car = GameObject::Create("Car")->transform();
+    CameraFollow* f = MakeFollow(car);
+    f->transform()->SetPosition({0, 3, -6});
+    Step(); // Start: the initial relation is captured 0.1 s later; until then it is zero
+    EXPECT_EQ(f->absoluteInitCameraPosition, Vector3::zero());
+    Simulate(0.15f);
+    EXPECT_EQ(f->absoluteInitCameraPosition, f->initialCameraPosition - f->initialCarPosition);
+    EXPECT_LT(f->absoluteInitCameraPosition.z, -4.0f); // the camera drifted towards the car meanwhile
+
+    // Move the car away and step exactly one physics step at a time.
+    car->SetPosition({0, 0, 10});
+    engine->Step(0.02f);
+    Vector3 before = f->transform()->position();
+    Quaternion rotBefore = f->transform()->rotation();
+    engine->Step(0.02f);
+    Vector3 after = f->transform()->position();
+    Vector3 target = car->position() + f->absoluteInitCameraPosition;
+    // 2 per second × 0.02 s = 4 % of the remaining distance.
+    EXPECT_NEAR((after - before).magnitude(), (target - before).magnitude() * 0.04f, 1e-3f);
+    // 5 per second × 0.02 s = 10 % of the way towards looking at the car (lerp of quaternions).
+    Quaternion look = Quaternion::LookRotation(car->position() - before);
+    Quaternion expected = Quaternion::Lerp(rotBefore, look, 0.1f);
+    EXPECT_GT(Quaternion::Dot(f->transform()->rotation(), expected), 0.99999f);
+}
+
+TEST_F(CamerasTest, TriggerShiftsTheOffsetOnlyOnce) {
+    Transform* car = GameObject::Create("Car")->transform();
+    CameraFollow* f = MakeFollow(car);
+    GameObject* player = GameObject::Create("Body");
+    player->SetTag("Player");
+    auto* col = player->AddComponent<BoxCollider>();
+    GameObject* other = GameObject::Create("Other");
+    auto* otherCol = other->AddComponent<BoxCollider>();
+    auto* trigger = GameObject::Create("Zone")->AddComponent<CameraTrigger>();
+    trigger->value = {0, 4, -8};
+
+    trigger->OnTriggerEnter(otherCol); // not the player: nothing
+    EXPECT_FALSE(trigger->isComplete);
+    trigger->OnTriggerEnter(col);
+    EXPECT_TRUE(trigger->isComplete);
+    Simulate(0.4f); // the 0.3 s offset tween
+    EXPECT_NEAR(f->_positionOffset.y, 4.0f, 1e-4f);
+    f->_positionOffset = {1, 1, 1};
+    trigger->OnTriggerEnter(col);
+    Simulate(0.4f);
+    EXPECT_EQ(f->_positionOffset, Vector3(1, 1, 1));
+}
+
+TEST_F(CamerasTest, ChangeCameraRaisesTheChosenOneEvenWhenUnlisted) {
+    auto* mgr = GameObject::Create("CameraManager")->AddComponent<CameraManager>();
+    EXPECT_EQ(CameraManager::Instance.get(), mgr);
+    auto* a = GameObject::Create("A")->AddComponent<VirtualCamera>();
+    auto* b = GameObject::Create("B")->AddComponent<VirtualCamera>();
+    auto* outsider = GameObject::Create("C")->AddComponent<VirtualCamera>();
+    mgr->AddCamera(a);
+    mgr->AddCamera(b);
+    mgr->ChangeCamera(b);
+    EXPECT_EQ(a->priority, 10);
+    EXPECT_EQ(b->priority, 20);
+    mgr->ChangeCamera(outsider);
+    EXPECT_EQ(outsider->priority, 20);
+    EXPECT_EQ(a->priority, 10);
+    EXPECT_EQ(b->priority, 10);
+    // A second manager does not take over.
+    GameObject::Create("Second")->AddComponent<CameraManager>();
+    EXPECT_EQ(CameraManager::Instance.get(), mgr);
+}
+
+TEST_F(CamerasTest, DashboardDepthFollowsTheScreenWidth) {
+    GameObject* camObj = GameObject::Create("Main Camera");
+    auto* cam = camObj->AddComponent<Camera>();
+    struct Row {
+        int width;
+        float depth;
+    } rows[] = {
+        {1080, 5.75f}, // the reference width: nearest
+        {1620, 6.375f}, // 50 % wider: halfway
+        {2160, 7.0f},  // 100 % wider: farthest
+    };
+    for (const Row& r : rows) {
+        Screen::SetSize(r.width, 1920);
+        GameObject* dash = GameObject::CreateSuspended("Dash");
+        auto* v = dash->AddComponent<CameraViewSetting>();
+        v->mainCamera = cam;
+        dash->Resume();
+        v->AdjustPosition();
+        EXPECT_FLOAT_EQ(v->viewportPosition.z, r.depth) << r.width;
+        EXPECT_NEAR(dash->transform()->position().z, r.depth, 1e-3f) << r.width;
+        EXPECT_EQ(v->currentWidth, float(r.width));
+    }
+}
+
+} // namespace
