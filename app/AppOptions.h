@@ -15,7 +15,6 @@ struct AppOptions {
     std::string dataDir;
     /// Build index of the first scene.
     int scene = 0;
-    bool autoplay = false;
     std::string screenshot;
     int width = 540;
     int height = 960;
