@@ -5,6 +5,10 @@
 
 #include "engine/core/MonoBehaviour.h"
 
+namespace engine {
+class VirtualCamera;
+}
+
 class LevelProperties : public engine::MonoBehaviour {
 public:
     /// The player vehicle inside the template (it carries the car controller and the text label).
@@ -18,4 +22,8 @@ public:
     /// Priority counter for ChangeCamera: each call raises it by 1 and gives the camera that
     /// priority, so the most recently chosen camera wins.
     int cameraPriority = 10;
+
+    /// Raises cameraPriority by 1 and gives camera that priority (11 for the first call, then
+    /// 12, ...). Invoked by the template's scene events. Without a camera nothing changes.
+    void ChangeCamera(engine::VirtualCamera* camera);
 };

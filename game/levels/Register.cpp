@@ -6,6 +6,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
+#include "engine/vcam/VirtualCamera.h"
 
 void RegisterLevelTypes() {
     auto& r = engine::TypeRegistry::Instance();
@@ -43,7 +44,8 @@ void RegisterLevelTypes() {
         .Field("playerPos", &LevelProperties::playerPos)
         .Field("cameraPos", &LevelProperties::cameraPos)
         .Field("endPoint", &LevelProperties::endPoint)
-        .Field("cameraPriority", &LevelProperties::cameraPriority);
+        .Field("cameraPriority", &LevelProperties::cameraPriority)
+        .Method("ChangeCamera", &LevelProperties::ChangeCamera);
 
     r.Component<LevelManager, engine::MonoBehaviour>("LevelManager")
         .Field("currentLevel", &LevelManager::currentLevel)

@@ -22,6 +22,7 @@
 #include "engine/render/Texture.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/vcam/VirtualCamera.h"
 #include "tests/support/EngineTest.h"
 
 #include <cmath>
@@ -610,6 +611,31 @@ TEST_F(LevelManagerTest, ContentErrorsAreReportedAndTheSceneKeepsRunning) {
         SaveProgress(0, 1);
         EventsManager::ClearAll();
     }
+}
+
+TEST_F(LevelManagerTest, ChangeCameraGivesEachChosenCameraTheNextPriority) {
+    GameObject* level = GameObject::Create("Level");
+    auto* props = level->AddComponent<LevelProperties>();
+    auto* a = GameObject::Create("CamA")->AddComponent<engine::VirtualCamera>();
+    auto* b = GameObject::Create("CamB")->AddComponent<engine::VirtualCamera>();
+    props->ChangeCamera(a);
+    EXPECT_EQ(a->priority, 11);
+    props->ChangeCamera(b);
+    EXPECT_EQ(b->priority, 12);
+    props->ChangeCamera(a); // chosen again: above the other once more
+    EXPECT_EQ(a->priority, 13);
+    LogCapture log;
+    props->ChangeCamera(nullptr);
+    EXPECT_EQ(props->cameraPriority, 13);
+    EXPECT_TRUE(log.Contains("without a camera", LogType::Warning));
+    // Scene events reach it by name, with the camera as the argument.
+    const engine::MethodInfo* m = engine::TypeRegistry::Instance().Of(*props)->FindMethod("ChangeCamera");
+    ASSERT_NE(m, nullptr);
+    engine::MethodArg arg;
+    arg.kind = engine::ArgKind::Object;
+    arg.object = Ref<engine::Object>(b);
+    m->call(props, arg);
+    EXPECT_EQ(b->priority, 14);
 }
 
 TEST_F(LevelManagerTest, InitLevelsNameAppendsTwentyEntriesToBothOrders) {
