@@ -1,0 +1,104 @@
+// The executable as a player or a script starts it: options, exit codes, the data folder.
+#include "engine/core/FileUtil.h"
+#include "engine/render/Texture.h"
+#include "tests/support/EngineTest.h"
+
+#include <gmock/gmock.h>
+
+#include <array>
+#include <cstdio>
+#include <sys/wait.h>
+
+namespace {
+
+using engine::FileUtil;
+
+struct RunResult {
+    int status = -1;
+    std::string output;
+};
+
+RunResult RunGame(const std::string& args, const std::string& prefix = "") {
+    std::string cmd = prefix + COCKPIT_CITY_BIN " " + args + " 2>&1";
+    RunResult r;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> buf;
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.output.append(buf.data(), n);
+    int raw = pclose(p);
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return r;
+}
+
+TEST(CommandLineTest, BadArgumentsGiveOneLineAndStatusTwo) {
+    struct Row {
+        const char* args;
+        const char* says;
+    } rows[] = {
+        {"--frames abc", "--frames"},
+        {"--frames -3", "--frames"},
+        {"--log-level loud", "--log-level"},
+        {"--no-such-option", "no-such-option"},
+        {"--headless --scene 9 --frames 1", "--scene 9"},
+    };
+    testsupport::TempDir dir;
+    for (const Row& r : rows) {
+        RunResult run = RunGame(std::string(r.args) + " --data-dir " + dir.path());
+        EXPECT_EQ(run.status, 2) << r.args << "\n" << run.output;
+        EXPECT_THAT(run.output, testing::HasSubstr(r.says)) << r.args;
+        EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << r.args << "\n" << run.output;
+    }
+    RunResult help = RunGame("--help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_THAT(help.output, testing::HasSubstr("--headless"));
+}
+
+TEST(CommandLineTest, HeadlessRunPlaysTheGameSceneAndKeepsItsFiles) {
+    testsupport::TempDir dir;
+    RunResult first = RunGame("--headless --frames 120 --data-dir " + dir.path());
+    ASSERT_EQ(first.status, 0) << first.output;
+    EXPECT_TRUE(FileUtil::Exists(dir.File("SavedGame.json")));
+    auto log = FileUtil::ReadAll(dir.File("Player.log"));
+    ASSERT_TRUE(log.has_value());
+    EXPECT_THAT(*log, testing::HasSubstr("GameManager Initialized!"));
+    EXPECT_THAT(first.output, testing::Not(testing::HasSubstr("[error]")));
+    // A second start reads the same save without a tamper warning.
+    RunResult second = RunGame("--headless --scene 1 --frames 30 --data-dir " + dir.path());
+    ASSERT_EQ(second.status, 0) << second.output;
+    EXPECT_THAT(second.output, testing::Not(testing::HasSubstr("Tampering")));
+}
+
+TEST(CommandLineTest, WindowedRunShowsTheLevelFromBehindTheCar) {
+    testsupport::TempDir dir;
+    std::string png = dir.File("game.png");
+    RunResult run = RunGame("--frames 90 --no-audio --data-dir " + dir.path() + " --screenshot " + png,
+                      "LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s '-screen 0 1280x1024x24' ");
+    ASSERT_EQ(run.status, 0) << run.output;
+    std::string error;
+    auto frame = engine::Texture::Load(png, &error);
+    ASSERT_TRUE(frame) << error << "\n" << run.output;
+    ASSERT_EQ(frame->width(), 540);
+    ASSERT_EQ(frame->height(), 960);
+    // Rows are stored top row first in the PNG; Texture keeps them bottom row first.
+    auto at = [&](int x, int yFromTop) {
+        const uint8_t* p = &frame->pixels()[(size_t(frame->height() - 1 - yFromTop) * frame->width() + x) * 4];
+        return std::array<int, 3>{p[0], p[1], p[2]};
+    };
+    auto sky = at(270, 20);
+    EXPECT_GT(sky[2], sky[0]) << "blue sky at the top";
+    EXPECT_GT(sky[2], 150);
+    auto road = at(150, 900);
+    EXPECT_LT(road[0], 90) << "dark road at the bottom";
+    EXPECT_NEAR(road[0], road[2], 20);
+    // The red car body sits in the middle third of the picture.
+    int red = 0;
+    for (int y = 320; y < 700; y += 4)
+        for (int x = 180; x < 360; x += 4) {
+            auto c = at(x, y);
+            red += c[0] > 150 && c[1] < 80 && c[2] < 80;
+        }
+    EXPECT_GT(red, 100) << "the player's car is in view";
+}
+
+} // namespace
