@@ -1,0 +1,43 @@
+// DebugConsole: the in-game debug console, drawn with Dear ImGui over the game and the UI
+// (render order 200). It shows the engine log with its rich-text colours and bold runs, a
+// level filter with counts, a search box and a clear button, the frame rate, and pages that
+// other modules add (the ads service's mediation debugger). The backquote key opens and
+// closes it. Headless runs have no console: InstallConsole does nothing there.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace engine {
+
+class Engine;
+class ConsoleLog;
+
+class DebugConsole {
+public:
+    static bool isInstalled();
+    static bool isOpen();
+    /// No effect when the console is not installed (headless).
+    static void Open();
+    static void Close();
+    static void Toggle();
+
+    /// Adds a tab drawn by draw (Dear ImGui calls, inside the console window); returns an id.
+    static int AddPage(std::string title, std::function<void()> draw);
+    static void RemovePage(int id);
+
+    /// The lines the console keeps (collected from the moment it is installed).
+    static ConsoleLog& log();
+    /// Frames per second over the last half second of real time.
+    static float frameRate();
+};
+
+/// Joins the console to the engine's frame loop of a windowed run: a PlatformEvents hook
+/// (order 30) toggles it on the backquote key, a Render hook (order 200) draws it, a Shutdown
+/// hook frees Dear ImGui. Starts open when openAtStart. Headless: nothing is installed.
+void InstallConsole(Engine& engine, bool openAtStart);
+
+/// Registers the console folder's components (FpsLabel).
+void RegisterConsoleTypes();
+
+} // namespace engine
