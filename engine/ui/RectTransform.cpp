@@ -19,6 +19,13 @@ RectTransform* RectTransform::Ensure(GameObject* go) {
 
 void RectTransform::TakeOver(Transform& old) {
     Transform::TakeOver(old);
+    if (auto* previous = dynamic_cast<RectTransform*>(&old)) {
+        // Replacing a RectTransform keeps its layout.
+        _anchorMin = previous->_anchorMin;
+        _anchorMax = previous->_anchorMax;
+        _pivot = previous->_pivot;
+        _sizeDelta = previous->_sizeDelta;
+    }
     // A new RectTransform keeps the old local position; its anchored position follows from it.
     Vector2 ref = AnchorReference();
     _anchoredPosition = Vector2(_localPosition.x, _localPosition.y) - ref;

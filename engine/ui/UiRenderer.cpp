@@ -143,10 +143,6 @@ void UiRenderer::Draw(const UiDrawList& list, int width, int height) {
     if (list.indices.empty() || width <= 0 || height <= 0 || !gl::ContextLive()) return;
     if (!EnsureObjects()) return;
 
-    // Textures first: making a GL texture binds it.
-    std::vector<GLuint> names(list.batches.size());
-    for (size_t i = 0; i < list.batches.size(); ++i) names[i] = list.batches[i].texture->GetNativeHandle();
-
     std::vector<GpuVertex> gpu(list.vertices.size());
     for (size_t i = 0; i < gpu.size(); ++i) {
         const UiVertex& v = list.vertices[i];
@@ -166,6 +162,10 @@ void UiRenderer::Draw(const UiDrawList& list, int width, int height) {
               scissor = glIsEnabled(GL_SCISSOR_TEST);
     GLboolean depthMask = GL_TRUE;
     glGetBooleanv(GL_DEPTH_WRITEMASK, &depthMask);
+
+    // Making (or refreshing) a GL texture binds it, so this comes after saving the binding.
+    std::vector<GLuint> names(list.batches.size());
+    for (size_t i = 0; i < list.batches.size(); ++i) names[i] = list.batches[i].texture->GetNativeHandle();
 
     glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);

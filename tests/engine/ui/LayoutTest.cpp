@@ -177,6 +177,13 @@ TEST_F(LayoutTest, SizeHelpersKeepAnchors) {
     Rect w = rt->worldRect();
     EXPECT_NEAR(w.yMax(), (1920 - 30) * 0.5f, 1e-3f);
     EXPECT_NEAR(w.height, 60, 1e-3f);
+
+    // Adding a RectTransform again replaces the component but keeps the layout.
+    auto* again = rt->gameObject()->AddComponent<RectTransform>();
+    EXPECT_NE(again, rt);
+    Rect w2 = again->worldRect();
+    EXPECT_EQ(w2.position(), w.position());
+    EXPECT_EQ(w2.size(), w.size());
 }
 
 } // namespace
