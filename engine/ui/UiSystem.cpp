@@ -95,22 +95,33 @@ void Draw(UiState& s) {
 } // namespace
 
 void InstallUi(Engine& engine) {
+    // Installing again on the same running engine replaces the hooks.
+    static Engine* installedOn = nullptr;
+    static std::vector<int> hooks;
+    if (installedOn == &engine)
+        for (int id : hooks) engine.RemoveHook(id);
+    hooks.clear();
+    installedOn = &engine;
+
+    if (auto& old = State()) old->renderer.Release();
     State() = std::make_unique<UiState>();
     State()->headless = engine.config().headless;
     detail::ResetTriggers2D();
-    engine.AddHook(EnginePhase::PlatformEvents, 20, [] {
+    hooks.push_back(engine.AddHook(EnginePhase::PlatformEvents, 20, [] {
         if (auto& s = State()) RoutePointers(*s);
-    });
-    engine.AddHook(EnginePhase::FixedStep, 60, [] { detail::StepTriggers2D(); });
-    engine.AddHook(EnginePhase::AfterUpdate, 60, [] { detail::AdvanceCrossFades(); });
-    engine.AddHook(EnginePhase::Render, 100, [] {
+    }));
+    hooks.push_back(engine.AddHook(EnginePhase::FixedStep, 60, [] { detail::StepTriggers2D(); }));
+    hooks.push_back(engine.AddHook(EnginePhase::AfterUpdate, 60, [] { detail::AdvanceCrossFades(); }));
+    hooks.push_back(engine.AddHook(EnginePhase::Render, 100, [] {
         if (auto& s = State()) Draw(*s);
-    });
-    engine.AddHook(EnginePhase::Shutdown, 100, [] {
+    }));
+    hooks.push_back(engine.AddHook(EnginePhase::Shutdown, 100, [] {
         if (auto& s = State()) s->renderer.Release();
         State().reset();
         detail::ResetTriggers2D();
-    });
+        installedOn = nullptr;
+        hooks.clear();
+    }));
 }
 
 void SetUiPointerSource(std::unique_ptr<PointerSource> source) { CustomSource() = std::move(source); }

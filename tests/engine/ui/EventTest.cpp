@@ -273,6 +273,14 @@ TEST_F(EventTest, TwoFingersPressTwoButtonsIndependently) {
     EXPECT_FALSE(EventSystem::IsPointerOverGameObject());
 }
 
+TEST_F(EventTest, InstallingAgainDoesNotDoubleTheEvents) {
+    InstallUi(*engine);
+    MakeRecorder("area", {0, 0}, {200, 200});
+    Tap(centre);
+    EXPECT_EQ(log(), (std::vector<std::string>{"area:Enter", "area:Down", "area:InitDrag", "area:Up", "area:Click",
+                                               "area:Exit"}));
+}
+
 TEST_F(EventTest, ElementDestroyedWhilePressedIsForgotten) {
     int clicks = 0;
     Button* b = MakeButton("button", {0, 0}, &clicks);
