@@ -3,6 +3,7 @@
 #include "core/save/Register.h"
 #include "core/singletons/Register.h"
 #include "engine/audio/Audio.h"
+#include "engine/console/DebugConsole.h"
 #include "engine/core/Register.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/Collider.h"
@@ -14,6 +15,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/spline/Register.h"
 #include "engine/tween/Register.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/vcam/Register.h"
 #include "game/levels/Register.h"
 #include "vehicles/cameras/Register.h"
@@ -28,6 +30,8 @@ void RegisterAllTypes() {
     engine::RegisterInputTypes();
     engine::RegisterAudioTypes();
     engine::RegisterRenderTypes();
+    engine::RegisterUiTypes();
+    engine::RegisterConsoleTypes();
     engine::RegisterTweenTypes();
     engine::RegisterSplineTypes();
     engine::RegisterVirtualCameraTypes();
@@ -67,6 +71,9 @@ bool InstallModules(engine::Engine& e, const ModuleOptions& o) {
     render.height = o.height;
     render.screenshotPath = o.screenshotPath;
     bool windowOk = InstallRender(e, render);
+    InstallUi(e);
+    // The debug console exists in windowed runs only; the backquote key opens it.
+    if (!o.headless && windowOk) InstallConsole(e, false);
     return o.headless || windowOk;
 }
 

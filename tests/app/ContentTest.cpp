@@ -5,6 +5,9 @@
 // them (cockpit::RegisterAllTypes).
 #include "app/GameModules.h"
 #include "engine/scene/ContentCheck.h"
+#include "engine/scene/Instantiate.h"
+#include "engine/scene/Resources.h"
+#include "game/levels/LevelProperties.h"
 #include "engine/scene/SceneManager.h"
 #include "tests/support/EngineTest.h"
 
@@ -26,6 +29,26 @@ TEST_F(ContentTest, EveryShippedSceneTemplateAndRecordLoads) {
     EXPECT_TRUE(report.errors.empty()) << all;
     EXPECT_GE(report.scenes, 2);
     std::printf("checked %d scenes, %d templates, %d records\n", report.scenes, report.templates, report.records);
+}
+
+TEST_F(ContentTest, EveryShippedLevelPlacesAVehicleACameraAndAGoal) {
+    for (const char* name : {"Levels/Level_1", "Levels/Level_2", "Levels/Level_3"}) {
+        SCOPED_TRACE(name);
+        LogCapture log;
+        auto tmpl = Resources::Load(name);
+        ASSERT_TRUE(tmpl);
+        GameObject* root = Instantiate(tmpl);
+        ASSERT_NE(root, nullptr);
+        auto* props = root->GetComponent<LevelProperties>();
+        ASSERT_NE(props, nullptr);
+        EXPECT_TRUE(props->carController);
+        EXPECT_TRUE(props->playerPos);
+        EXPECT_TRUE(props->cameraPos);
+        ASSERT_TRUE(props->endPoint);
+        EXPECT_GT(Vector3::Distance(props->playerPos->position(), props->endPoint->position()), 1.0f);
+        EXPECT_EQ(log.Count(LogType::Error), 0);
+        GameObject::DestroyImmediate(root);
+    }
 }
 
 TEST_F(ContentTest, LoadingSceneGoesOnToTheGameScene) {

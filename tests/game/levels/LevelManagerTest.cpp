@@ -656,35 +656,4 @@ TEST_F(LevelManagerTest, InitLevelsNameAppendsTwentyEntriesToBothOrders) {
 
 namespace {
 
-class ShippedLevelsTest : public testsupport::EngineTest {
-protected:
-    void RegisterTypes() override {
-        EngineTest::RegisterTypes();
-        engine::RegisterSceneTypes();
-        RegisterSaveTypes();
-        RegisterLevelTypes();
-    }
-};
-
-TEST_F(ShippedLevelsTest, EveryShippedLevelTemplateLoadsWithItsProperties) {
-    // The templates the game scene's orders name; each must place a vehicle and a goal.
-    for (const char* name : {"Levels/Level_1", "Levels/Level_2", "Levels/Level_3"}) {
-        SCOPED_TRACE(name);
-        LogCapture log;
-        auto tmpl = engine::Resources::Load(name);
-        ASSERT_TRUE(tmpl);
-        GameObject* root = engine::Instantiate(tmpl);
-        ASSERT_NE(root, nullptr);
-        auto* props = root->GetComponent<LevelProperties>();
-        ASSERT_NE(props, nullptr);
-        EXPECT_TRUE(props->carController);
-        EXPECT_TRUE(props->playerPos);
-        EXPECT_TRUE(props->cameraPos);
-        ASSERT_TRUE(props->endPoint);
-        EXPECT_GT(Vector3::Distance(props->playerPos->position(), props->endPoint->position()), 1.0f);
-        EXPECT_EQ(log.Count(LogType::Error), 0);
-        GameObject::DestroyImmediate(root);
-    }
-}
-
 } // namespace
