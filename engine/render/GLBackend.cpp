@@ -8,6 +8,8 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <map>
 #include <cstddef>
 #include <string>
 
@@ -78,15 +80,56 @@ void NormalMatrix(const Matrix4x4& model, float out[9]) {
         for (int r = 0; r < 3; ++r) out[c * 3 + r] = n(r, c);
 }
 
+// One instance as the surface shader's std140 block lays it out.
+struct InstanceData {
+    float model[16];
+    float normal[3][4];
+    float color[4];
+    float emission[4];
+    float uvScaleOffset[4];
+};
+static_assert(sizeof(InstanceData) == 160, "std140 layout of Instance");
+
+void FillInstance(InstanceData& o, const DrawItem& d) {
+    std::copy(d.model.m, d.model.m + 16, o.model);
+    float nm[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    if (d.mesh) NormalMatrix(d.model, nm);
+    for (int c = 0; c < 3; ++c) {
+        for (int r = 0; r < 3; ++r) o.normal[c][r] = nm[c * 3 + r];
+        o.normal[c][3] = 0.0f;
+    }
+    o.color[0] = d.color.r, o.color[1] = d.color.g, o.color[2] = d.color.b, o.color[3] = d.color.a;
+    o.emission[0] = d.emission.r, o.emission[1] = d.emission.g, o.emission[2] = d.emission.b;
+    o.emission[3] = d.smoothness;
+    o.uvScaleOffset[0] = d.uvScaleOffset.x, o.uvScaleOffset[1] = d.uvScaleOffset.y;
+    o.uvScaleOffset[2] = d.uvScaleOffset.z, o.uvScaleOffset[3] = d.uvScaleOffset.w;
+}
+
+// Bits of a surface shader variant: lit, textured, fog mode (2 bits), light count (3 bits).
+int SurfaceKey(bool lit, bool textured, int fog, int lights) {
+    return (lit ? 1 : 0) | (textured ? 2 : 0) | ((fog & 3) << 2) | ((lights & 7) << 4);
+}
+
 } // namespace
 
 struct GLBackend::Impl {
     Window& window;
-    GLuint surface = 0, sky = 0, outline = 0;
-    struct {
-        GLint model, viewProj, normal, uvst, texture, color, emission, lit, smooth, ambient, sunDir, sunColor, lightCount,
-            lightPos, lightColor, lightSpot, camPos, fog, fogColor;
-    } su{};
+    GLuint sky = 0, outline = 0;
+    // The surface shader, one program per variant (lit, textured, fog mode, light count),
+    // compiled on first use.
+    struct Surface {
+        GLuint program = 0;
+        GLint viewProj = -1, texture = -1, ambient = -1, sunDir = -1, sunColor = -1, lightPos = -1, lightColor = -1,
+              lightSpot = -1, camPos = -1, fog = -1, fogColor = -1;
+        /// The camera pass whose per-camera uniforms the program holds.
+        long pass = -1;
+    };
+    std::map<int, Surface> surfaces;
+    long passSerial = 0;
+    // Per-instance values of the frame's surface draws, uploaded once per camera.
+    GLuint instanceUbo = 0;
+    GLint uboAlignment = 256;
+    std::vector<uint8_t> instanceData;
     struct {
         GLint invViewProj, camPos, sky, horizon, ground;
     } ky{};
@@ -101,6 +144,44 @@ struct GLBackend::Impl {
     GLuint boundTexture = 0;
 
     explicit Impl(Window& w) : window(w) {}
+
+    Surface* GetSurface(int key, std::string* error) {
+        auto it = surfaces.find(key);
+        if (it != surfaces.end()) return it->second.program ? &it->second : nullptr;
+        Surface& sf = surfaces[key];
+        std::string defines = "#version 330 core\n#define LIT " + std::to_string(key & 1) + "\n#define TEXTURED " +
+                              std::to_string((key >> 1) & 1) + "\n#define FOG " + std::to_string((key >> 2) & 3) +
+                              "\n#define LIGHTS " + std::to_string((key >> 4) & 7) + "\n";
+        std::string fragment = defines + gl::kSurfaceFragment;
+        std::string err;
+        sf.program = Link(gl::kSurfaceVertex, fragment.c_str(), &err);
+        if (!sf.program) {
+            Debug::LogError("Render: the surface shader (variant " + std::to_string(key) + ") fails: " + err);
+            if (error) *error = err;
+            return nullptr;
+        }
+        GLuint block = glGetUniformBlockIndex(sf.program, "Instances");
+        if (block == GL_INVALID_INDEX) {
+            if (error) *error = "the surface shader has no Instances block";
+            glDeleteProgram(sf.program);
+            sf.program = 0;
+            return nullptr;
+        }
+        glUniformBlockBinding(sf.program, block, 0);
+        auto U = [&](const char* n) { return glGetUniformLocation(sf.program, n); };
+        sf.viewProj = U("uViewProj");
+        sf.texture = U("uTexture");
+        sf.ambient = U("uAmbient");
+        sf.sunDir = U("uSunDirection");
+        sf.sunColor = U("uSunColor");
+        sf.lightPos = U("uLightPosition");
+        sf.lightColor = U("uLightColor");
+        sf.lightSpot = U("uLightSpot");
+        sf.camPos = U("uCameraPosition");
+        sf.fog = U("uFog");
+        sf.fogColor = U("uFogColor");
+        return &sf;
+    }
 
     void SetBlend(RenderMode m) {
         int s = int(m);
@@ -156,43 +237,14 @@ struct GLBackend::Impl {
             Debug::LogError("Render: the frame buffer is incomplete (status " + std::to_string(status) + ")");
     }
 
-    void SetSurfaceItem(const DrawItem& d, const CameraPass& pass) {
-        glUniformMatrix4fv(su.model, 1, GL_FALSE, d.model.m);
-        float nm[9];
-        if (d.mesh) NormalMatrix(d.model, nm);
-        else {
-            for (int i = 0; i < 9; ++i) nm[i] = (i % 4 == 0) ? 1.0f : 0.0f;
-        }
-        glUniformMatrix3fv(su.normal, 1, GL_FALSE, nm);
-        glUniform4f(su.uvst, d.uvScaleOffset.x, d.uvScaleOffset.y, d.uvScaleOffset.z, d.uvScaleOffset.w);
-        glUniform4f(su.color, d.color.r, d.color.g, d.color.b, d.color.a);
-        glUniform3f(su.emission, d.emission.r, d.emission.g, d.emission.b);
-        glUniform1i(su.lit, d.lit ? 1 : 0);
-        glUniform1f(su.smooth, d.smoothness);
-        glUniform1i(su.lightCount, d.lightCount);
-        if (d.lightCount > 0) {
-            float pos[16], col[16], spot[16];
-            for (int k = 0; k < d.lightCount; ++k) {
-                const FrameLight& l = pass.lights[d.lights[k]];
-                pos[k * 4] = l.position.x, pos[k * 4 + 1] = l.position.y, pos[k * 4 + 2] = l.position.z, pos[k * 4 + 3] = l.range;
-                col[k * 4] = l.color.r, col[k * 4 + 1] = l.color.g, col[k * 4 + 2] = l.color.b, col[k * 4 + 3] = l.spot ? 1.0f : 0.0f;
-                spot[k * 4] = l.direction.x, spot[k * 4 + 1] = l.direction.y, spot[k * 4 + 2] = l.direction.z,
-                spot[k * 4 + 3] = l.cosOuter;
-            }
-            glUniform4fv(su.lightPos, d.lightCount, pos);
-            glUniform4fv(su.lightColor, d.lightCount, col);
-            glUniform4fv(su.lightSpot, d.lightCount, spot);
-        }
-    }
-
-    void DrawItemGeometry(const DrawItem& d) {
+    void DrawItemGeometry(const DrawItem& d, int instances = 1) {
         if (d.mesh) {
             int count = d.mesh->BindForDraw();
-            if (count > 0) glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
+            if (count > 0) glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr, instances);
         } else if (d.indexCount > 0) {
             glBindVertexArray(dynVao);
-            glDrawElements(GL_TRIANGLES, d.indexCount, GL_UNSIGNED_INT,
-                           reinterpret_cast<void*>(size_t(d.firstIndex) * sizeof(uint32_t)));
+            glDrawElementsInstanced(GL_TRIANGLES, d.indexCount, GL_UNSIGNED_INT,
+                                    reinterpret_cast<void*>(size_t(d.firstIndex) * sizeof(uint32_t)), instances);
         }
     }
 };
@@ -202,13 +254,14 @@ GLBackend::GLBackend(Window& window) : _impl(std::make_unique<Impl>(window)) {}
 GLBackend::~GLBackend() {
     Impl& g = *_impl;
     if (!gl::ContextLive()) return;
-    glDeleteProgram(g.surface);
+    for (auto& [key, s] : g.surfaces) glDeleteProgram(s.program);
     glDeleteProgram(g.sky);
     glDeleteProgram(g.outline);
     glDeleteVertexArrays(1, &g.emptyVao);
     glDeleteVertexArrays(1, &g.dynVao);
     glDeleteBuffers(1, &g.dynVbo);
     glDeleteBuffers(1, &g.dynEbo);
+    glDeleteBuffers(1, &g.instanceUbo);
     if (g.fbo) {
         glDeleteFramebuffers(1, &g.fbo);
         glDeleteRenderbuffers(1, &g.colorRb);
@@ -218,20 +271,17 @@ GLBackend::~GLBackend() {
 
 bool GLBackend::Init(std::string* error) {
     Impl& g = *_impl;
-    g.surface = Link(gl::kSurfaceVertex, gl::kSurfaceFragment, error);
-    if (!g.surface) return false;
+    // The most common variants now, so that a broken shader shows at start-up.
+    for (int key : {SurfaceKey(true, false, 0, 0), SurfaceKey(false, true, 0, 0)})
+        if (!g.GetSurface(key, error)) return false;
     g.sky = Link(gl::kSkyVertex, gl::kSkyFragment, error);
     if (!g.sky) return false;
     g.outline = Link(gl::kOutlineVertex, gl::kOutlineFragment, error);
     if (!g.outline) return false;
     auto U = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
-    g.su = {U(g.surface, "uModel"),         U(g.surface, "uViewProj"),     U(g.surface, "uNormalMatrix"),
-            U(g.surface, "uUVScaleOffset"), U(g.surface, "uTexture"),      U(g.surface, "uColor"),
-            U(g.surface, "uEmission"),      U(g.surface, "uLit"),          U(g.surface, "uSmoothness"),
-            U(g.surface, "uAmbient"),       U(g.surface, "uSunDirection"), U(g.surface, "uSunColor"),
-            U(g.surface, "uLightCount"),    U(g.surface, "uLightPosition"), U(g.surface, "uLightColor"),
-            U(g.surface, "uLightSpot"),     U(g.surface, "uCameraPosition"), U(g.surface, "uFog"),
-            U(g.surface, "uFogColor")};
+    glGetIntegerv(GL_UNIFORM_BUFFER_OFFSET_ALIGNMENT, &g.uboAlignment);
+    if (g.uboAlignment <= 0) g.uboAlignment = 256;
+    glGenBuffers(1, &g.instanceUbo);
     g.ky = {U(g.sky, "uInverseViewProj"), U(g.sky, "uCameraPosition"), U(g.sky, "uSky"), U(g.sky, "uHorizon"),
             U(g.sky, "uGround")};
     g.ou = {U(g.outline, "uModel"), U(g.outline, "uViewProj"), U(g.outline, "uNormalMatrix"),
@@ -286,8 +336,110 @@ void GLBackend::DrawCamera(const CameraPass& pass) {
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
 
+    // The frame's dynamic geometry, one upload for the camera.
+    if (!ctx.vertices.empty()) {
+        glBindVertexArray(g.dynVao);
+        glBindBuffer(GL_ARRAY_BUFFER, g.dynVbo);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(ctx.vertices.size() * sizeof(RenderVertex)), ctx.vertices.data(),
+                     GL_STREAM_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(ctx.indices.size() * sizeof(uint32_t)), ctx.indices.data(),
+                     GL_STREAM_DRAW);
+    }
+
+    // Instance data of every batch in one buffer, each batch at an offset the driver
+    // accepts for binding. The block is always bound at its full declared size, so the
+    // buffer has room past the last batch.
+    const size_t stride = sizeof(InstanceData), align = size_t(g.uboAlignment);
+    const size_t blockSize = size_t(gl::kMaxInstances) * stride;
+    static_assert(CameraPass::kMaxBatch <= size_t(gl::kMaxInstances), "batches fit the instance block");
+    std::vector<size_t> offsets(pass.batches.size());
+    size_t bytes = 0;
+    for (size_t b = 0; b < pass.batches.size(); ++b) {
+        bytes = (bytes + align - 1) / align * align;
+        offsets[b] = bytes;
+        bytes += pass.batches[b].count * stride;
+    }
+    g.instanceData.assign(bytes + blockSize, 0);
+    for (size_t b = 0; b < pass.batches.size(); ++b) {
+        const CameraPass::Batch& batch = pass.batches[b];
+        const std::vector<int>& list = batch.transparent ? pass.transparent : pass.opaque;
+        for (size_t k = 0; k < batch.count; ++k)
+            FillInstance(*reinterpret_cast<InstanceData*>(&g.instanceData[offsets[b] + k * stride]),
+                         ctx.items[size_t(list[batch.first + k])]);
+    }
+    glBindBuffer(GL_UNIFORM_BUFFER, g.instanceUbo);
+    glBufferData(GL_UNIFORM_BUFFER, GLsizeiptr(g.instanceData.size()), g.instanceData.data(), GL_STREAM_DRAW);
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glActiveTexture(GL_TEXTURE0);
+    const long serial = ++g.passSerial;
+    const int fogMode = !RenderSettings::fog ? 0 : RenderSettings::fogMode == FogMode::Linear ? 1 : 2;
+    // Makes the variant current, with this camera's uniforms set once per pass.
+    auto useSurface = [&](const DrawItem& d) -> Impl::Surface* {
+        Impl::Surface* sf = g.GetSurface(SurfaceKey(d.lit, d.texture != nullptr, fogMode, d.lit ? d.lightCount : 0), nullptr);
+        if (!sf) return nullptr;
+        glUseProgram(sf->program);
+        if (sf->pass != serial) {
+            sf->pass = serial;
+            glUniformMatrix4fv(sf->viewProj, 1, GL_FALSE, ctx.viewProjection.m);
+            glUniform1i(sf->texture, 0);
+            const Color& amb = RenderSettings::ambientLight;
+            glUniform3f(sf->ambient, amb.r, amb.g, amb.b);
+            glUniform3f(sf->sunDir, pass.sunDirection.x, pass.sunDirection.y, pass.sunDirection.z);
+            Color sun = pass.hasSun ? pass.sunColor : Color::black();
+            glUniform3f(sf->sunColor, sun.r, sun.g, sun.b);
+            glUniform3f(sf->camPos, ctx.cameraPosition.x, ctx.cameraPosition.y, ctx.cameraPosition.z);
+            glUniform4f(sf->fog, 0.0f, RenderSettings::fogStartDistance, RenderSettings::fogEndDistance,
+                        RenderSettings::fogDensity);
+            glUniform3f(sf->fogColor, RenderSettings::fogColor.r, RenderSettings::fogColor.g, RenderSettings::fogColor.b);
+        }
+        return sf;
+    };
+    // The lights of a batch (all its draws have the same set), as uniforms. A point light is
+    // a spot whose cone takes in every direction.
+    auto setLights = [&](Impl::Surface& sf, const DrawItem& d) {
+        float pos[16], col[16], spot[16];
+        for (int k = 0; k < d.lightCount; ++k) {
+            const FrameLight& l = pass.lights[d.lights[k]];
+            float* p = &pos[k * 4];
+            float* c = &col[k * 4];
+            float* q = &spot[k * 4];
+            p[0] = l.position.x, p[1] = l.position.y, p[2] = l.position.z, p[3] = 1.0f / (l.range * l.range);
+            c[0] = l.color.r, c[1] = l.color.g, c[2] = l.color.b;
+            c[3] = l.spot ? 1.0f / std::max(l.cosInner - l.cosOuter, 1e-4f) : 1.0f;
+            q[0] = l.direction.x, q[1] = l.direction.y, q[2] = l.direction.z, q[3] = l.spot ? l.cosOuter : -2.0f;
+        }
+        glUniform4fv(sf.lightPos, d.lightCount, pos);
+        glUniform4fv(sf.lightColor, d.lightCount, col);
+        glUniform4fv(sf.lightSpot, d.lightCount, spot);
+    };
+
+    Texture* lastTexture = reinterpret_cast<Texture*>(1);
+    auto drawBatches = [&](bool blended) {
+        g.SetDepthWrite(!blended);
+        for (size_t bi = 0; bi < pass.batches.size(); ++bi) {
+            const CameraPass::Batch& b = pass.batches[bi];
+            if (b.transparent != blended) continue;
+            const std::vector<int>& list = blended ? pass.transparent : pass.opaque;
+            const DrawItem& d = ctx.items[size_t(list[b.first])];
+            Impl::Surface* sf = useSurface(d);
+            if (!sf) continue;
+            g.SetBlend(d.blend);
+            g.SetCull(d.cullBack);
+            if (d.texture != lastTexture) {
+                if (d.texture) g.BindTexture(d.texture);
+                lastTexture = d.texture;
+            }
+            if (d.lit && d.lightCount > 0) setLights(*sf, d);
+            glBindBufferRange(GL_UNIFORM_BUFFER, 0, g.instanceUbo, GLintptr(offsets[bi]), GLsizeiptr(blockSize));
+            g.DrawItemGeometry(d, int(b.count));
+        }
+    };
+    drawBatches(false);
+
+    // The sky where no opaque surface is (it lies on the far plane).
     if (pass.clear == CameraClearFlags::Skybox) {
-        glDisable(GL_DEPTH_TEST);
         g.SetDepthWrite(false);
         g.SetBlend(RenderMode::Opaque);
         g.SetCull(false);
@@ -302,51 +454,7 @@ void GLBackend::DrawCamera(const CameraPass& pass) {
         glBindVertexArray(g.emptyVao);
         glDrawArrays(GL_TRIANGLES, 0, 3);
     }
-
-    // The frame's dynamic geometry, one upload for the camera.
-    if (!ctx.vertices.empty()) {
-        glBindVertexArray(g.dynVao);
-        glBindBuffer(GL_ARRAY_BUFFER, g.dynVbo);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(ctx.vertices.size() * sizeof(RenderVertex)), ctx.vertices.data(),
-                     GL_STREAM_DRAW);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(ctx.indices.size() * sizeof(uint32_t)), ctx.indices.data(),
-                     GL_STREAM_DRAW);
-    }
-
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glUseProgram(g.surface);
-    glUniformMatrix4fv(g.su.viewProj, 1, GL_FALSE, ctx.viewProjection.m);
-    glUniform1i(g.su.texture, 0);
-    glActiveTexture(GL_TEXTURE0);
-    const Color& amb = RenderSettings::ambientLight;
-    glUniform3f(g.su.ambient, amb.r, amb.g, amb.b);
-    glUniform3f(g.su.sunDir, pass.sunDirection.x, pass.sunDirection.y, pass.sunDirection.z);
-    Color sun = pass.hasSun ? pass.sunColor : Color::black();
-    glUniform3f(g.su.sunColor, sun.r, sun.g, sun.b);
-    glUniform3f(g.su.camPos, ctx.cameraPosition.x, ctx.cameraPosition.y, ctx.cameraPosition.z);
-    float fogMode = !RenderSettings::fog ? 0.0f : RenderSettings::fogMode == FogMode::Linear ? 1.0f : 2.0f;
-    glUniform4f(g.su.fog, fogMode, RenderSettings::fogStartDistance, RenderSettings::fogEndDistance,
-                RenderSettings::fogDensity);
-    glUniform3f(g.su.fogColor, RenderSettings::fogColor.r, RenderSettings::fogColor.g, RenderSettings::fogColor.b);
-
-    Texture* lastTexture = reinterpret_cast<Texture*>(1);
-    auto drawList = [&](const std::vector<int>& list, bool blended) {
-        g.SetDepthWrite(!blended);
-        for (int i : list) {
-            const DrawItem& d = ctx.items[size_t(i)];
-            g.SetBlend(d.blend);
-            g.SetCull(d.cullBack);
-            if (d.texture != lastTexture) {
-                g.BindTexture(d.texture);
-                lastTexture = d.texture;
-            }
-            g.SetSurfaceItem(d, pass);
-            g.DrawItemGeometry(d);
-        }
-    };
-    drawList(pass.opaque, false);
-    drawList(pass.transparent, true);
+    drawBatches(true);
 
     // Outlines: mark each group's silhouette in the stencil, then draw the widened meshes
     // where the mark is not.

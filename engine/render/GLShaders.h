@@ -4,122 +4,148 @@
 
 namespace engine::gl {
 
-// Lit and unlit surfaces: Lambert diffuse plus a Blinn-Phong highlight from the sun and up
-// to four point or spot lights, ambient fill, emission, optional fog.
+// Lit and unlit surfaces: Lambert diffuse and a Blinn-Phong highlight from the sun, Lambert
+// diffuse from up to four point or spot lights per draw, ambient fill, emission, optional
+// fog. Each draw is instanced: per-instance values come from a uniform block indexed by
+// gl_InstanceID; the lights are plain uniforms shared by the batch, read at constant
+// indices (cheap on software renderers, which gather per pixel for varying indices).
+inline constexpr int kMaxInstances = 64;
+
 inline constexpr const char* kSurfaceVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUV;
 layout(location = 3) in vec4 aColor;
-uniform mat4 uModel;
+struct Instance {
+    mat4 model;
+    vec4 normal0, normal1, normal2; // the normal matrix's columns
+    vec4 color;
+    vec4 emission;                  // rgb, w = smoothness
+    vec4 uvScaleOffset;
+};
+layout(std140) uniform Instances { Instance uInstances[64]; };
 uniform mat4 uViewProj;
-uniform mat3 uNormalMatrix;
-uniform vec4 uUVScaleOffset;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUV;
 out vec4 vColor;
+flat out vec4 vEmission;
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
+    Instance inst = uInstances[gl_InstanceID];
+    vec4 world = inst.model * vec4(aPosition, 1.0);
     vWorld = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
-    vUV = aUV * uUVScaleOffset.xy + uUVScaleOffset.zw;
-    vColor = aColor;
+    vNormal = mat3(inst.normal0.xyz, inst.normal1.xyz, inst.normal2.xyz) * aNormal;
+    vUV = aUV * inst.uvScaleOffset.xy + inst.uvScaleOffset.zw;
+    vColor = aColor * inst.color;
+    vEmission = inst.emission;
     gl_Position = uViewProj * world;
 }
 )";
 
-inline constexpr const char* kSurfaceFragment = R"(#version 330 core
+// Compiled once per variant, after a "#version" line and the defines LIT (0/1), TEXTURED
+// (0/1), FOG (0 off, 1 linear, 2 exponential) and LIGHTS (0..4): software renderers run
+// both sides of a branch, so each variant carries only the code it needs.
+inline constexpr const char* kSurfaceFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUV;
 in vec4 vColor;
+flat in vec4 vEmission;
+#if TEXTURED
 uniform sampler2D uTexture;
-uniform vec4 uColor;
-uniform vec3 uEmission;
-uniform int uLit;
-uniform float uSmoothness;
+#endif
+#if LIT || FOG
+uniform vec3 uCameraPosition;
+#endif
+#if LIT
 uniform vec3 uAmbient;
 uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
-uniform int uLightCount;
-uniform vec4 uLightPosition[4];  // xyz, range
-uniform vec4 uLightColor[4];     // rgb × intensity, w = 1 for a spot
-uniform vec4 uLightSpot[4];      // direction, cos of the half angle
-uniform vec3 uCameraPosition;
-uniform vec4 uFog;               // mode (0 off, 1 linear, 2 exponential), start, end, density
+#endif
+#if LIT && LIGHTS > 0
+// The batch's point and spot lights (every instance of a batch has the same ones).
+uniform vec4 uLightPosition[LIGHTS]; // xyz, 1 / range²
+uniform vec4 uLightColor[LIGHTS];    // rgb × intensity, w = 1 / (cos inner − cos outer)
+uniform vec4 uLightSpot[LIGHTS];     // direction, cos outer (−2 for a point light)
+#endif
+#if FOG
+uniform vec4 uFog;                   // unused, start, end, density
 uniform vec3 uFogColor;
+#endif
 out vec4 oColor;
 
-void Shade(vec3 N, vec3 V, vec3 L, vec3 color, float shininess, float specular, inout vec3 diffuse, inout vec3 highlight) {
-    float nl = max(dot(N, L), 0.0);
-    diffuse += color * nl;
-    if (nl > 0.0) highlight += color * (pow(max(dot(N, normalize(L + V)), 0.0), shininess) * specular);
-}
-
 void main() {
-    vec4 base = texture(uTexture, vUV) * uColor * vColor;
+#if TEXTURED
+    vec4 base = texture(uTexture, vUV) * vColor;
+#else
+    vec4 base = vColor;
+#endif
     vec3 rgb = base.rgb;
-    if (uLit != 0) {
-        vec3 N = normalize(vNormal);
-        if (!gl_FrontFacing) N = -N;
-        vec3 V = normalize(uCameraPosition - vWorld);
-        float shininess = mix(6.0, 90.0, uSmoothness);
-        float specular = 0.5 * uSmoothness;
-        vec3 diffuse = uAmbient;
-        vec3 highlight = vec3(0.0);
-        Shade(N, V, -uSunDirection, uSunColor, shininess, specular, diffuse, highlight);
-        for (int i = 0; i < 4; ++i) {
-            if (i >= uLightCount) break;
-            vec3 toLight = uLightPosition[i].xyz - vWorld;
-            float dist = length(toLight);
-            vec3 L = toLight / max(dist, 1e-4);
-            // Smooth window: full near the light, zero at its range.
-            float x = dist / uLightPosition[i].w;
-            float att = clamp(1.0 - x * x, 0.0, 1.0);
-            att *= att;
-            if (uLightColor[i].w > 0.5) {
-                float cosOuter = uLightSpot[i].w;
-                att *= smoothstep(cosOuter, mix(cosOuter, 1.0, 0.25), dot(-L, uLightSpot[i].xyz));
-            }
-            Shade(N, V, L, uLightColor[i].rgb * att, shininess, specular, diffuse, highlight);
-        }
-        rgb = rgb * diffuse + highlight;
+#if LIT
+    vec3 N = normalize(vNormal);
+    if (!gl_FrontFacing) N = -N;
+    vec3 diffuse = uAmbient;
+    // The sun: Lambert diffuse and a highlight, with Schlick's stand-in for pow(x, n):
+    // x / (n − n·x + x).
+    vec3 L = -uSunDirection;
+    float nl = max(dot(N, L), 0.0);
+    diffuse += uSunColor * nl;
+    float smoothness = vEmission.w;
+    float shininess = mix(6.0, 90.0, smoothness);
+    float x = max(dot(N, normalize(L + normalize(uCameraPosition - vWorld))), 0.0) * step(0.0001, nl);
+    vec3 highlight = uSunColor * (0.5 * smoothness * x / (shininess - shininess * x + x));
+#if LIGHTS > 0
+    // Point and spot lights: diffuse only, with a smooth window (full near the light, zero
+    // at its range) and a smooth cone edge; a point light's cone takes in everything.
+    for (int i = 0; i < LIGHTS; ++i) {
+        vec3 toLight = uLightPosition[i].xyz - vWorld;
+        float d2 = dot(toLight, toLight);
+        vec3 Li = toLight * inversesqrt(max(d2, 1e-8));
+        float att = clamp(1.0 - d2 * uLightPosition[i].w, 0.0, 1.0);
+        float t = clamp((dot(-Li, uLightSpot[i].xyz) - uLightSpot[i].w) * uLightColor[i].w, 0.0, 1.0);
+        diffuse += uLightColor[i].rgb * (att * att * t * t * (3.0 - 2.0 * t) * max(dot(N, Li), 0.0));
     }
-    rgb += uEmission;
-    if (uFog.x > 0.5) {
-        float d = length(uCameraPosition - vWorld);
-        float f = uFog.x < 1.5 ? clamp((uFog.z - d) / max(uFog.z - uFog.y, 1e-4), 0.0, 1.0)
-                               : exp(-(uFog.w * d) * (uFog.w * d));
-        rgb = mix(uFogColor, rgb, f);
-    }
+#endif
+    rgb = rgb * diffuse + highlight;
+#endif
+    rgb += vEmission.rgb;
+#if FOG
+    float d = length(uCameraPosition - vWorld);
+#if FOG == 1
+    float f = clamp((uFog.z - d) / max(uFog.z - uFog.y, 1e-4), 0.0, 1.0);
+#else
+    float f = exp(-(uFog.w * d) * (uFog.w * d));
+#endif
+    rgb = mix(uFogColor, rgb, f);
+#endif
     oColor = vec4(rgb, base.a);
 }
 )";
 
-// The sky gradient behind everything: one triangle over the viewport.
+// The sky gradient behind everything: one triangle over the viewport, at the far plane.
 inline constexpr const char* kSkyVertex = R"(#version 330 core
-out vec2 vNdc;
+uniform mat4 uInverseViewProj;
+uniform vec3 uCameraPosition;
+out vec3 vDirection;
 void main() {
     vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-    vNdc = p;
-    gl_Position = vec4(p, 0.0, 1.0);
+    // The view ray through the corner; rays interpolate linearly across the screen.
+    vec4 far = uInverseViewProj * vec4(p, 1.0, 1.0);
+    vDirection = far.xyz / far.w - uCameraPosition;
+    // On the far plane: drawn after the opaque surfaces, only where nothing else is.
+    gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 inline constexpr const char* kSkyFragment = R"(#version 330 core
-in vec2 vNdc;
-uniform mat4 uInverseViewProj;
-uniform vec3 uCameraPosition;
+in vec3 vDirection;
 uniform vec3 uSky;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
 out vec4 oColor;
 void main() {
-    vec4 far = uInverseViewProj * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(far.xyz / far.w - uCameraPosition);
-    float t = dir.y;
-    vec3 c = t >= 0.0 ? mix(uHorizon, uSky, pow(t, 0.55)) : mix(uHorizon, uGround, pow(min(-t * 6.0, 1.0), 0.6));
+    float t = normalize(vDirection).y;
+    vec3 c = t >= 0.0 ? mix(uHorizon, uSky, sqrt(t)) : mix(uHorizon, uGround, sqrt(min(-t * 6.0, 1.0)));
     oColor = vec4(c, 1.0);
 }
 )";

@@ -172,13 +172,13 @@ std::shared_ptr<Mesh> MakeSphere() {
     auto m = std::make_shared<Mesh>();
     Builder b{*m};
     std::vector<ProfilePoint> prof;
-    const int rings = 16;
+    const int rings = 10;
     for (int i = 0; i <= rings; ++i) {
         float t = float(i) / float(rings) * Mathf::PI; // 0 at the bottom pole
         float r = std::sin(t) * 0.5f, y = -std::cos(t) * 0.5f;
         prof.push_back({r, y, {std::sin(t), -std::cos(t)}, float(i) / float(rings)});
     }
-    Revolve(b, prof, 24);
+    Revolve(b, prof, 16);
     return m;
 }
 

@@ -37,8 +37,11 @@ struct RenderOptions {
 
 /// Figures of the last frame drawn.
 struct RenderStats {
-    /// GL draws issued (or that would be, in the null renderer) for the 3D scene.
+    /// GL draws issued (or that would be, in the null renderer) for the 3D scene; draws of
+    /// the same mesh and state are instanced together.
     int drawCalls = 0;
+    /// Renderer draws before instancing (meshes, lines, particle systems, ...).
+    int items = 0;
     int triangles = 0;
     int cameras = 0;
     /// Live particles drawn.

@@ -134,12 +134,16 @@ void SceneRenderer::BuildPass(Camera& cam, CameraPass& pass, RenderStats& stats)
                 if (score > best[weakest].first) best[weakest] = {score, i};
             }
         }
+        // In frame order, so that draws lit by the same lights compare equal and batch.
+        for (int k = 1; k < n; ++k)
+            for (int j = k; j > 0 && best[j - 1].second > best[j].second; --j) std::swap(best[j - 1], best[j]);
         for (int k = 0; k < n; ++k) d.lights[k] = uint8_t(best[k].second);
         d.lightCount = n;
     }
 
-    // Opaque front to back (cheap early depth rejection); blended back to front, sorting
-    // order first.
+    // Opaque draws grouped by mesh, texture and state (so that the back end can draw each
+    // group as one instanced call), front to back within a group; blended ones back to
+    // front, sorting order first.
     pass.opaque.clear();
     pass.transparent.clear();
     for (int i = 0; i < int(ctx.items.size()); ++i) {
@@ -148,8 +152,17 @@ void SceneRenderer::BuildPass(Camera& cam, CameraPass& pass, RenderStats& stats)
         (d.blend == RenderMode::Opaque ? pass.opaque : pass.transparent).push_back(i);
     }
     auto& items = ctx.items;
-    std::stable_sort(pass.opaque.begin(), pass.opaque.end(),
-                     [&](int a, int b) { return items[size_t(a)].depth < items[size_t(b)].depth; });
+    std::stable_sort(pass.opaque.begin(), pass.opaque.end(), [&](int a, int b) {
+        const DrawItem &x = items[size_t(a)], &y = items[size_t(b)];
+        if (x.mesh != y.mesh) return std::less<const Mesh*>()(x.mesh, y.mesh);
+        if (x.texture != y.texture) return std::less<const Texture*>()(x.texture, y.texture);
+        if (x.cullBack != y.cullBack) return x.cullBack;
+        if (x.lit != y.lit) return x.lit;
+        if (x.lightCount != y.lightCount) return x.lightCount < y.lightCount;
+        for (int k = 0; k < x.lightCount; ++k)
+            if (x.lights[k] != y.lights[k]) return x.lights[k] < y.lights[k];
+        return x.depth < y.depth;
+    });
     std::stable_sort(pass.transparent.begin(), pass.transparent.end(), [&](int a, int b) {
         const DrawItem &x = items[size_t(a)], &y = items[size_t(b)];
         if (x.sortingOrder != y.sortingOrder) return x.sortingOrder < y.sortingOrder;
@@ -160,10 +173,55 @@ void SceneRenderer::BuildPass(Camera& cam, CameraPass& pass, RenderStats& stats)
     pass.clear = cam.clearFlags;
     pass.background = cam.backgroundColor;
 
-    // Figures: one draw per item, the sky when drawn, and two per outlined mesh.
+    // Batches: runs of draws with the same mesh (dynamic geometry never batches), texture,
+    // state and lights.
+    pass.batches.clear();
+    auto same = [](const DrawItem& a, const DrawItem& b) {
+        if (!a.mesh || a.mesh != b.mesh || a.texture != b.texture || a.blend != b.blend || a.cullBack != b.cullBack ||
+            a.lit != b.lit || a.lightCount != b.lightCount)
+            return false;
+        for (int k = 0; k < a.lightCount; ++k)
+            if (a.lights[k] != b.lights[k]) return false;
+        return true;
+    };
+    for (bool transparent : {false, true}) {
+        const std::vector<int>& list = transparent ? pass.transparent : pass.opaque;
+        for (size_t i = 0; i < list.size();) {
+            size_t n = 1;
+            while (i + n < list.size() && n < CameraPass::kMaxBatch && same(items[size_t(list[i])], items[size_t(list[i + n])]))
+                ++n;
+            pass.batches.push_back({transparent, i, n});
+            i += n;
+        }
+    }
+
+    // Opaque batches front to back by their nearest draw, so that depth testing skips the
+    // pixels of what lies behind (the ground under the objects on it).
+    std::vector<float> nearest(pass.batches.size(), 0.0f);
+    for (size_t b = 0; b < pass.batches.size(); ++b) {
+        const CameraPass::Batch& batch = pass.batches[b];
+        const std::vector<int>& list = batch.transparent ? pass.transparent : pass.opaque;
+        float m = 1e30f;
+        for (size_t k = 0; k < batch.count; ++k) m = std::min(m, items[size_t(list[batch.first + k])].depth);
+        nearest[b] = m;
+    }
+    std::vector<size_t> order(pass.batches.size());
+    std::iota(order.begin(), order.end(), size_t(0));
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        const auto &x = pass.batches[a], &y = pass.batches[b];
+        if (x.transparent != y.transparent) return !x.transparent;
+        return !x.transparent && nearest[a] < nearest[b];
+    });
+    std::vector<CameraPass::Batch> sorted;
+    sorted.reserve(order.size());
+    for (size_t i : order) sorted.push_back(pass.batches[i]);
+    pass.batches = std::move(sorted);
+
+    // Figures: one draw per batch, the sky when drawn, and two per outlined mesh.
     for (int i : pass.opaque) stats.triangles += items[size_t(i)].triangles();
     for (int i : pass.transparent) stats.triangles += items[size_t(i)].triangles();
-    stats.drawCalls += int(pass.opaque.size() + pass.transparent.size());
+    stats.items += int(pass.opaque.size() + pass.transparent.size());
+    stats.drawCalls += int(pass.batches.size());
     for (auto& g : pass.outlineGroups) stats.drawCalls += int(g.size()) * 2;
     if (cam.clearFlags == CameraClearFlags::Skybox) ++stats.drawCalls;
 }
@@ -171,7 +229,7 @@ void SceneRenderer::BuildPass(Camera& cam, CameraPass& pass, RenderStats& stats)
 void SceneRenderer::Render(RenderBackend& backend, int width, int height, RenderStats& stats) {
     RenderWorld& world = RenderWorld::Get();
     ++world.frame;
-    stats.drawCalls = stats.triangles = stats.cameras = stats.particles = 0;
+    stats.drawCalls = stats.items = stats.triangles = stats.cameras = stats.particles = 0;
     stats.frame = world.frame;
     backend.BeginFrame(width, height);
     std::vector<Camera*> cameras = Camera::allCameras();

@@ -19,6 +19,14 @@ struct CameraPass {
     Color background;
     /// Indices into ctx->items, in drawing order.
     std::vector<int> opaque, transparent;
+    /// Runs of the lists above drawn as one instanced call each (same mesh and state).
+    struct Batch {
+        bool transparent;
+        size_t first, count;
+    };
+    std::vector<Batch> batches;
+    /// Most draws one batch holds.
+    static constexpr size_t kMaxBatch = 64;
     /// Outline draws in groups (one per Outline component): the group's items are masked
     /// together, then their rims drawn.
     std::vector<std::vector<int>> outlineGroups;

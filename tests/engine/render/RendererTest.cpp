@@ -11,6 +11,7 @@
 #include "engine/render/Outline.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TextMeshLabel.h"
+#include "engine/render/Texture.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Template.h"
@@ -40,9 +41,10 @@ protected:
         go->transform()->SetPosition(pos);
         return go;
     }
+    /// Renderer draws of the next frame (before instancing).
     int Draws() {
         Step();
-        return RenderFrameStats().drawCalls;
+        return RenderFrameStats().items;
     }
 };
 
@@ -74,14 +76,41 @@ TEST_F(RendererTest, DrawsWhatTheCameraSees) {
     Step();
     EXPECT_EQ(Draws(), 0);
 
-    // A box only partly in view still counts; the sky is one more draw.
+    // A box only partly in view still counts; the sky is one more draw call.
     Box({2.0f, 0, 5});
+    EXPECT_EQ(Draws(), 1);
     camera->clearFlags = CameraClearFlags::Skybox;
-    EXPECT_EQ(Draws(), 2);
+    Step();
+    EXPECT_EQ(RenderFrameStats().drawCalls, 2);
     // No camera: nothing drawn.
     camera->SetEnabled(false);
     EXPECT_EQ(Draws(), 0);
     EXPECT_EQ(RenderFrameStats().cameras, 0);
+}
+
+TEST_F(RendererTest, SameMeshAndStateDrawInstancedTogether) {
+    for (int i = 0; i < 70; ++i) Box({float(i % 10) * 0.3f - 1.5f, float(i / 10) * 0.3f - 1.0f, 8});
+    Box({2, 2, 8});
+    Step();
+    EXPECT_EQ(RenderFrameStats().items, 71);
+    EXPECT_EQ(RenderFrameStats().drawCalls, 2) << "64 per instanced draw";
+    // Another texture, another mesh, a blended material: draws of their own.
+    GameObject* textured = Box({0, 0, 6});
+    textured->GetComponent<MeshRenderer>()->material.mainTexture = Texture::Filled(2, 2, Color::red());
+    GameObject* ball = CreatePrimitive(PrimitiveType::Sphere);
+    ball->transform()->SetPosition({1, 0, 6});
+    GameObject* glass = Box({-1, 0, 6});
+    glass->GetComponent<MeshRenderer>()->material.renderMode = RenderMode::Transparent;
+    Step();
+    EXPECT_EQ(RenderFrameStats().items, 74);
+    EXPECT_EQ(RenderFrameStats().drawCalls, 5);
+    // A point light reaching only the lone box splits it from the others.
+    GameObject* lamp = GameObject::Create("Lamp");
+    lamp->transform()->SetPosition({2, 2, 7});
+    Light* l = lamp->AddComponent<Light>();
+    l->range = 0.5f;
+    Step();
+    EXPECT_EQ(RenderFrameStats().drawCalls, 6);
 }
 
 TEST_F(RendererTest, OutlineAddsTwoPassesPerMeshWhileEnabled) {
@@ -89,12 +118,15 @@ TEST_F(RendererTest, OutlineAddsTwoPassesPerMeshWhileEnabled) {
     GameObject* wheel = Box({0.5f, -0.5f, 6});
     wheel->transform()->SetParent(car->transform());
     Outline* o = car->AddComponent<Outline>();
-    EXPECT_EQ(Draws(), 2 + 2 * 2);
+    Step();
+    EXPECT_EQ(RenderFrameStats().drawCalls, 1 + 2 * 2) << "both boxes in one draw, two rim passes each";
     o->SetEnabled(false);
-    EXPECT_EQ(Draws(), 2);
+    Step();
+    EXPECT_EQ(RenderFrameStats().drawCalls, 1);
     o->SetEnabled(true);
     o->outlineWidth = 0;
-    EXPECT_EQ(Draws(), 2);
+    Step();
+    EXPECT_EQ(RenderFrameStats().drawCalls, 1);
 }
 
 TEST_F(RendererTest, EveryKindOfRendererDrawsOnce) {
