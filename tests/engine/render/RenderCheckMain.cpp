@@ -8,11 +8,14 @@
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Register.h"
+#include "engine/physics/PhysicsModule.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/Register.h"
 #include "tests/engine/render/RenderCheckScene.h"
 #include "tests/engine/render/RenderDemo.h"
+#include "vehicles/car/CarModule.h"
 
 #include <CLI/CLI.hpp>
 
@@ -34,6 +37,10 @@ int main(int argc, char** argv) {
     RegisterCoreTypes();
     RegisterSceneTypes();
     RegisterRenderTypes();
+    // The scene holds the player car's template.
+    RegisterPhysicsTypes();
+    RegisterAudioTypes();
+    RegisterCarTypes();
     EngineConfig config;
     config.headless = false;
     config.assetRoots = {assets, CC_BUILD_ASSETS};

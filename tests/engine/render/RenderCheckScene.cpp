@@ -99,6 +99,24 @@ std::vector<std::string> CheckFrame(const Texture& frame) {
             }
         }
     }
+    // The car template: the middle of its body's front face (nested, scaled and turned
+    // transforms) shows the body's red.
+    if (GameObject* car = GameObject::Find("Car")) {
+        Transform* body = car->transform()->Find("Body");
+        if (!body) {
+            failures.push_back("the car has no Body");
+        } else {
+            Vector3 front = cam->WorldToScreenPoint(body->TransformPoint({0, 0, 0.5f}));
+            Color px = at(front);
+            if (!IsColour(px, "red")) {
+                std::snprintf(buf, sizeof buf, "the car's front at pixel (%.1f, %.1f) is %s, not red", front.x, front.y,
+                              describe(px).c_str());
+                failures.push_back(buf);
+            }
+        }
+    } else {
+        failures.push_back("Car is not in the scene");
+    }
     return failures;
 }
 

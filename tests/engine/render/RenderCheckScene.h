@@ -1,6 +1,7 @@
 // The RenderCheck scene (assets/scenes/RenderCheck.json) and the check of a picture of it:
 // each coloured box must show its colour at the pixels its world points project to through
-// Camera::WorldToScreenPoint, and the ground just below its front edge must not.
+// Camera::WorldToScreenPoint, and the ground just below its front edge must not; the player
+// car (the Vehicles/Car template) must show its red body where its front projects.
 #pragma once
 
 #include "engine/math/Color.h"

@@ -1,12 +1,16 @@
 // The headless render fixture: an engine with the render, scene and core types registered
+// (and those of the player car, which the RenderCheck scene shows)
 // and the null renderer installed at a 540 × 960 screen.
 #pragma once
 
+#include "engine/audio/Audio.h"
 #include "engine/core/Application.h"
 #include "engine/core/Register.h"
+#include "engine/physics/PhysicsModule.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/Register.h"
 #include "tests/support/EngineTest.h"
+#include "vehicles/car/CarModule.h"
 
 namespace rendertest {
 
@@ -16,6 +20,10 @@ protected:
         engine::RegisterCoreTypes();
         engine::RegisterSceneTypes();
         engine::RegisterRenderTypes();
+        // The RenderCheck scene holds the player car's template.
+        engine::RegisterPhysicsTypes();
+        engine::RegisterAudioTypes();
+        RegisterCarTypes();
     }
     void InstallSubsystems(engine::Engine& e) override {
         engine::RenderOptions o;
