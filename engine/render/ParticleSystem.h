@@ -125,7 +125,8 @@ public:
     float time() const { return _time; }
 
     /// The query collisions use: does a particle moving from → to hit something of mask?
-    /// The physics module installs Physics::Raycast here; without one, particles never collide.
+    /// InstallRender sets it to the physics world's ray casts (UsePhysicsForParticleCollisions);
+    /// tests may set their own; without one, particles never collide.
     using CollisionQuery = std::function<bool(Vector3 from, Vector3 to, int layerMask, ParticleHit& hit)>;
     static void SetCollisionQuery(CollisionQuery query);
     static bool HasCollisionQuery();
@@ -150,5 +151,9 @@ private:
     std::vector<bool> _burstDone;
     uint64_t _rng[2] = {0, 0};
 };
+
+/// Makes particle collisions use Physics::Raycast against solid colliders (InstallRender
+/// calls it).
+void UsePhysicsForParticleCollisions();
 
 } // namespace engine

@@ -6,6 +6,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/GLBackend.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/Texture.h"
@@ -143,6 +144,7 @@ bool InstallRender(Engine& engine, const RenderOptions& options) {
             st.window->SyncWithScreen();
         }));
     }
+    UsePhysicsForParticleCollisions();
     s.hooks.push_back(engine.AddHook(EnginePhase::LateUpdateEnd, 500, [] { SimulateRenderers(); }));
     s.hooks.push_back(engine.AddHook(EnginePhase::Render, RenderOrder::Scene, [] {
         Installation& st = State();

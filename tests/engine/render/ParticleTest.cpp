@@ -4,6 +4,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsModule.h"
 #include "engine/render/ParticleSystem.h"
 #include "tests/engine/render/RenderTestSupport.h"
 
@@ -213,6 +215,41 @@ TEST_F(ParticleTest, CollisionsReachBothSides) {
     size_t heard = jetEar->hits.size();
     Simulate(0.3f);
     EXPECT_EQ(jetEar->hits.size(), heard) << "no collisions when switched off";
+}
+
+TEST_F(ParticleTest, CollidesWithPhysicsCollidersOfItsMask) {
+    InstallPhysics(*engine);
+    auto wall = [](const char* name, float z, int layer, bool trigger) {
+        GameObject* go = GameObject::Create(name);
+        go->SetLayer(layer);
+        go->transform()->SetPosition({0, 0, z});
+        auto* box = go->AddComponent<BoxCollider>();
+        box->size = {6, 6, 0.2f};
+        box->isTrigger = trigger;
+        return go->AddComponent<CollisionRecorder>();
+    };
+    // Passed through: a trigger, and a wall on a layer the system ignores.
+    CollisionRecorder* trigger = wall("Trigger", 1.5f, 4, true);
+    CollisionRecorder* other = wall("OtherLayer", 2.0f, 5, false);
+    CollisionRecorder* fire = wall("Fire", 3.0f, 4, false);
+    ParticleSystem* jet = Make("Jet");
+    auto* jetEar = jet->gameObject()->AddComponent<CollisionRecorder>();
+    jet->shapeAngle = 0;
+    jet->shapeRadius = 0;
+    jet->startSpeed = 10;
+    jet->startLifetime = 2;
+    jet->emissionRate = 30;
+    jet->collision = true;
+    jet->collidesWith = 1 << 4;
+    jet->lifetimeLoss = 1;
+    Simulate(1.0f);
+    ASSERT_FALSE(jetEar->hits.empty());
+    for (const std::string& h : jetEar->hits) EXPECT_EQ(h, "Fire");
+    ASSERT_FALSE(fire->hits.empty());
+    EXPECT_EQ(fire->hits[0], "Jet");
+    EXPECT_TRUE(trigger->hits.empty());
+    EXPECT_TRUE(other->hits.empty());
+    for (const Particle& p : jet->particles()) EXPECT_LT(p.position.z, 2.95f);
 }
 
 } // namespace
