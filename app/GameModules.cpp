@@ -6,10 +6,7 @@
 #include "engine/console/DebugConsole.h"
 #include "engine/core/Register.h"
 #include "engine/input/InputSystem.h"
-#include "engine/physics/Collider.h"
-#include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsModule.h"
-#include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/Register.h"
 #include "engine/scene/SceneManager.h"
@@ -43,22 +40,8 @@ void RegisterAllTypes() {
     RegisterCarTypes();
 }
 
-// Particles that collide (the fire truck's water jet) ask the physics world what they hit.
-static bool ParticleRaycast(engine::Vector3 from, engine::Vector3 to, int mask, engine::ParticleHit& hit) {
-    using namespace engine;
-    RaycastHit r;
-    Vector3 d = to - from;
-    float length = d.magnitude();
-    if (length <= 0.0f || !Physics::Raycast(from, d / length, r, length, mask)) return false;
-    hit.point = r.point;
-    hit.normal = r.normal;
-    hit.object = r.collider ? r.collider->gameObject() : nullptr;
-    return hit.object != nullptr;
-}
-
 bool InstallModules(engine::Engine& e, const ModuleOptions& o) {
     using namespace engine;
-    ParticleSystem::SetCollisionQuery(ParticleRaycast);
     InstallInput(e, o.headless ? InputBackend::Scripted : InputBackend::Sdl);
     InstallSceneSystem(e);
     InstallPhysics(e);

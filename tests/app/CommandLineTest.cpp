@@ -2,34 +2,16 @@
 #include "engine/core/FileUtil.h"
 #include "engine/render/Texture.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/WindowShot.h"
 
 #include <gmock/gmock.h>
 
-#include <array>
-#include <cstdio>
-#include <sys/wait.h>
 
 namespace {
 
 using engine::FileUtil;
 
-struct RunResult {
-    int status = -1;
-    std::string output;
-};
-
-RunResult RunGame(const std::string& args, const std::string& prefix = "") {
-    std::string cmd = prefix + COCKPIT_CITY_BIN " " + args + " 2>&1";
-    RunResult r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf;
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.output.append(buf.data(), n);
-    int raw = pclose(p);
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return r;
-}
+testsupport::ProgramRun RunGame(const std::string& args) { return testsupport::RunProgram(COCKPIT_CITY_BIN " " + args); }
 
 TEST(CommandLineTest, BadArgumentsGiveOneLineAndStatusTwo) {
     struct Row {
@@ -44,19 +26,19 @@ TEST(CommandLineTest, BadArgumentsGiveOneLineAndStatusTwo) {
     };
     testsupport::TempDir dir;
     for (const Row& r : rows) {
-        RunResult run = RunGame(std::string(r.args) + " --data-dir " + dir.path());
+        testsupport::ProgramRun run = RunGame(std::string(r.args) + " --data-dir " + dir.path());
         EXPECT_EQ(run.status, 2) << r.args << "\n" << run.output;
         EXPECT_THAT(run.output, testing::HasSubstr(r.says)) << r.args;
         EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << r.args << "\n" << run.output;
     }
-    RunResult help = RunGame("--help");
+    testsupport::ProgramRun help = RunGame("--help");
     EXPECT_EQ(help.status, 0);
     EXPECT_THAT(help.output, testing::HasSubstr("--headless"));
 }
 
 TEST(CommandLineTest, HeadlessRunPlaysTheGameSceneAndKeepsItsFiles) {
     testsupport::TempDir dir;
-    RunResult first = RunGame("--headless --frames 120 --data-dir " + dir.path());
+    testsupport::ProgramRun first = RunGame("--headless --frames 120 --data-dir " + dir.path());
     ASSERT_EQ(first.status, 0) << first.output;
     EXPECT_TRUE(FileUtil::Exists(dir.File("SavedGame.json")));
     auto log = FileUtil::ReadAll(dir.File("Player.log"));
@@ -64,20 +46,16 @@ TEST(CommandLineTest, HeadlessRunPlaysTheGameSceneAndKeepsItsFiles) {
     EXPECT_THAT(*log, testing::HasSubstr("GameManager Initialized!"));
     EXPECT_THAT(first.output, testing::Not(testing::HasSubstr("[error]")));
     // A second start reads the same save without a tamper warning.
-    RunResult second = RunGame("--headless --scene 1 --frames 30 --data-dir " + dir.path());
+    testsupport::ProgramRun second = RunGame("--headless --scene 1 --frames 30 --data-dir " + dir.path());
     ASSERT_EQ(second.status, 0) << second.output;
     EXPECT_THAT(second.output, testing::Not(testing::HasSubstr("Tampering")));
 }
 
 TEST(CommandLineTest, WindowedRunShowsTheLevelFromBehindTheCar) {
     testsupport::TempDir dir;
-    std::string png = dir.File("game.png");
-    RunResult run = RunGame("--frames 90 --no-audio --data-dir " + dir.path() + " --screenshot " + png,
-                      "LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s '-screen 0 1280x1024x24' ");
-    ASSERT_EQ(run.status, 0) << run.output;
-    std::string error;
-    auto frame = engine::Texture::Load(png, &error);
-    ASSERT_TRUE(frame) << error << "\n" << run.output;
+    auto frame = testsupport::ShootUnderXvfb(COCKPIT_CITY_BIN, "--frames 90 --no-audio --data-dir " + dir.path(),
+                                             dir.File("game.png"));
+    ASSERT_TRUE(frame);
     ASSERT_EQ(frame->width(), 540);
     ASSERT_EQ(frame->height(), 960);
     // Rows are stored top row first in the PNG; Texture keeps them bottom row first.

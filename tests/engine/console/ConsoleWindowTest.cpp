@@ -4,6 +4,7 @@
 #include "engine/core/Application.h"
 #include "engine/render/Texture.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/WindowShot.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -17,21 +18,7 @@ using namespace engine;
 class ConsoleWindowTest : public testsupport::EngineTest {
 protected:
     std::shared_ptr<Texture> Shoot(const std::string& args) {
-        std::string png = dataDir->File("console.png"), log = dataDir->File("console-check.log");
-        std::string cmd = "LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s \"-screen 0 1280x1024x24\" " CONSOLE_CHECK_BIN
-                          " --screenshot '" + png + "' " + args + " > '" + log + "' 2>&1";
-        int status = std::system(cmd.c_str());
-        std::ifstream in(log);
-        std::stringstream out;
-        out << in.rdbuf();
-        EXPECT_EQ(status, 0) << cmd << "\n" << out.str();
-        std::string error;
-        auto tex = Texture::Load(png, &error);
-        EXPECT_TRUE(tex) << error << "\n" << out.str();
-        if (const char* keep = std::getenv("CC_KEEP_SCREENSHOTS"); keep && tex)
-            tex->SavePng(std::string(keep) + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name() +
-                         ".png");
-        return tex;
+        return testsupport::ShootUnderXvfb(CONSOLE_CHECK_BIN, args, dataDir->File("console.png"));
     }
     /// Pixels close to a colour in the rows from y0 to y1 (from the bottom).
     static int CountNear(const Texture& t, Color want, int y0, int y1) {

@@ -6,6 +6,7 @@
 #include "engine/render/RenderSystem.h"
 #include "tests/engine/ui/UiCheckScene.h"
 #include "tests/engine/ui/UiTest.h"
+#include "tests/support/WindowShot.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -26,23 +27,9 @@ protected:
     }
     /// Runs ui-check under Xvfb; returns the screenshot (nullptr, with the output, on failure).
     std::shared_ptr<Texture> Shoot(const std::string& args) {
-        std::string png = dataDir->File("ui.png"), log = dataDir->File("ui-check.log");
-        std::string cmd = "LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s \"-screen 0 1280x1024x24\" " UI_CHECK_BIN
-                          " --screenshot '" + png + "' --assets '" + testsupport::SourceDir() + "/assets' " + args +
-                          " > '" + log + "' 2>&1";
-        int status = std::system(cmd.c_str());
-        std::ifstream in(log);
-        std::stringstream out;
-        out << in.rdbuf();
-        EXPECT_EQ(status, 0) << cmd << "\n" << out.str();
-        std::string error;
-        auto tex = Texture::Load(png, &error);
-        EXPECT_TRUE(tex) << error << "\n" << out.str();
-        // CC_KEEP_SCREENSHOTS=<folder> keeps the pictures for looking at.
-        if (const char* keep = std::getenv("CC_KEEP_SCREENSHOTS"); keep && tex)
-            tex->SavePng(std::string(keep) + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name() +
-                         ".png");
-        return tex;
+        return testsupport::ShootUnderXvfb(UI_CHECK_BIN,
+                                           "--assets '" + testsupport::SourceDir() + "/assets' " + args,
+                                           dataDir->File("ui.png"));
     }
     void Load(int w, int h) {
         Screen::SetSize(w, h);
