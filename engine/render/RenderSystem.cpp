@@ -106,6 +106,7 @@ bool InstallRender(Engine& engine, const RenderOptions& options) {
     Installation& s = State();
     s.engine = &engine;
     s.options = options;
+    RenderWorld::Get().frame = 0;
     bool ok = true;
     if (!options.headless) {
         WindowOptions wo;

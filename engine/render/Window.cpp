@@ -92,6 +92,12 @@ void Window::SetFullscreen(bool on) {
     UpdateSize();
 }
 
+void Window::SetSize(int width, int height) {
+    if (width <= 0 || height <= 0) return;
+    SDL_SetWindowSize(static_cast<SDL_Window*>(_window), width, height);
+    UpdateSize();
+}
+
 void Window::SyncWithScreen() {
     if (Screen::fullScreen() != _fullscreen) SetFullscreen(Screen::fullScreen());
 }

@@ -37,6 +37,9 @@ public:
     /// Drawable size in pixels (what Screen::width/height report).
     int width() const { return _width; }
     int height() const { return _height; }
+    /// Resizes the window's client area (screen pixels); Screen follows when the window
+    /// system confirms the new size.
+    void SetSize(int width, int height);
     bool fullscreen() const { return _fullscreen; }
     void SetFullscreen(bool on);
     void ToggleFullscreen() { SetFullscreen(!_fullscreen); }

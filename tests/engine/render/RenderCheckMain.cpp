@@ -2,9 +2,12 @@
 // last one as PNG. The window tests run it under Xvfb and check the picture.
 //
 //   render-check --screenshot FILE [--width W] [--height H] [--frames N] [--assets DIR]
-//                [--empty] [--demo]
+//                [--empty] [--demo] [--resize WxH] [--first-frame FILE] [--fps N] [--f11]
 // --empty draws nothing (no scene: a blank frame); --demo adds lights, particles, a line, a
 // trail, a sprite, text labels and an outline on top of the scene, for looking at.
+// --resize changes the window's size after the first frame, --first-frame asks for a
+// screenshot of the first frame, --fps paces frames at N per second without vertical sync,
+// --f11 presses F11 (full screen) after the first frame.
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -12,17 +15,23 @@
 #include "engine/core/Register.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/Window.h"
 #include "engine/scene/Register.h"
 #include "tests/engine/render/RenderCheckScene.h"
 #include "tests/engine/render/RenderDemo.h"
 #include "vehicles/car/CarModule.h"
 
 #include <CLI/CLI.hpp>
+#include <SDL.h>
+
+#include <cstdio>
 
 int main(int argc, char** argv) {
     std::string screenshot, assets = CC_SOURCE_DIR "/assets";
     int width = 540, height = 960, frames = 3;
-    bool empty = false, demo = false;
+    bool empty = false, demo = false, f11 = false;
+    std::string resize, firstFrame;
+    int fps = 0;
     CLI::App app{"Shows the RenderCheck scene and writes a screenshot"};
     app.add_option("--screenshot", screenshot, "PNG file for the last frame")->required();
     app.add_option("--width", width)->check(CLI::Range(64, 4096));
@@ -31,6 +40,10 @@ int main(int argc, char** argv) {
     app.add_option("--assets", assets);
     app.add_flag("--empty", empty);
     app.add_flag("--demo", demo);
+    app.add_option("--resize", resize);
+    app.add_option("--first-frame", firstFrame);
+    app.add_option("--fps", fps)->check(CLI::Range(1, 1000));
+    app.add_flag("--f11", f11);
     CLI11_PARSE(app, argc, argv);
 
     using namespace engine;
@@ -60,7 +73,32 @@ int main(int argc, char** argv) {
         }
         if (demo) rendercheck::AddDemoObjects();
     }
-    for (int i = 0; i < frames && !Application::quitRequested(); ++i) engine.Step(1.0f / 60.0f);
+    if (fps > 0) {
+        QualitySettings::SetVSyncCount(0);
+        Application::SetTargetFrameRate(fps);
+    }
+    if (!firstFrame.empty()) RequestScreenshot(firstFrame);
+    for (int i = 0; i < frames && !Application::quitRequested(); ++i) {
+        engine.Step(1.0f / 60.0f);
+        if (i == 0 && !resize.empty()) {
+            int w = 0, h = 0;
+            if (std::sscanf(resize.c_str(), "%dx%d", &w, &h) != 2 || w <= 0 || h <= 0) {
+                Debug::LogError("render-check: --resize takes WxH, got " + resize);
+                return 2;
+            }
+            RenderWindow()->SetSize(w, h);
+        }
+        if (i == 0 && f11) {
+            SDL_Event e{};
+            e.type = SDL_KEYDOWN;
+            e.key.keysym.sym = SDLK_F11;
+            e.key.windowID = SDL_GetWindowID(static_cast<SDL_Window*>(RenderWindow()->nativeWindow()));
+            SDL_PushEvent(&e);
+        }
+    }
+    Debug::Log("render-check: screen " + std::to_string(Screen::width()) + "x" + std::to_string(Screen::height()) +
+               (Screen::fullScreen() ? ", full screen" : "") + ", last frame interval " +
+               std::to_string(RenderFrameDeltaTime()) + " s");
     const RenderStats& st = RenderFrameStats();
     Debug::Log("render-check: " + std::to_string(st.drawCalls) + " draw calls, " + std::to_string(st.triangles) +
                " triangles, scene " + std::to_string(st.sceneMs) + " ms");

@@ -8,6 +8,7 @@
 #include "tests/engine/render/RenderTestSupport.h"
 
 #include <cstdlib>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -21,6 +22,7 @@ protected:
     /// output in the failure message).
     std::shared_ptr<Texture> Shoot(const std::string& args) {
         std::string png = dataDir->File("frame.png"), log = dataDir->File("render-check.log");
+        output.clear();
         std::string cmd = "LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s \"-screen 0 1280x1024x24\" " RENDER_CHECK_BIN
                           " --screenshot '" + png + "' --assets '" + testsupport::SourceDir() + "/assets' " + args +
                           " > '" + log + "' 2>&1";
@@ -28,12 +30,15 @@ protected:
         std::ifstream in(log);
         std::stringstream out;
         out << in.rdbuf();
-        EXPECT_EQ(status, 0) << cmd << "\n" << out.str();
+        output = out.str();
+        EXPECT_EQ(status, 0) << cmd << "\n" << output;
         std::string error;
         auto tex = Texture::Load(png, &error);
-        EXPECT_TRUE(tex) << error << "\n" << out.str();
+        EXPECT_TRUE(tex) << error << "\n" << output;
         return tex;
     }
+    /// What the last render-check run logged.
+    std::string output;
     void LoadRenderCheck() {
         std::string error;
         ASSERT_TRUE(rendercheck::LoadScene(error)) << error;
@@ -74,6 +79,71 @@ TEST_F(WindowTest, LandscapeFrameAgreesToo) {
     LoadRenderCheck();
     auto failures = rendercheck::CheckFrame(*frame);
     EXPECT_TRUE(failures.empty()) << Join(failures);
+}
+
+TEST_F(WindowTest, ResizedWindowDrawsAtItsNewSize) {
+    std::string first = dataDir->File("first.png");
+    auto frame = Shoot("--resize 600x400 --first-frame '" + first + "'");
+    ASSERT_TRUE(frame);
+    ASSERT_EQ(frame->width(), 600);
+    ASSERT_EQ(frame->height(), 400);
+    EXPECT_NE(output.find("screen 600x400"), std::string::npos) << "Screen follows the window\n" << output;
+    Screen::SetSize(600, 400);
+    LoadRenderCheck();
+    auto failures = rendercheck::CheckFrame(*frame);
+    EXPECT_TRUE(failures.empty()) << Join(failures);
+
+    // The screenshot asked for in the first frame has the first size and picture.
+    auto before = Texture::Load(first);
+    ASSERT_TRUE(before);
+    ASSERT_EQ(before->width(), 540);
+    Screen::SetSize(540, 960);
+    failures = rendercheck::CheckFrame(*before);
+    EXPECT_TRUE(failures.empty()) << Join(failures);
+}
+
+TEST_F(WindowTest, F11GoesFullScreen) {
+    auto frame = Shoot("--f11");
+    ASSERT_TRUE(frame);
+    // Full screen on the virtual display is its whole 1280 × 1024.
+    EXPECT_EQ(frame->width(), 1280);
+    EXPECT_EQ(frame->height(), 1024);
+    EXPECT_NE(output.find("full screen"), std::string::npos) << output;
+    Screen::SetSize(frame->width(), frame->height());
+    LoadRenderCheck();
+    auto failures = rendercheck::CheckFrame(*frame);
+    EXPECT_TRUE(failures.empty()) << Join(failures);
+}
+
+TEST_F(WindowTest, FramesArePacedToTheTargetRate) {
+    // At 20 frames per second without vertical sync, frames are at least 50 ms apart
+    // (only the lower bound: a busy machine can make them slower, never faster).
+    ASSERT_TRUE(Shoot("--fps 20 --frames 6"));
+    size_t at = output.find("last frame interval ");
+    ASSERT_NE(at, std::string::npos) << output;
+    float interval = std::strtof(output.c_str() + at + 20, nullptr);
+    EXPECT_GE(interval, 0.048f) << output;
+}
+
+TEST_F(WindowTest, NoDisplayFallsBackToTheNullRenderer) {
+    // This process, with no display to open a window on.
+    std::string display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    LogCapture log;
+    RenderOptions o;
+    o.headless = false;
+    o.width = 320;
+    o.height = 480;
+    EXPECT_FALSE(InstallRender(*engine, o));
+    EXPECT_TRUE(RenderIsHeadless());
+    EXPECT_TRUE(log.Contains("running without a window", LogType::Error));
+    EXPECT_EQ(Screen::width(), 320);
+    Step(2);
+    EXPECT_EQ(RenderFrameStats().frame, 2);
+    if (!display.empty()) setenv("DISPLAY", display.c_str(), 1);
+    unsetenv("SDL_VIDEODRIVER");
 }
 
 TEST_F(WindowTest, BlankFrameFailsTheCheck) {
