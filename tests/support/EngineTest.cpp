@@ -32,6 +32,8 @@ std::string SourceDir() {
     return CC_SOURCE_DIR_FALLBACK;
 }
 
+std::string BuildAssetsDir() { return CC_BUILD_ASSETS_DIR; }
+
 void EngineTest::RegisterTypes() { engine::RegisterCoreTypes(); }
 
 void EngineTest::StartEngine() {
@@ -39,7 +41,7 @@ void EngineTest::StartEngine() {
     config.headless = true;
     config.headlessStep = 1.0f / 60.0f;
     config.dataDir = dataDir->path();
-    config.assetRoots = {SourceDir() + "/assets"};
+    config.assetRoots = {SourceDir() + "/assets", BuildAssetsDir()};
     Configure(config);
     engine = std::make_unique<engine::Engine>(config);
     InstallSubsystems(*engine);

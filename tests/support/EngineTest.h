@@ -34,6 +34,8 @@ private:
 /// The source tree's root (for shipped assets), from the CC_SOURCE_DIR environment variable
 /// that CTest sets, or the compile-time fallback.
 std::string SourceDir();
+/// The build's generated assets (sounds, sprites), searched after the source assets.
+std::string BuildAssetsDir();
 
 class EngineTest : public ::testing::Test {
 protected:
