@@ -4,17 +4,18 @@
 #include "engine/core/Transform.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/MeshFilter.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace engine {
 
-void MeshRenderer::Collect(DrawContext& ctx) {
-    MeshFilter* mf = GetComponent<MeshFilter>();
-    if (!mf || !mf->mesh || mf->mesh->triangles.empty()) return;
-    Mesh* mesh = mf->mesh.get();
-    Matrix4x4 model = transform()->localToWorldMatrix();
+namespace {
+// Adds a mesh draw when its bounding sphere is in view; true when added.
+bool CollectMesh(DrawContext& ctx, Mesh* mesh, const Transform* transform, const Material& material) {
+    if (!mesh || mesh->triangles.empty()) return false;
+    Matrix4x4 model = transform->localToWorldMatrix();
     // Bounding sphere: the mesh box's centre and half diagonal, scaled by the longest axis.
     Vector3 lc = (mesh->boundsMin() + mesh->boundsMax()) * 0.5f;
     Vector3 ext = (mesh->boundsMax() - mesh->boundsMin()) * 0.5f;
@@ -23,9 +24,19 @@ void MeshRenderer::Collect(DrawContext& ctx) {
     float sz = Vector3(model(0, 2), model(1, 2), model(2, 2)).magnitude();
     Vector3 center = model.MultiplyPoint3x4(lc);
     float radius = ext.magnitude() * std::max({sx, sy, sz});
-    if (!ctx.Visible(center, radius)) return;
+    if (!ctx.Visible(center, radius)) return false;
     ctx.AddMesh(mesh, model, material, center, radius);
-    MarkVisible(ctx.frame);
+    return true;
+}
+} // namespace
+
+void MeshRenderer::Collect(DrawContext& ctx) {
+    MeshFilter* mf = GetComponent<MeshFilter>();
+    if (mf && CollectMesh(ctx, mf->mesh.get(), transform(), material)) MarkVisible(ctx.frame);
+}
+
+void SkinnedMeshRenderer::Collect(DrawContext& ctx) {
+    if (CollectMesh(ctx, sharedMesh.get(), transform(), material)) MarkVisible(ctx.frame);
 }
 
 GameObject* CreatePrimitive(PrimitiveType type, const std::string& name) {

@@ -9,6 +9,7 @@
 #include "engine/render/Outline.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMeshLabel.h"
 #include "engine/render/TrailRenderer.h"
@@ -122,6 +123,9 @@ void RegisterRenderTypes() {
     r.Component<MeshFilter, Component>("MeshFilter").Field("mesh", &MeshFilter::mesh);
     r.Component<Renderer, Behaviour>("Renderer").Field("sortingOrder", &Renderer::sortingOrder);
     r.Component<MeshRenderer, Renderer>("MeshRenderer").Field("material", &MeshRenderer::material);
+    r.Component<SkinnedMeshRenderer, Renderer>("SkinnedMeshRenderer")
+        .Field("sharedMesh", &SkinnedMeshRenderer::sharedMesh)
+        .Field("material", &SkinnedMeshRenderer::material);
     r.Component<SpriteRenderer, Renderer>("SpriteRenderer")
         .Field("sprite", &SpriteRenderer::sprite)
         .Field("color", &SpriteRenderer::color)

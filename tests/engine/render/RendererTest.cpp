@@ -10,6 +10,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Outline.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/TextMeshLabel.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TrailRenderer.h"
@@ -142,12 +143,16 @@ TEST_F(RendererTest, EveryKindOfRendererDrawsOnce) {
     ps->transform()->SetPosition({0, 0, 6});
     ps->emissionRate = 0;
     ps->Emit(5);
-    // The line, the label's panel and its text, the particles.
-    EXPECT_EQ(Draws(), 4);
+    auto* body = GameObject::Create("Figure")->AddComponent<SkinnedMeshRenderer>();
+    body->transform()->SetPosition({0, -1, 6});
+    body->sharedMesh = Mesh::Primitive(PrimitiveType::Capsule);
+    // The line, the label's panel and its text, the particles, the figure's body.
+    EXPECT_EQ(Draws(), 5);
     EXPECT_EQ(RenderFrameStats().particles, 5);
     line->SetPositionCount(1);
     label->text.clear();
     label->backgroundColor = Color::clear();
+    body->SetEnabled(false);
     EXPECT_EQ(Draws(), 1);
 }
 
