@@ -66,8 +66,9 @@ constexpr int Present = 1000;
 bool InstallRender(Engine& engine, const RenderOptions& options);
 
 /// Registers the render components, records and enumerations with the type registry, and the
-/// asset loaders for sprites ("Sprites/Coin" → resources/Sprites/Coin.png), textures and
-/// meshes (the primitive names).
+/// asset loaders for sprites ("Sprites/Coin" → resources/Sprites/Coin.png), textures (PNG),
+/// meshes (the primitive names "Cube", "Sphere", ...) and fonts ("DejaVuSans",
+/// "DejaVuSans-Bold" from the system, or resources/<path>.ttf).
 void RegisterRenderTypes();
 
 /// The window of the installed renderer, or nullptr when headless.

@@ -56,8 +56,8 @@ public:
     FilterMode filterMode = FilterMode::Bilinear;
     TextureWrapMode wrapMode = TextureWrapMode::Clamp;
 
-    /// The GL texture name, created or refreshed now; 0 when no GL context is current.
-    /// Render back ends only.
+    /// The GL texture name, created or refreshed now and left bound to GL_TEXTURE_2D of the
+    /// active texture unit; 0 when no GL context is live. Render back ends only.
     unsigned int GetNativeHandle();
 
 private:
