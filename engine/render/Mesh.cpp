@@ -25,7 +25,7 @@ Mesh::~Mesh() {
     }
 }
 
-void Mesh::UploadChanges() {
+void Mesh::ComputeBounds() const {
     if (vertices.empty()) {
         _min = _max = Vector3::zero();
     } else {
@@ -35,6 +35,15 @@ void Mesh::UploadChanges() {
             _max = Vector3::Max(_max, v);
         }
     }
+    _boundsVertexCount = vertices.size();
+}
+
+void Mesh::EnsureBounds() const {
+    if (_boundsVertexCount != vertices.size()) ComputeBounds();
+}
+
+void Mesh::UploadChanges() {
+    ComputeBounds();
     ++_version;
 }
 

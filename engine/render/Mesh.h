@@ -45,9 +45,16 @@ public:
     void UploadChanges();
     /// Smooth normals from the triangles (area weighted).
     void RecalculateNormals();
-    /// Axis-aligned bounds of the vertices in mesh space.
-    Vector3 boundsMin() const { return _min; }
-    Vector3 boundsMax() const { return _max; }
+    /// Axis-aligned bounds of the vertices in mesh space (recomputed by UploadChanges, or
+    /// when the vertex count changed since).
+    Vector3 boundsMin() const {
+        EnsureBounds();
+        return _min;
+    }
+    Vector3 boundsMax() const {
+        EnsureBounds();
+        return _max;
+    }
     int triangleCount() const { return int(triangles.size() / 3); }
 
     /// Binds the mesh's vertex array for drawing (creating or refreshing GL buffers) and
@@ -55,7 +62,10 @@ public:
     int BindForDraw();
 
 private:
-    Vector3 _min, _max;
+    void EnsureBounds() const;
+    void ComputeBounds() const;
+    mutable Vector3 _min, _max;
+    mutable size_t _boundsVertexCount = size_t(-1);
     unsigned int _vao = 0, _vbo = 0, _ebo = 0, _glGeneration = 0;
     unsigned int _version = 1, _uploadedVersion = 0;
 };

@@ -179,6 +179,51 @@ TEST_F(RendererTest, TrailRecordsAndForgetsPoints) {
     EXPECT_EQ(trail->positionCount(), 0);
 }
 
+TEST(MeshTest, PrimitivesHaveTheirSizesAndFaceOutwards) {
+    struct Row {
+        PrimitiveType type;
+        Vector3 min, max;
+    } rows[] = {
+        {PrimitiveType::Cube, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
+        {PrimitiveType::Sphere, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
+        {PrimitiveType::Cylinder, {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}},
+        {PrimitiveType::Capsule, {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}},
+        {PrimitiveType::Plane, {-5, 0, -5}, {5, 0, 5}},
+        {PrimitiveType::Quad, {-0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}},
+    };
+    for (const Row& r : rows) {
+        const Mesh& m = *Mesh::Primitive(r.type);
+        EXPECT_LT((m.boundsMin() - r.min).magnitude(), 0.02f) << m.name;
+        EXPECT_LT((m.boundsMax() - r.max).magnitude(), 0.02f) << m.name;
+        // Clockwise seen from the front: (b − a) × (c − a) points the way the normals do.
+        for (size_t i = 0; i < m.triangles.size(); i += 3) {
+            uint32_t a = m.triangles[i], b = m.triangles[i + 1], c = m.triangles[i + 2];
+            Vector3 n = Vector3::Cross(m.vertices[b] - m.vertices[a], m.vertices[c] - m.vertices[a]);
+            ASSERT_GT(Vector3::Dot(n, m.normals[a] + m.normals[b] + m.normals[c]), 0.0f) << m.name << " triangle " << i / 3;
+        }
+    }
+    // The quad faces −Z, towards a camera looking along +Z; the plane faces up.
+    EXPECT_EQ(Mesh::Primitive(PrimitiveType::Quad)->normals[0], Vector3::back());
+    EXPECT_EQ(Mesh::Primitive(PrimitiveType::Plane)->normals[0], Vector3::up());
+    EXPECT_EQ(Mesh::PrimitiveByName("cube"), Mesh::Primitive(PrimitiveType::Cube));
+    EXPECT_EQ(Mesh::PrimitiveByName("Teapot"), nullptr);
+}
+
+TEST_F(RendererTest, MeshesMadeInCodeDraw) {
+    auto tri = std::make_shared<Mesh>();
+    tri->vertices = {{0, 0, 0}, {0, 1, 0}, {1, 0, 0}};
+    tri->triangles = {0, 1, 2};
+    tri->RecalculateNormals();
+    EXPECT_EQ(tri->normals[0], Vector3::back()) << "clockwise seen from −Z faces −Z";
+    GameObject* go = GameObject::Create("Triangle");
+    go->transform()->SetPosition({0, 0, 4});
+    go->AddComponent<MeshFilter>()->mesh = tri;
+    go->AddComponent<MeshRenderer>();
+    EXPECT_EQ(Draws(), 1) << "bounds follow the vertices without UploadChanges";
+    go->transform()->SetPosition({0, 0, -4});
+    EXPECT_EQ(Draws(), 0);
+}
+
 TEST_F(RendererTest, HeadlessScreenshotsWriteNothingAndWarn) {
     testsupport::TempDir dir;
     LogCapture log;
