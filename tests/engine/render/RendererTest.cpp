@@ -11,6 +11,7 @@
 #include "engine/render/Outline.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMeshLabel.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TrailRenderer.h"
@@ -146,13 +147,17 @@ TEST_F(RendererTest, EveryKindOfRendererDrawsOnce) {
     auto* body = GameObject::Create("Figure")->AddComponent<SkinnedMeshRenderer>();
     body->transform()->SetPosition({0, -1, 6});
     body->sharedMesh = Mesh::Primitive(PrimitiveType::Capsule);
-    // The line, the label's panel and its text, the particles, the figure's body.
-    EXPECT_EQ(Draws(), 5);
+    auto* sign = GameObject::Create("Sign")->AddComponent<SpriteRenderer>();
+    sign->transform()->SetPosition({1, 1, 6});
+    sign->sprite = Sprite::Create(Texture::Filled(64, 32, Color::white()));
+    // The line, the label's panel and its text, the particles, the figure's body, the sprite.
+    EXPECT_EQ(Draws(), 6);
     EXPECT_EQ(RenderFrameStats().particles, 5);
     line->SetPositionCount(1);
     label->text.clear();
     label->backgroundColor = Color::clear();
     body->SetEnabled(false);
+    sign->sprite.reset();
     EXPECT_EQ(Draws(), 1);
 }
 
