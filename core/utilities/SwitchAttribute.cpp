@@ -1,10 +1,5 @@
 #include "core/utilities/SwitchAttribute.h"
 
-const std::string SwitchAttribute::DefaultBackgroundColorOn = "@new Color(0.8f, 0.8f, 0.9f)";
-const std::string SwitchAttribute::DefaultBackgroundColorOff = "@new Color(0f, 0f, 0f)";
-const std::string SwitchAttribute::DefaultSwitchColorOn = "@new Color(0f, 0f, 0f)";
-const std::string SwitchAttribute::DefaultSwitchColorOff = "@new Color(0.8f, 0.8f, 0.9f)";
-
 SwitchAttribute::SwitchAttribute(SwitchAlignment alignment, Text backgroundColorOn, Text backgroundColorOff,
                                  Text switchColorOn, Text switchColorOff, bool rounded)
     : Rounded(rounded), Alignment(alignment) {

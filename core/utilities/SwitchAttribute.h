@@ -12,10 +12,12 @@ class SwitchAttribute {
 public:
     using Text = std::optional<std::string>;
 
-    static const std::string DefaultBackgroundColorOn;
-    static const std::string DefaultBackgroundColorOff;
-    static const std::string DefaultSwitchColorOn;
-    static const std::string DefaultSwitchColorOff;
+    // Defined here, not in the .cpp, so that a switch annotation built as a namespace-scope
+    // constant in any file including this header finds its defaults already made.
+    static inline const std::string DefaultBackgroundColorOn = "@new Color(0.8f, 0.8f, 0.9f)";
+    static inline const std::string DefaultBackgroundColorOff = "@new Color(0f, 0f, 0f)";
+    static inline const std::string DefaultSwitchColorOn = "@new Color(0f, 0f, 0f)";
+    static inline const std::string DefaultSwitchColorOff = DefaultBackgroundColorOn;
 
     std::string BackgroundColorOn;
     std::string BackgroundColorOff;

@@ -37,6 +37,10 @@ struct PairRow {
 
 class UtilitiesTest : public testsupport::EngineTest {};
 
+// Settings declare their switch annotations as namespace-scope constants, built before main:
+// the defaults they fall back on must already be there.
+const SwitchAttribute kStaticSwitch;
+
 } // namespace
 
 TEST_F(UtilitiesTest, SetKeepsTheOtherComponentsAndSetOnlyZeroesThem) {
@@ -50,6 +54,13 @@ TEST_F(UtilitiesTest, SetKeepsTheOtherComponentsAndSetOnlyZeroesThem) {
         {"LocalEulerX", &TransformUtility::SetLocalEulerX, &TransformUtility::SetOnlyLocalEulerX, &Transform::localEulerAngles, 0},
         {"LocalEulerY", &TransformUtility::SetLocalEulerY, &TransformUtility::SetOnlyLocalEulerY, &Transform::localEulerAngles, 1},
         {"LocalEulerZ", &TransformUtility::SetLocalEulerZ, &TransformUtility::SetOnlyLocalEulerZ, &Transform::localEulerAngles, 2},
+        // No SetOnly partner: each must still change its own axis only.
+        {"GlobalPosX", &TransformUtility::SetGlobalPosX, nullptr, &Transform::position, 0},
+        {"GlobalPosY", &TransformUtility::SetGlobalPosY, nullptr, &Transform::position, 1},
+        {"GlobalPosZ", &TransformUtility::SetGlobalPosZ, nullptr, &Transform::position, 2},
+        {"LocalScaleX", &TransformUtility::SetLocalScaleX, nullptr, &Transform::localScale, 0},
+        {"LocalScaleY", &TransformUtility::SetLocalScaleY, nullptr, &Transform::localScale, 1},
+        {"LocalScaleZ", &TransformUtility::SetLocalScaleZ, nullptr, &Transform::localScale, 2},
     };
     // Angles small enough that the Euler read-back gives them unchanged (x stays within ±90).
     const Vector3 start{5, 5, 5};
@@ -60,14 +71,15 @@ TEST_F(UtilitiesTest, SetKeepsTheOtherComponentsAndSetOnlyZeroesThem) {
         keep[r.axis] = value;
         only[r.axis] = value;
 
-        bool euler = r.read != &Transform::localPosition;
         auto reset = [&] {
-            if (euler) t->SetLocalEulerAngles(start);
-            else t->SetLocalPosition(start);
+            if (r.read == &Transform::localPosition || r.read == &Transform::position) t->SetLocalPosition(start);
+            else if (r.read == &Transform::localScale) t->SetLocalScale(start);
+            else t->SetLocalEulerAngles(start);
         };
         reset();
         r.set(t, value);
         EXPECT_TRUE(Near((t->*r.read)(), keep)) << "Set" << r.name;
+        if (!r.setOnly) continue;
         reset();
         r.setOnly(t, value);
         EXPECT_TRUE(Near((t->*r.read)(), only)) << "SetOnly" << r.name;
@@ -179,6 +191,8 @@ TEST(SwitchAttributeTest, ColoursFollowTheirFallbackRules) {
     EXPECT_EQ(SwitchAttribute::DefaultBackgroundColorOff, black);
     EXPECT_EQ(SwitchAttribute::DefaultSwitchColorOn, black);
     EXPECT_EQ(SwitchAttribute::DefaultSwitchColorOff, SwitchAttribute::DefaultBackgroundColorOn);
+    EXPECT_EQ(kStaticSwitch.BackgroundColorOn, lilac);
+    EXPECT_EQ(kStaticSwitch.SwitchColorOn, black);
 
     SwitchAttribute plain;
     EXPECT_EQ(plain.BackgroundColorOn, lilac);
