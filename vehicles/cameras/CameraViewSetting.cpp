@@ -8,8 +8,10 @@ using namespace engine;
 
 void CameraViewSetting::AdjustPosition() {
     currentWidth = float(Screen::width());
-    // A zero reference width would divide by zero; treat it as "no reference" (nearest depth).
-    float t = normalWidth != 0.0f ? Mathf::Min(Mathf::Abs(1.0f - currentWidth / normalWidth), 1.0f) : 0.0f;
+    // t: how far the screen's width is from the reference, as a fraction of it, capped at 100 %.
+    // With no reference width (0) every screen counts as 100 % off, the limit of the formula;
+    // testing for it first also keeps a zero-wide screen from giving 0 / 0.
+    float t = normalWidth != 0.0f ? Mathf::Min(Mathf::Abs(1.0f - currentWidth / normalWidth), 1.0f) : 1.0f;
     viewportPosition.z = minPos + (maxPos - minPos) * t;
     if (mainCamera) transform()->SetPosition(mainCamera->ViewportToWorldPoint(viewportPosition));
 }

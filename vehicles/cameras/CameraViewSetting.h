@@ -22,6 +22,8 @@ public:
     /// The screen width last read, in pixels.
     float currentWidth = 0.0f;
 
+    /// Recomputes viewportPosition.z from the screen width and moves the object to that point
+    /// of mainCamera's viewport (world space). Runs at Start; scene event lists may call it.
     void AdjustPosition();
     /// Logs the screen's size.
     void ScreenValues();

@@ -73,6 +73,35 @@ TEST_F(CamerasTest, FollowMovesFourPercentAndTurnsTenPercentPerStepAt50Hz) {
     EXPECT_GT(Quaternion::Dot(f->transform()->rotation(), expected), 0.99999f);
 }
 
+TEST_F(CamerasTest, InitialRelationIsCapturedOnRealTimeEvenWhenPaused) {
+    Transform* car = GameObject::Create("Car")->transform();
+    car->SetPosition({1, 0, 2});
+    CameraFollow* f = MakeFollow(car);
+    f->transform()->SetPosition({0, 3, -6});
+    Time::SetTimeScale(0); // no physics steps, so the camera stays where it was put
+    Step();
+    Simulate(0.05f);
+    EXPECT_EQ(f->absoluteInitCameraPosition, Vector3::zero()) << "not before 0.1 s";
+    Simulate(0.1f);
+    EXPECT_EQ(f->initialCameraPosition, Vector3(0, 3, -6));
+    EXPECT_EQ(f->initialCarPosition, Vector3(1, 0, 2));
+    EXPECT_EQ(f->absoluteInitCameraPosition, Vector3(-1, 3, -8));
+    Time::SetTimeScale(1);
+}
+
+TEST_F(CamerasTest, RotateCameraEasesTheOffsetOutFromItsCurrentValue) {
+    CameraFollow* f = MakeFollow(nullptr);
+    f->_positionOffset = {0, 1, 0};
+    f->RotateCamera({0, 3, 0});
+    Step(9); // about half of the 0.3 s
+    float done = (f->_positionOffset.y - 1.0f) / 2.0f;
+    // Out-quad is about 3/4 of the way at half time (linear would be about 1/2).
+    EXPECT_GT(done, 0.65f);
+    EXPECT_LT(done, 0.8f);
+    Simulate(0.3f);
+    EXPECT_EQ(f->_positionOffset, Vector3(0, 3, 0));
+}
+
 TEST_F(CamerasTest, TriggerShiftsTheOffsetOnlyOnce) {
     Transform* car = GameObject::Create("Car")->transform();
     CameraFollow* f = MakeFollow(car);
@@ -120,24 +149,39 @@ TEST_F(CamerasTest, DashboardDepthFollowsTheScreenWidth) {
     GameObject* camObj = GameObject::Create("Main Camera");
     auto* cam = camObj->AddComponent<Camera>();
     struct Row {
+        float normalWidth;
         int width;
         float depth;
     } rows[] = {
-        {1080, 5.75f}, // the reference width: nearest
-        {1620, 6.375f}, // 50 % wider: halfway
-        {2160, 7.0f},  // 100 % wider: farthest
+        {1080, 1080, 5.75f},  // the reference width: nearest
+        {1080, 1620, 6.375f}, // 50 % wider: halfway
+        {1080, 540, 6.375f},  // 50 % narrower: halfway too
+        {1080, 2160, 7.0f},   // 100 % wider: farthest
+        {1080, 3240, 7.0f},   // more than 100 %: still farthest
+        {0, 1080, 7.0f},      // no reference width: every screen is 100 % off
     };
     for (const Row& r : rows) {
         Screen::SetSize(r.width, 1920);
         GameObject* dash = GameObject::CreateSuspended("Dash");
         auto* v = dash->AddComponent<CameraViewSetting>();
         v->mainCamera = cam;
+        v->normalWidth = r.normalWidth;
         dash->Resume();
-        v->AdjustPosition();
+        Step(); // Start adjusts the position
         EXPECT_FLOAT_EQ(v->viewportPosition.z, r.depth) << r.width;
-        EXPECT_NEAR(dash->transform()->position().z, r.depth, 1e-3f) << r.width;
+        // The camera sits at the origin looking along +z: the view's centre at that depth.
+        EXPECT_TRUE(dash->transform()->position() == Vector3(0, 0, r.depth)) << r.width;
         EXPECT_EQ(v->currentWidth, float(r.width));
     }
+}
+
+TEST_F(CamerasTest, ScreenValuesLogsTheScreenSize) {
+    Screen::SetSize(1080, 1920);
+    auto* v = GameObject::Create("Dash")->AddComponent<CameraViewSetting>();
+    LogCapture log;
+    v->ScreenValues();
+    EXPECT_TRUE(log.Contains("Game View Width: 1080"));
+    EXPECT_TRUE(log.Contains("Game View Height: 1920"));
 }
 
 } // namespace
