@@ -17,8 +17,10 @@ void EnsureRegistered() {
     if (!engine::TypeRegistry::Instance().Find(typeid(SaveData))) RegisterSaveTypes();
 }
 
-// The unreadable file is moved aside (replacing an older one) so that it can be inspected or
-// recovered by hand, and the game goes on from the defaults.
+// A save that cannot be read back (not JSON, not an object, a value of the wrong type, or no
+// read access) is moved aside (replacing an older one) with a warning rather than silently
+// overwritten, so that it can be inspected or recovered by hand; the game goes on from the
+// defaults.
 void KeepCorruptFile(const std::string& path, const std::string& reason) {
     std::string aside = engine::FileUtil::Join(engine::Application::persistentDataPath(), SaveSystem::kCorruptFileName);
     engine::Debug::LogWarning("Save file " + path + " is unreadable (" + reason + "); kept as " + aside +
@@ -68,6 +70,8 @@ bool SaveSystem::SaveProgress() {
     data.HashOfSaveData = HashGenerator(SaveObjectAsJSON());
     std::string path = GetSavePath();
     if (path.empty()) return true; // a run without a data folder keeps the record in memory
+    // Temporary file, fsync, then rename over the old save: a crash or a full disk part-way
+    // through leaves the previous save intact instead of a truncated file.
     return engine::FileUtil::WriteAtomic(path, engine::ToJson(data));
 }
 

@@ -50,6 +50,8 @@ public:
     /// callbacks do not run, and the exception is logged with the event's name.
     static void Raise(const Snapshot& snapshot, std::string_view eventName, Args... args) {
         if (!snapshot) return;
+        // Caught here, not passed on to the raiser: raises happen inside engine callbacks, and
+        // one faulty subscriber must not unwind the frame that raised the event.
         try {
             for (const Callback& cb : *snapshot) cb(args...);
         } catch (const std::exception& e) {

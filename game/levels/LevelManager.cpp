@@ -81,11 +81,14 @@ bool LevelManager::SetUpLevel() {
     const bool old = progression && progression->OldLevelOrder();
     const std::vector<LevelOrder>& order = old ? oldOrder : newOrder;
     const char* orderName = old ? "oldOrder" : "newOrder";
-    if (currentLevel < 0 || currentLevel >= int(order.size())) {
-        Debug::LogError(who + ": " + orderName + " has no entry for position " + std::to_string(currentLevel) +
-                        " (it holds " + std::to_string(order.size()) + "); the level is not set up");
+    // The old order's entry is read whichever order is in use, so both must cover the position.
+    auto covers = [&](const std::vector<LevelOrder>& list, const char* listName) {
+        if (currentLevel >= 0 && currentLevel < int(list.size())) return true;
+        Debug::LogError(who + ": " + listName + " has no entry for position " + std::to_string(currentLevel) +
+                        " (it holds " + std::to_string(list.size()) + "); the level is not set up");
         return false;
-    }
+    };
+    if (!covers(oldOrder, "oldOrder") || !covers(order, orderName)) return false;
     levelName = order[size_t(currentLevel)].levelName;
     index = order[size_t(currentLevel)].index;
     Level* record = CurrentRecord();

@@ -550,6 +550,20 @@ TEST_F(LevelManagerTest, ProgressFollowsTheVehicleAndAVehicleChange) {
     EXPECT_FALSE(Vehicle(lm)->GetComponent<FakeCar>()->applyBrakes);
 }
 
+TEST_F(LevelManagerTest, AVehicleThatStartsOnItsGoalLeavesTheProgressBarAlone) {
+    // No distance to cover at set-up: a fraction of it would be NaN or infinite.
+    TemplatePose pose;
+    pose.player = {3, 0, 8};
+    pose.end = {3, 0, 8};
+    WriteTemplate("Level_1", pose);
+    LevelManager* lm = MakeManager();
+    Step();
+    EXPECT_EQ(lm->totalDistance, 0.0f);
+    Vehicle(lm)->transform()->SetPosition({3, 0, 20});
+    Step(3);
+    EXPECT_EQ(ui.progressWrites, 0);
+}
+
 TEST_F(LevelManagerTest, UnlockVehicleOnlyForAVehicleLevel) {
     SaveProgress(1, 1);
     LevelManager* lm = MakeManager([](LevelManager& m) { m.levels[1].vehicleLevel = true; });
@@ -596,6 +610,9 @@ TEST_F(LevelManagerTest, ContentErrorsAreReportedAndTheSceneKeepsRunning) {
         {"a missing template", [](LevelManager& m) { m.newOrder[0].levelName = "Level_99"; }, "Levels/Level_99"},
         {"no LevelProperties", [](LevelManager& m) { m.newOrder[0].levelName = "NoProps"; }, "no LevelProperties"},
         {"an order shorter than the position", [](LevelManager& m) { m.newOrder.clear(); }, "newOrder has no entry"},
+        // The new order is in use, but the old one is read as well and must cover the position.
+        {"the unused old order shorter than the position", [](LevelManager& m) { m.oldOrder.clear(); },
+         "oldOrder has no entry"},
         {"a record index past the levels", [](LevelManager& m) { m.newOrder[0].index = 40; }, "names level record 40"},
         {"a dashboard list too short", [](LevelManager& m) { m.dashBoards.clear(); }, "no dashboard entry 0"},
     };
@@ -651,9 +668,5 @@ TEST_F(LevelManagerTest, InitLevelsNameAppendsTwentyEntriesToBothOrders) {
     EXPECT_EQ(lm->oldOrder[19].index, 19);
     EXPECT_EQ(lm->newOrder[1].levelName, "Level_1");
 }
-
-} // namespace
-
-namespace {
 
 } // namespace
