@@ -4,7 +4,7 @@ BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 GAME := $(BUILD_DIR)/app/cockpit-city
 
-.PHONY: all deps configure build run test bench clean
+.PHONY: all deps configure build run test test-sanitize bench clean
 
 all: build
 
@@ -31,3 +31,9 @@ bench: build
 
 clean:
 	rm -rf $(BUILD_DIR)
+
+# The test suite under the address and undefined-behaviour sanitizers, in its own build folder.
+test-sanitize: deps
+	cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCC_SANITIZE=ON
+	cmake --build build-sanitize -j $(JOBS)
+	cd build-sanitize && ctest --output-on-failure -j $(JOBS) $(CTEST_ARGS)

@@ -18,8 +18,14 @@ function(cc_test name)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 600)
   endif()
+  set(env "ALSOFT_DRIVERS=null;CC_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+  if(CC_SANITIZE AND "window" IN_LIST ARG_LABELS)
+    # The system's GL driver and D-Bus keep allocations past exit in windowed runs; leak checks
+    # would only report those. Address and undefined-behaviour checks stay on.
+    list(APPEND env "ASAN_OPTIONS=detect_leaks=0")
+  endif()
   set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT}
-    ENVIRONMENT "ALSOFT_DRIVERS=null;CC_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
+    ENVIRONMENT "${env}"
     LABELS "${ARG_LABELS}")
 endfunction()
 
