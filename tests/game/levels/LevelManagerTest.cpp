@@ -339,6 +339,16 @@ TEST_F(LevelManagerTest, SetUpPlacesTheTemplateVehicleCameraControlsAndDashboard
     EXPECT_EQ(gear->start, 2.0f);
     EXPECT_EQ(gear->end, -2.0f);
 
+    // A vehicle change picks another entry (the others hidden); the no-argument form shows and
+    // applies the current position's entry again without hiding the one shown.
+    lm->SetDashBoard(5);
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(lm->dashBoards[size_t(i)].dashboard->activeSelf(), i == 5) << i;
+    EXPECT_EQ(gear->start, 5.0f);
+    lm->SetDashBoard();
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(lm->dashBoards[size_t(i)].dashboard->activeSelf(), i == 2 || i == 5) << i;
+    EXPECT_EQ(gear->start, 2.0f);
+    EXPECT_EQ(wheel->wheel, lm->dashBoards[2].steering.get());
+
     // The start is reported with the saved position + 1, and no tutorial was asked for.
     EXPECT_EQ(progression.starts, std::vector<int>{3});
     EXPECT_TRUE(onboarding.shown.empty());
