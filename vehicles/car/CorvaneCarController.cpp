@@ -47,7 +47,9 @@ void CorvaneCarController::Start() {
     carRigidbody = engine::Ref<engine::Rigidbody>(GetComponent<engine::Rigidbody>());
     bool wheelsPresent = frontLeftCollider && frontRightCollider && rearLeftCollider && rearRightCollider;
     if (!carRigidbody || !wheelsPresent) {
-        // Every vehicle needs its body and four wheels; without them there is nothing to drive.
+        // Every vehicle needs its body and four wheels; without them there is nothing to
+        // drive, so a broken template is reported once and the car stays switched off
+        // instead of failing on every frame.
         engine::Debug::LogError("CorvaneCarController on " + name() + ": " +
                                 (!carRigidbody ? "no Rigidbody on the vehicle" : "a wheel collider is not assigned") +
                                 "; the controller is switched off");
@@ -68,11 +70,8 @@ void CorvaneCarController::Start() {
 
     if (useUI) {
         InvokeRepeating("CarSpeedUI", 0.0f, 0.1f);
-    } else if (carSpeedText) {
-        // Writes "0" through the component's text field (a UI Text or a 3D label).
-        if (const auto* info = engine::TypeRegistry::Instance().Of(*carSpeedText))
-            if (const auto* f = info->FindField("text"); f && f->type->kind == engine::FieldKind::String)
-                *static_cast<std::string*>(f->address(carSpeedText.get())) = "0";
+    } else if (std::string* text = SpeedLabelText()) {
+        *text = std::string(1, '0');
     }
 
     if (useSounds) {
@@ -99,6 +98,8 @@ void CorvaneCarController::Update() {
         DecelerateCar();
         return;
     }
+    // The body or the front-left wheel (the speed source) destroyed under a running car:
+    // switch off once with a message rather than failing on every frame.
     if (!carRigidbody || !frontLeftCollider) {
         engine::Debug::LogError("CorvaneCarController on " + name() +
                                 ": the rigid body or the front-left wheel is gone; the controller is switched off");
@@ -111,17 +112,22 @@ void CorvaneCarController::Update() {
     localVelocityZ = local.z;
 
     if (useTouchControls && touchControlsSetup) {
+        // A scene without the steering wheel control (or one whose wheel is gone) would
+        // leave touch mode with nothing to read: say so once and drop to keyboard mode,
+        // where no key held lets the vehicle coast to rest. deceleratingCar is cleared so
+        // that keyboard mode starts its coasting timer even if the wheel was let go.
         if (!_steeringController) {
             engine::Debug::LogError("CorvaneCarController on " + name() +
                                     ": touch controls need a steering wheel control in the scene");
             touchControlsSetup = false;
+            deceleratingCar = false;
         } else if (!_steeringController->IsSteeringWheelPressed()) {
             deceleratingCar = true;
             ThrottleOff();
             DecelerateCar();
         } else {
             deceleratingCar = false;
-            // Without a gear control the vehicle drives forward.
+            // Without a gear control there is no reverse to select: the vehicle drives forward.
             if (!_gear || _gear->IsForward()) GoForward();
             else GoReverse();
         }
@@ -217,7 +223,7 @@ void CorvaneCarController::DecelerateCar() {
         else throttleAxis += step;
         if (std::fabs(throttleAxis) < 0.15f) throttleAxis = 0.0f;
     }
-    if (!carRigidbody) return;
+    if (!carRigidbody) return; // the body is gone: nothing left to damp
     carRigidbody->SetVelocity(carRigidbody->velocity() * (1.0f / (1.0f + 0.025f * float(decelerationMultiplier))));
     SetMotorTorque(0.0f);
     if (carRigidbody->velocity().magnitude() < 0.25f) {
@@ -260,11 +266,14 @@ void CorvaneCarController::ResetSteeringAngle() {
 
 // ---- handbrake drift ----
 
-void CorvaneCarController::ApplyDriftSlip(float factor) {
+void CorvaneCarController::ApplyDriftSlip() {
     WheelFrictionCurve* working[4] = {&FLwheelFriction, &FRwheelFriction, &RLwheelFriction, &RRwheelFriction};
     float saved[4] = {FLWextremumSlip, FRWextremumSlip, RLWextremumSlip, RRWextremumSlip};
     for (int i = 0; i < 4; ++i) {
-        working[i]->extremumSlip = saved[i] * factor;
+        // Left to right: on the handbrake's first frame driftingAxis is 1 / multiplier, and
+        // (saved × multiplier) × driftingAxis lands on the saved slip where
+        // saved × (multiplier × driftingAxis) would often miss it by a float step.
+        working[i]->extremumSlip = saved[i] * float(handbrakeDriftMultiplier) * driftingAxis;
         if (WheelCollider* w = Wheel(i)) w->sidewaysFriction = *working[i];
     }
 }
@@ -286,7 +295,7 @@ void CorvaneCarController::Handbrake() {
     if (driftingAxis * FLWextremumSlip * mult < FLWextremumSlip) driftingAxis = FLWextremumSlip / (FLWextremumSlip * mult);
     if (driftingAxis > 1.0f) driftingAxis = 1.0f;
     isDrifting = std::fabs(localVelocityX) > 2.5f;
-    if (driftingAxis < 1.0f) ApplyDriftSlip(mult * driftingAxis);
+    if (driftingAxis < 1.0f) ApplyDriftSlip();
     isTractionLocked = true;
     DriftCarPS();
 }
@@ -295,7 +304,7 @@ void CorvaneCarController::RecoverTraction() {
     isTractionLocked = false;
     driftingAxis = Mathf::Max(driftingAxis - Time::deltaTime() / 1.5f, 0.0f);
     if (FLwheelFriction.extremumSlip > FLWextremumSlip) {
-        ApplyDriftSlip(float(handbrakeDriftMultiplier) * driftingAxis);
+        ApplyDriftSlip();
         Invoke("RecoverTraction", Time::deltaTime());
     } else if (FLwheelFriction.extremumSlip < FLWextremumSlip) {
         RestoreSavedSlip();
@@ -324,17 +333,22 @@ void CorvaneCarController::AnimateWheelMeshes() {
     }
 }
 
-void CorvaneCarController::CarSpeedUI() {
-    std::string text = std::to_string(Mathf::RoundToInt(std::fabs(carSpeed)));
+std::string* CorvaneCarController::SpeedLabelText() const {
     engine::Component* label = carSpeedText.get();
     const engine::TypeInfo* info = label ? engine::TypeRegistry::Instance().Of(*label) : nullptr;
     const engine::FieldInfo* field = info ? info->FindField("text") : nullptr;
-    if (!field || field->type->kind != engine::FieldKind::String) {
+    if (!field || field->type->kind != engine::FieldKind::String) return nullptr;
+    return static_cast<std::string*>(field->address(label));
+}
+
+void CorvaneCarController::CarSpeedUI() {
+    std::string* text = SpeedLabelText();
+    if (!text) {
         engine::Debug::LogWarning("CorvaneCarController on " + name() +
-                                  (label ? ": carSpeedText has no text field" : ": carSpeedText is missing"));
+                                  (carSpeedText ? ": carSpeedText has no text field" : ": carSpeedText is missing"));
         return;
     }
-    *static_cast<std::string*>(field->address(label)) = text;
+    *text = std::to_string(Mathf::RoundToInt(std::fabs(carSpeed)));
 }
 
 void CorvaneCarController::CarSounds() {

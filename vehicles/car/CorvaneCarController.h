@@ -157,8 +157,11 @@ private:
     void ApplySteering();
     void SetMotorTorque(float torque);
     void SetBrakeTorque(float torque);
-    /// The working curves' extremum slips set from the saved ones (× factor) and given to
-    /// the colliders as their sideways friction.
-    void ApplyDriftSlip(float factor);
+    /// The working curves' extremum slips set to saved slip × handbrakeDriftMultiplier ×
+    /// driftingAxis and given to the colliders as their sideways friction.
+    void ApplyDriftSlip();
+    /// The speed label's text field (a UI Text or a 3D label), or nullptr when the label is
+    /// missing or has none.
+    std::string* SpeedLabelText() const;
     void RestoreSavedSlip();
 };

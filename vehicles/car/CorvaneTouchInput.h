@@ -5,14 +5,18 @@
 
 #include "engine/core/MonoBehaviour.h"
 
+namespace engine {
+class RectTransform;
+}
+
 class CorvaneTouchInput : public engine::MonoBehaviour {
 public:
     /// Shrink the button while it is held.
     bool changeScaleOnPressed = false;
     /// Whether the button is held.
     bool buttonPressed = false;
-    /// The button's own (rectangle) transform, found at start.
-    engine::Ref<engine::Transform> rectTransform;
+    /// The button's own rectangle transform, found at start.
+    engine::Ref<engine::RectTransform> rectTransform;
     /// The button's local scale at start.
     engine::Vector3 initialScale;
     /// Scale factor while held; default 0.85.

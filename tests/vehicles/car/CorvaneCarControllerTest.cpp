@@ -9,6 +9,9 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/TrailRenderer.h"
+#include "engine/ui/RectTransform.h"
 
 #include <cstring>
 
@@ -108,10 +111,14 @@ TEST_F(ControllerTest, SpeedLimitRoundsHalvesToEven) {
         c->localVelocityZ = 20.0f;
         c->carSpeed = k.carSpeed;
         c->frontLeftCollider->motorTorque = -1.0f;
+        c->frontLeftCollider->brakeTorque = 7.0f;
         c->GoForward();
         EXPECT_EQ(Motor(c) > 0.0f, k.motorOn) << k.carSpeed;
         if (!k.motorOn) {
             EXPECT_EQ(Motor(c), 0.0f) << k.carSpeed;
+            EXPECT_EQ(c->frontLeftCollider->brakeTorque, 7.0f) << "the limit leaves the brakes alone " << k.carSpeed;
+        } else {
+            EXPECT_EQ(c->frontLeftCollider->brakeTorque, 0.0f) << "the motor releases them " << k.carSpeed;
         }
     }
     // Reverse: the rounded magnitude against 45.
@@ -278,10 +285,18 @@ TEST_F(ControllerTest, StartWiresTheLabelAndTheIndicator) {
     auto* indicator = hud->AddComponent<FakeIndicator>();
     CorvaneCarController* c = SpawnCar();
     c->carSpeedText = Ref<Component>(label);
+    auto* engineSound = c->gameObject()->AddComponent<AudioSource>(); // plays on awake
+    engineSound->clip = AudioClip::Create("engine", std::vector<float>(4410, 0.0f), 1, 44100);
+    engineSound->loop = true;
+    engineSound->pitch = 1.3f;
+    engineSound->Play();
+    c->carEngineSound = Ref<AudioSource>(engineSound);
     Step();
     EXPECT_EQ(label->text, "0") << "without useUI the label shows 0";
     EXPECT_EQ(indicator->player.get(), c->transform());
     EXPECT_NEAR(c->carRigidbody->centerOfMass.y, c->bodyMassCenter.y, 1e-6f);
+    EXPECT_FALSE(engineSound->isPlaying()) << "without useSounds the engine sound is stopped";
+    EXPECT_EQ(c->initialCarEngineSoundPitch, 1.3f);
 
     Restart();
     AddGround();
@@ -318,6 +333,38 @@ TEST_F(ControllerTest, MissingPartsAreReportedNotFatal) {
     c->useUI = true;
     c->CarSpeedUI();
     EXPECT_TRUE(log2.Contains("carSpeedText is missing", LogType::Warning));
+
+    // Touch controls in a scene without a steering wheel: reported once, then the keys drive.
+    Restart();
+    AddGround();
+    c = SpawnCar({0, 0.1f, 0}, true);
+    LogCapture log3;
+    Simulate(1.0f);
+    EXPECT_EQ(log3.Count(LogType::Error), 1);
+    EXPECT_FALSE(c->touchControlsSetup);
+    Hold(KeyCode::W);
+    Simulate(2.0f);
+    EXPECT_GT(ForwardKmh(c), 5.0f);
+
+    // A steering wheel but no gear control: holding the wheel drives forward.
+    Restart();
+    AddGround();
+    auto* steeringWheel = GameObject::Create("Dashboard")->AddComponent<testsupport::FakeSteeringWheel>();
+    steeringWheel->pressed = true;
+    c = SpawnCar({0, 0.1f, 0}, true);
+    Simulate(3.0f);
+    EXPECT_TRUE(c->touchControlsSetup);
+    EXPECT_GT(ForwardKmh(c), 5.0f);
+
+    // The wheel let go and then removed under the moving car: it still coasts to rest.
+    steeringWheel->pressed = false;
+    Step();
+    Object::DestroyImmediate(steeringWheel->gameObject());
+    Step(2);
+    EXPECT_FALSE(c->touchControlsSetup);
+    EXPECT_TRUE(c->IsInvoking("DecelerateCar"));
+    Simulate(15.0f);
+    EXPECT_LT(c->carRigidbody->velocity().magnitude(), 0.3f);
 }
 
 TEST_F(ControllerTest, DisablingZeroesTheSteeringAngle) {
@@ -331,7 +378,7 @@ TEST_F(ControllerTest, DisablingZeroesTheSteeringAngle) {
 
 TEST_F(ControllerTest, TouchButtonShrinksWhileHeld) {
     auto* go = GameObject::Create("Button");
-    go->transform()->SetLocalScale({2, 2, 1});
+    RectTransform::Ensure(go)->SetLocalScale({2, 2, 1});
     auto* b = go->AddComponent<CorvaneTouchInput>();
     b->changeScaleOnPressed = true;
     Step();
@@ -344,6 +391,153 @@ TEST_F(ControllerTest, TouchButtonShrinksWhileHeld) {
     b->changeScaleOnPressed = false;
     b->ButtonDown();
     EXPECT_EQ(go->transform()->localScale().x, 2.0f);
+
+    // Not a UI element: no rectangle to scale, but the held state still counts.
+    auto* plain = GameObject::Create("PlainButton");
+    auto* p = plain->AddComponent<CorvaneTouchInput>();
+    p->changeScaleOnPressed = true;
+    Step();
+    EXPECT_FALSE(p->rectTransform.IsAssigned());
+    p->ButtonDown();
+    EXPECT_TRUE(p->buttonPressed);
+    EXPECT_EQ(plain->transform()->localScale().x, 1.0f);
+    p->ButtonUp();
+    EXPECT_FALSE(p->buttonPressed);
+}
+
+TEST_F(ControllerTest, OneFrameHandbrakeTapKeepsTheCollidersOwnSlip) {
+    // A tyre whose slip does not survive saved × (5 × 1/5) in floats: the tap must still
+    // leave it exactly where it was, so the release has no grip to give back.
+    AddGround();
+    CorvaneCarController* c = SpawnCar();
+    for (WheelCollider* w : {c->frontLeftCollider.get(), c->frontRightCollider.get(), c->rearLeftCollider.get(),
+                             c->rearRightCollider.get()})
+        w->sidewaysFriction.extremumSlip = 0.45f;
+    Simulate(1.0f);
+    Hold(KeyCode::Space);
+    Step();
+    Release(KeyCode::Space);
+    EXPECT_EQ(c->frontLeftCollider->sidewaysFriction.extremumSlip, 0.45f);
+    EXPECT_EQ(c->rearRightCollider->sidewaysFriction.extremumSlip, 0.45f);
+    Step();
+    EXPECT_FALSE(c->isTractionLocked);
+    EXPECT_FALSE(c->IsInvoking("RecoverTraction")) << "nothing to recover";
+    EXPECT_EQ(c->frontLeftCollider->sidewaysFriction.extremumSlip, 0.45f);
+}
+
+TEST_F(ControllerTest, BrakesHoldUntilTheMotorTakesOver) {
+    CorvaneCarController* c = SettledCar(false);
+    Hold(KeyCode::W);
+    Simulate(2.0f);
+    Release(KeyCode::W);
+    Hold(KeyCode::S);
+    Step();
+    ASSERT_GT(c->localVelocityZ, 1.0f);
+    EXPECT_EQ(c->rearLeftCollider->brakeTorque, 350.0f) << "S while rolling forwards brakes";
+    Release(KeyCode::S);
+    Step(10);
+    EXPECT_TRUE(c->deceleratingCar);
+    EXPECT_EQ(c->rearLeftCollider->brakeTorque, 350.0f) << "coasting does not release the brakes";
+    Hold(KeyCode::W);
+    Step();
+    EXPECT_EQ(c->rearLeftCollider->brakeTorque, 0.0f);
+    EXPECT_GT(Motor(c), 0.0f);
+
+    // W and S together: forward then reverse in one frame, so from rest the throttle gains
+    // nothing and the car stays put.
+    Release(KeyCode::W);
+    Simulate(12.0f);
+    ASSERT_LT(c->carRigidbody->velocity().magnitude(), 0.05f);
+    Vector3 rest = c->transform()->position();
+    c->throttleAxis = 0.0f;
+    Hold(KeyCode::W);
+    Hold(KeyCode::S);
+    Simulate(1.0f);
+    EXPECT_NEAR(c->throttleAxis, 0.0f, 1e-5f);
+    EXPECT_LT((c->transform()->position() - rest).magnitude(), 0.05f);
+}
+
+TEST_F(ControllerTest, WheelMeshesTakeTheirCollidersPose) {
+    CorvaneCarController* c = SettledCar(false);
+    Hold(KeyCode::W);
+    Hold(KeyCode::A);
+    Simulate(1.5f);
+    struct Pair {
+        const char* what;
+        GameObject* mesh;
+        WheelCollider* collider;
+    } pairs[] = {
+        {"front left", c->frontLeftMesh.get(), c->frontLeftCollider.get()},
+        {"front right", c->frontRightMesh.get(), c->frontRightCollider.get()},
+        {"rear left", c->rearLeftMesh.get(), c->rearLeftCollider.get()},
+        {"rear right", c->rearRightMesh.get(), c->rearRightCollider.get()},
+    };
+    for (const Pair& p : pairs) {
+        Vector3 pos;
+        Quaternion rot;
+        p.collider->GetWorldPose(pos, rot);
+        EXPECT_LT((p.mesh->transform()->position() - pos).magnitude(), 1e-4f) << p.what;
+        EXPECT_LT(Quaternion::Angle(p.mesh->transform()->rotation(), rot), 0.01f) << p.what;
+    }
+    EXPECT_LT(c->frontLeftCollider->steerAngle, -5.0f) << "the front meshes show the steer";
+}
+
+TEST_F(ControllerTest, SmokeAndSkidMarksFollowTheSlide) {
+    AddGround();
+    CorvaneCarController* c = SpawnCar();
+    ParticleSystem* smoke[2];
+    TrailRenderer* skid[2];
+    for (int i = 0; i < 2; ++i) {
+        auto* go = GameObject::Create(i == 0 ? "RL" : "RR", c->transform());
+        smoke[i] = go->AddComponent<ParticleSystem>(); // plays on awake
+        skid[i] = go->AddComponent<TrailRenderer>();   // emits from the start
+    }
+    c->RLWParticleSystem = Ref<ParticleSystem>(smoke[0]);
+    c->RRWParticleSystem = Ref<ParticleSystem>(smoke[1]);
+    c->RLWTireSkid = Ref<TrailRenderer>(skid[0]);
+    c->RRWTireSkid = Ref<TrailRenderer>(skid[1]);
+    ASSERT_TRUE(smoke[0]->isPlaying());
+    Step();
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_FALSE(smoke[i]->isPlaying()) << "switched off at start without useEffects";
+        EXPECT_FALSE(skid[i]->emitting);
+    }
+
+    c->useEffects = true;
+    struct Case {
+        const char* what;
+        float sideways; // localVelocityX, m/s
+        bool locked;    // handbrake held
+        float kmh;      // carSpeed
+        bool smoke, marks;
+    } cases[] = {
+        {"gripping", 1.0f, false, 50, false, false},
+        {"drifting: smoke, no marks yet", 3.0f, false, 50, true, false},
+        {"sliding hard: both", 6.0f, false, 50, true, true},
+        {"sliding hard backwards", -6.0f, false, -20, true, true},
+        {"sliding hard but slow: smoke only", 6.0f, false, 12, true, false},
+        {"handbrake at speed: marks", 0.0f, true, 13, false, true},
+        {"handbrake at 12 km/h: none", 0.0f, true, 12, false, false},
+    };
+    for (const Case& k : cases) {
+        c->localVelocityX = k.sideways;
+        c->isTractionLocked = k.locked;
+        c->carSpeed = k.kmh;
+        c->DecelerateCar(); // the drift check runs the effects
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(smoke[i]->isPlaying(), k.smoke) << k.what << " " << i;
+            EXPECT_EQ(skid[i]->emitting, k.marks) << k.what << " " << i;
+        }
+    }
+
+    // A missing effect object is skipped; the others still follow the slide.
+    Object::DestroyImmediate(smoke[0]);
+    c->localVelocityX = 6.0f;
+    c->carSpeed = 50.0f;
+    c->DecelerateCar();
+    EXPECT_TRUE(smoke[1]->isPlaying());
+    EXPECT_TRUE(skid[0]->emitting);
+    EXPECT_TRUE(skid[1]->emitting);
 }
 
 TEST_F(ControllerTest, SameDrivingTwiceGivesTheSameTransforms) {
