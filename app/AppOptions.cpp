@@ -21,6 +21,7 @@ bool ParseOptions(int argc, char** argv, AppOptions& o, int& exitCode) {
     app.add_option("--data-dir", o.dataDir, "Folder for the save file, preferences and Player.log");
     app.add_option("--scene", o.scene, "Build index of the first scene (0 = loading, 1 = game)")
         ->check(CLI::Range(0, 1000));
+    app.add_flag("--autoplay", o.autoplay, "Let the driving bot play");
     app.add_option("--screenshot", o.screenshot, "Write the last frame to this PNG file");
     app.add_option("--width", o.width, "Window width in pixels")->check(CLI::Range(64, 8192));
     app.add_option("--height", o.height, "Window height in pixels")->check(CLI::Range(64, 8192));

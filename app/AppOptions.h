@@ -15,6 +15,8 @@ struct AppOptions {
     std::string dataDir;
     /// Build index of the first scene.
     int scene = 0;
+    /// The driving bot plays.
+    bool autoplay = false;
     std::string screenshot;
     int width = 540;
     int height = 960;

@@ -1,5 +1,6 @@
 #include "app/GameApp.h"
 
+#include "app/Autoplay.h"
 #include "app/GameModules.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
@@ -53,6 +54,8 @@ int RunGame(const AppOptions& o) {
         std::fprintf(stderr, "cockpit-city: cannot open a window (see the log); --headless runs without one\n");
         return 1;
     }
+
+    if (o.autoplay) InstallAutoplay(engine);
 
     if (o.scene >= SceneManager::sceneCountInBuildSettings()) {
         std::fprintf(stderr, "cockpit-city: --scene %d: the build list has %d scenes\n", o.scene,

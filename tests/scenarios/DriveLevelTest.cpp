@@ -1,6 +1,8 @@
 // Whole-level runs: the game scene set up from the saved position, the player driving the
 // level's car from the keyboard, the follow camera chasing it.
+#include "app/Autoplay.h"
 #include "app/GameModules.h"
+#include "game/levels/LevelProperties.h"
 #include "core/save/SaveData.h"
 #include "core/save/SaveSystem.h"
 #include "engine/physics/Rigidbody.h"
@@ -55,6 +57,19 @@ TEST_F(DriveLevelTest, TheCarDrivesUpTheRoadAndTheCameraFollows) {
     Simulate(1.0f);
     EXPECT_LT(car->GetComponent<Rigidbody>()->velocity().magnitude(), 3.0f) << "the brakes bring it (nearly) to rest";
     EXPECT_EQ(log.Count(LogType::Error), 0);
+}
+
+TEST_F(DriveLevelTest, TheAutoplayBotDrivesToTheGoalAndStops) {
+    cockpit::InstallAutoplay(*engine);
+    LogCapture log;
+    CorvaneCarController* car = LoadGame();
+    ASSERT_NE(car, nullptr);
+    Vector3 goal = FindObjectOfType<LevelProperties>()->endPoint->position();
+    Simulate(30.0f);
+    EXPECT_TRUE(log.Contains("Autoplay: reached the goal"));
+    Vector3 at = car->transform()->position();
+    EXPECT_LT(Vector2(at.x - goal.x, at.z - goal.z).magnitude(), 25.0f);
+    EXPECT_LT(car->GetComponent<Rigidbody>()->velocity().magnitude(), 1.0f) << "it stops at the goal";
 }
 
 TEST_F(DriveLevelTest, ASavedPositionPastTheListStartsTheFirstLevel) {
