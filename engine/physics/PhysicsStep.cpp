@@ -131,12 +131,13 @@ struct ContactEvent {
 
 void SendToReceivers(Collider* self, const std::function<void(MonoBehaviour*)>& call) {
     // The collider's object hears it, and its rigid body's object when that is another one.
-    GameObject* targets[2] = {self->gameObject(), nullptr};
+    // Both are held by Refs: a receiver may destroy either of them (or the other side).
+    Ref<GameObject> targets[2] = {Ref<GameObject>(self->gameObject()), {}};
     if (Rigidbody* rb = self->attachedRigidbody())
-        if (rb->gameObject() != targets[0]) targets[1] = rb->gameObject();
-    for (GameObject* go : targets) {
+        if (rb->gameObject() != self->gameObject()) targets[1] = Ref<GameObject>(rb->gameObject());
+    for (const Ref<GameObject>& goRef : targets) {
+        GameObject* go = goRef.get();
         if (!go) continue;
-        Ref<GameObject> goRef(go);
         std::vector<Ref<MonoBehaviour>> receivers;
         for (auto& c : go->components())
             if (auto* mb = dynamic_cast<MonoBehaviour*>(c.get())) receivers.emplace_back(mb);
@@ -269,17 +270,19 @@ void PhysicsWorld::CollectAndDispatchContacts() {
     for (const ContactEvent& e : events) {
         if (!e.a || !e.b) continue;
         if (e.trigger) {
-            Ref<Collider> a = e.a, b = e.b;
-            auto fire = [&](Collider* self, Collider* other) {
-                SendToReceivers(self, [&](MonoBehaviour* mb) {
-                    if (!other) return;
-                    if (e.kind == EventKind::Enter) mb->OnTriggerEnter(other);
-                    else if (e.kind == EventKind::Stay) mb->OnTriggerStay(other);
-                    else mb->OnTriggerExit(other);
+            // The other collider is looked up before each call: an earlier receiver may
+            // have destroyed it.
+            auto fire = [&](const Ref<Collider>& self, const Ref<Collider>& other) {
+                SendToReceivers(self.get(), [&](MonoBehaviour* mb) {
+                    Collider* o = other.get();
+                    if (!o) return;
+                    if (e.kind == EventKind::Enter) mb->OnTriggerEnter(o);
+                    else if (e.kind == EventKind::Stay) mb->OnTriggerStay(o);
+                    else mb->OnTriggerExit(o);
                 });
             };
-            fire(a.get(), b.get());
-            if (a && b) fire(b.get(), a.get());
+            fire(e.a, e.b);
+            if (e.a && e.b) fire(e.b, e.a);
         } else {
             for (int side = 0; side < 2; ++side) {
                 Collider* self = side == 0 ? e.a.get() : e.b.get();

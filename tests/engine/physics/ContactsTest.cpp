@@ -3,6 +3,8 @@
 
 #include "engine/physics/Collision.h"
 
+#include <array>
+
 using namespace engine;
 
 namespace {
@@ -158,6 +160,57 @@ TEST_F(ContactsTest, CallbacksReachTheBodyObjectOfAChildCollider) {
     Simulate(1.5f);
     EXPECT_EQ(rootLog->Count("CollisionEnter"), 1) << "the rigid body's object";
     EXPECT_EQ(childLog->Count("CollisionEnter"), 1) << "and the collider's own";
+}
+
+/// Destroys, at once, the other side's object or its own root when a trigger begins.
+class TriggerDestroyer : public MonoBehaviour {
+public:
+    bool destroyOwnRoot = false;
+    void OnTriggerEnter(Collider* other) override {
+        Object::DestroyImmediate(destroyOwnRoot ? transform()->root()->gameObject() : other->gameObject());
+    }
+};
+
+TEST_F(ContactsTest, ReceiversThatDestroyObjectsAtOnceEndTheDispatch) {
+    Physics::SetGravity(Vector3::zero());
+    auto make = [] {
+        // A static trigger zone and a body whose child collider sits inside it.
+        auto* zone = GameObject::Create("Zone");
+        zone->AddComponent<BoxCollider>()->isTrigger = true;
+        auto* car = GameObject::Create("Car");
+        car->AddComponent<Rigidbody>();
+        auto* bumper = GameObject::Create("Bumper", car->transform());
+        bumper->AddComponent<BoxCollider>();
+        return std::array<GameObject*, 3>{zone, car, bumper};
+    };
+    {
+        // The zone's first receiver destroys the bumper: the zone's second receiver must not
+        // get the destroyed collider.
+        auto [zone, car, bumper] = make();
+        zone->AddComponent<TriggerDestroyer>();
+        auto* later = zone->AddComponent<ContactRecorder>();
+        auto* carLog = car->AddComponent<ContactRecorder>();
+        Ref<GameObject> bumperRef(bumper);
+        FixedSteps(3);
+        EXPECT_FALSE(bumperRef);
+        EXPECT_EQ(later->Count("TriggerEnter"), 0) << "no callback with a destroyed collider";
+        EXPECT_EQ(carLog->Count("TriggerEnter"), 0);
+    }
+    Restart();
+    Physics::SetGravity(Vector3::zero());
+    {
+        // The bumper's receiver destroys the whole car, whose object would hear the
+        // bumper's contacts next: nothing may reach it (the sanitizer build sees a stale
+        // pointer here).
+        auto [zone, car, bumper] = make();
+        (void)zone;
+        bumper->AddComponent<TriggerDestroyer>()->destroyOwnRoot = true;
+        car->AddComponent<ContactRecorder>();
+        Ref<GameObject> carRef(car);
+        FixedSteps(3);
+        EXPECT_FALSE(carRef);
+    }
+    Physics::SetGravity({0, -9.81f, 0});
 }
 
 } // namespace
