@@ -17,6 +17,10 @@ namespace engine::detail {
 namespace {
 PhysicsWorld* g_world = nullptr;
 
+// Below both speeds for 2 s a body falls asleep: m/s and rad/s.
+constexpr float kSleepSpeed = 0.1f;
+constexpr float kSleepAngularSpeed = 0.1f;
+
 // Who may touch whom: collisions need a dynamic body on one side, triggers a body (dynamic
 // or kinematic) on one side.
 int MaskOf(int group) {
@@ -129,7 +133,10 @@ void PhysicsWorld::RemoveBody(Rigidbody* rb) {
     }
     for (auto& h : _colliders)
         if (h->attached == rb) h->attached = nullptr;
-    if (b->inWorld) _world->removeRigidBody(b->body.get());
+    if (b->inWorld) {
+        WakeBodiesNear(b->body.get());
+        _world->removeRigidBody(b->body.get());
+    }
     rb->_handle = nullptr;
     std::erase_if(_bodies, [b](const std::unique_ptr<BodyHandle>& p) { return p.get() == b; });
     _structureDirty = true;
@@ -319,6 +326,7 @@ void PhysicsWorld::AddStandalone(ColliderHandle& h) {
 }
 
 void PhysicsWorld::RemoveStandalone(ColliderHandle& h) {
+    WakeBodiesNear(h.object.get());
     _world->removeCollisionObject(h.object.get());
     h.object.reset();
 }
@@ -399,8 +407,10 @@ void PhysicsWorld::ResolveColliders(bool poses) {
                 Vector3 sp;
                 Quaternion sq;
                 WorldPoseOf(c, sp, sq);
+                WakeBodiesNear(h.object.get()); // what rested on it at the old place
                 h.object->setWorldTransform(btTransform(ToBt(sq), ToBt(sp)));
                 _world->updateSingleAabb(h.object.get());
+                WakeBodiesNear(h.object.get()); // what it now overlaps
             }
         }
     }
@@ -417,8 +427,26 @@ btTransform BodyPose(const Rigidbody* rb, Vector3 pos, Quaternion rot, Vector3 c
 }
 } // namespace
 
+void PhysicsWorld::WakeBodiesNear(const btCollisionObject* obj) {
+    const btBroadphaseProxy* proxy = obj->getBroadphaseHandle();
+    if (!proxy) return;
+    struct Waker : btBroadphaseAabbCallback {
+        const btCollisionObject* self;
+        bool process(const btBroadphaseProxy* p) override {
+            auto* o = static_cast<btCollisionObject*>(p->m_clientObject);
+            if (o != self && !o->isStaticOrKinematicObject()) o->activate(true);
+            return true;
+        }
+    } waker;
+    waker.self = obj;
+    // The boxes already carry the collision margins; a centimetre more covers resting gaps.
+    btVector3 pad(0.01f, 0.01f, 0.01f);
+    _broadphase->aabbTest(proxy->m_aabbMin - pad, proxy->m_aabbMax + pad, waker);
+}
+
 void PhysicsWorld::RemoveBodyFromWorld(BodyHandle& b) {
     if (!b.inWorld) return;
+    WakeBodiesNear(b.body.get());
     _world->removeRigidBody(b.body.get());
     b.inWorld = false;
 }
@@ -493,6 +521,10 @@ void PhysicsWorld::RebuildCompound(BodyHandle& b) {
     if (!b.body) {
         btRigidBody::btRigidBodyConstructionInfo info(rb->mass, nullptr, compound.get());
         info.m_startWorldTransform = pose;
+        // Bullet's own thresholds (0.8 m/s, 1 rad/s) put a body that slides or turns slowly
+        // to sleep after 2 s and stop it dead; only a body that is all but still may sleep.
+        info.m_linearSleepingThreshold = kSleepSpeed;
+        info.m_angularSleepingThreshold = kSleepAngularSpeed;
         b.body = std::make_unique<btRigidBody>(info);
         b.body->setUserPointer(&b.owner);
         b.body->setFlags(b.body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
@@ -513,6 +545,8 @@ void PhysicsWorld::RebuildCompound(BodyHandle& b) {
     b.shapeDirty = false;
     ApplyBodySettings(b);
     AddBodyToWorld(b);
+    // A new shape may no longer rest where the old one did.
+    if (!b.appliedKinematic) b.body->activate(true);
 }
 
 void PhysicsWorld::SyncBodies(bool poses) {

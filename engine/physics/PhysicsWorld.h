@@ -154,6 +154,9 @@ private:
     void RemoveStandalone(ColliderHandle& h);
     void DetachFromBody(ColliderHandle& h);
     void RemoveBodyFromWorld(BodyHandle& b);
+    /// Wakes the sleeping bodies whose boxes touch the object's box (before it leaves the
+    /// world or after it moved): Bullet would leave them resting on nothing.
+    void WakeBodiesNear(const btCollisionObject* obj);
     void AddBodyToWorld(BodyHandle& b);
     void ApplyPendingForces(float dt);
     void StepWheels(float dt);

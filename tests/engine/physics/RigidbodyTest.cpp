@@ -1,6 +1,8 @@
 // Rigid bodies: gravity, drag, force modes, resting contact and the Transform sync.
 #include "tests/engine/physics/PhysicsTest.h"
 
+#include <functional>
+
 using namespace engine;
 
 namespace {
@@ -165,6 +167,43 @@ TEST_F(RigidbodyTest, SleepAndWakeUp) {
     FixedSteps(10);
     EXPECT_FALSE(rb->IsSleeping());
     EXPECT_LT(rb->transform()->position().y, y);
+}
+
+TEST_F(RigidbodyTest, ASlowBodyKeepsMovingUntilItIsAllButStill) {
+    Physics::SetGravity(Vector3::zero());
+    Rigidbody* rb = AddBox({0, 0, 0});
+    rb->angularDrag = 0.0f;
+    FixedSteps(1);
+    rb->SetVelocity({0.5f, 0, 0}); // walking pace: far from still
+    FixedSteps(250);               // 5 s
+    EXPECT_NEAR(rb->transform()->position().x, 2.5f, 1e-3f);
+    EXPECT_FALSE(rb->IsSleeping());
+    Physics::SetGravity({0, -9.81f, 0});
+}
+
+TEST_F(RigidbodyTest, ASleepingBodyFallsWhenWhatHoldsItUpGoes) {
+    struct Case {
+        const char* what;
+        std::function<void(BoxCollider* ground, Rigidbody* below)> takeAway;
+    } cases[] = {
+        {"ground deactivated", [](BoxCollider* g, Rigidbody*) { g->gameObject()->SetActive(false); }},
+        {"ground collider disabled", [](BoxCollider* g, Rigidbody*) { g->SetEnabled(false); }},
+        {"ground moved away by code", [](BoxCollider* g, Rigidbody*) { g->transform()->SetPosition({0, -10, 0}); }},
+        {"the box below destroyed", [](BoxCollider*, Rigidbody* b) { Object::Destroy(b->gameObject()); }},
+        {"the box below deactivated", [](BoxCollider*, Rigidbody* b) { b->gameObject()->SetActive(false); }},
+    };
+    for (const Case& c : cases) {
+        Restart();
+        BoxCollider* ground = AddGround();
+        Rigidbody* below = AddBox({0, 0.5f, 0});
+        Rigidbody* top = AddBox({0, 1.5f, 0});
+        FixedSteps(250); // 5 s at rest: both asleep
+        ASSERT_TRUE(top->IsSleeping()) << c.what;
+        float y = top->transform()->position().y;
+        c.takeAway(ground, below);
+        FixedSteps(25);
+        EXPECT_LT(top->transform()->position().y, y - 0.5f) << c.what;
+    }
 }
 
 } // namespace
