@@ -71,7 +71,10 @@ struct Contact {
     bool grounded = false;
     btVector3 point, normal, up, forward, appPoint;
     btRigidBody* ground = nullptr; // a dynamic body under the wheel, pushed back
+    ColliderHandle* hitCollider = nullptr;
     float load = 0.0f;             // N
+    float compression = 0.0f;      // m
+    float rate = 0.0f;             // m/s, positive while compressing
     // The tyre's working state through the iterations.
     bool tyre = false;
     btVector3 fwd, side;
@@ -105,7 +108,8 @@ float Sign(float v) { return v > 0.0f ? 1.0f : (v < 0.0f ? -1.0f : 0.0f); }
 
 struct WheelSolver {
     static void Step(BodyHandle& b, float dt, btDiscreteDynamicsWorld& world, bool reverse);
-    static void Suspension(Contact& c, btRigidBody* body, float dt, btDiscreteDynamicsWorld& world);
+    static void CastSuspension(Contact& c, btRigidBody* body, btDiscreteDynamicsWorld& world);
+    static void PushSuspension(Contact& c, btRigidBody* body, float dt);
     static void PrepareTyre(Contact& c, btRigidBody* body, const btVector3& gravityStep, float dt);
     static void SolveTyre(Contact& c, btRigidBody* body, const btVector3& gravityStep);
     static void FinishTyre(Contact& c, float dt);
@@ -129,11 +133,16 @@ void WheelSolver::Step(BodyHandle& b, float dt, btDiscreteDynamicsWorld& world, 
         }
         return;
     }
+    // Every strut measures its compression rate before any of them pushes: a rate read
+    // after another wheel's push would count that push as suspension motion, and the body
+    // would settle tilted by the order of its wheels.
     std::vector<Contact> contacts(b.wheels.size());
     for (size_t i = 0; i < b.wheels.size(); ++i) {
         contacts[i].wheel = b.wheels[i];
-        Suspension(contacts[i], body, dt, world);
+        CastSuspension(contacts[i], body, world);
     }
+    for (Contact& c : contacts)
+        if (c.grounded) PushSuspension(c, body, dt);
     btVector3 gravityStep = b.rigidbody->useGravity ? ToBt(Physics::gravity()) * dt : btVector3(0, 0, 0);
     for (Contact& c : contacts) {
         if (c.grounded) PrepareTyre(c, body, gravityStep, dt);
@@ -150,7 +159,7 @@ void WheelSolver::Step(BodyHandle& b, float dt, btDiscreteDynamicsWorld& world, 
         if (c.tyre) FinishTyre(c, dt);
 }
 
-void WheelSolver::Suspension(Contact& c, btRigidBody* body, float dt, btDiscreteDynamicsWorld& world) {
+void WheelSolver::CastSuspension(Contact& c, btRigidBody* body, btDiscreteDynamicsWorld& world) {
     WheelCollider* w = c.wheel;
     Transform* t = w->transform();
     Quaternion rot = t->rotation();
@@ -179,17 +188,23 @@ void WheelSolver::Suspension(Contact& c, btRigidBody* body, float dt, btDiscrete
     Quaternion steered = rot * Quaternion::AngleAxis(w->steerAngle, Vector3::up());
     c.forward = ToBt(steered * Vector3::forward());
 
-    float compression = length - float(ray.m_closestHitFraction) * length;
+    c.compression = length - float(ray.m_closestHitFraction) * length;
     btVector3 vRel = body->getVelocityInLocalPoint(c.appPoint - body->getCenterOfMassPosition()) -
                      GroundVelocity(c.ground, c.appPoint);
     // Compression grows while the mount moves down towards the ground.
-    float rate = -float(vRel.dot(c.up));
+    c.rate = -float(vRel.dot(c.up));
+    c.hitCollider = ray.collider;
+}
+
+void WheelSolver::PushSuspension(Contact& c, btRigidBody* body, float dt) {
+    WheelCollider* w = c.wheel;
+    float travel = std::max(w->suspensionDistance, 0.0f);
     const JointSpring& s = w->suspensionSpring;
-    float springImpulse = (compression - travel * s.targetPosition) * s.spring * dt;
+    float springImpulse = (c.compression - travel * s.targetPosition) * s.spring * dt;
     // The damper never more than stops the compression motion within the step (it would
     // otherwise shake a light body at the step rate).
-    float stopImpulse = std::fabs(rate) / Denominator(body, c.ground, c.appPoint, c.normal);
-    float damperImpulse = Mathf::Clamp(rate * s.damper * dt, -stopImpulse, stopImpulse);
+    float stopImpulse = std::fabs(c.rate) / Denominator(body, c.ground, c.appPoint, c.normal);
+    float damperImpulse = Mathf::Clamp(c.rate * s.damper * dt, -stopImpulse, stopImpulse);
     float impulse = std::max(0.0f, springImpulse + damperImpulse);
     // The ground pushes along its normal: a tilted strut must not drive the car sideways
     // (its sideways share goes through the suspension arms, which the tyre model covers).
@@ -197,12 +212,12 @@ void WheelSolver::Suspension(Contact& c, btRigidBody* body, float dt, btDiscrete
     c.load = impulse / dt;
 
     w->_grounded = true;
-    w->_compression = compression;
+    w->_compression = c.compression;
     w->_hit = WheelHit{};
     w->_hit.point = FromBt(c.point);
     w->_hit.normal = FromBt(c.normal);
     w->_hit.force = c.load;
-    w->_hit.collider = Ref<Collider>(ray.collider->collider);
+    w->_hit.collider = Ref<Collider>(c.hitCollider->collider);
 }
 
 void WheelSolver::PrepareTyre(Contact& c, btRigidBody* body, const btVector3& gravityStep, float dt) {

@@ -95,6 +95,36 @@ TEST_F(WheelTest, RestsWithoutCreepOrShake) {
     }
 }
 
+TEST_F(WheelTest, DefaultWheelsCarryTheWeightLevelAtTheSpringsCompression) {
+    // A 1.6 m by 1 m frame on four default wheels: each carries a quarter of the weight, so
+    // (compression - 0.3 m · 0.5) · 35,000 N/m = m·g/4, whatever order the wheels are in.
+    for (float mass : {100.0f, 400.0f, 1200.0f}) {
+        Restart();
+        AddGround();
+        auto* frame = GameObject::Create("Frame");
+        frame->transform()->SetPosition({0, 1, 0});
+        frame->AddComponent<BoxCollider>()->size = {1, 0.2f, 2};
+        auto* rb = frame->AddComponent<Rigidbody>();
+        rb->mass = mass;
+        WheelCollider* ws[4];
+        for (int i = 0; i < 4; ++i) {
+            auto* w = GameObject::Create("Wheel", frame->transform());
+            w->transform()->SetLocalPosition({i % 2 ? 0.5f : -0.5f, 0, i < 2 ? 0.8f : -0.8f});
+            ws[i] = w->AddComponent<WheelCollider>();
+        }
+        FixedSteps(300);
+        float quarter = mass * 9.81f / 4;
+        for (auto* w : ws) {
+            EXPECT_NEAR(w->compression(), 0.15f + quarter / 35000, 2e-4f) << mass << " kg";
+            WheelHit hit;
+            ASSERT_TRUE(w->GetGroundHit(hit));
+            EXPECT_NEAR(hit.force, quarter, 0.01f * quarter) << mass << " kg";
+        }
+        EXPECT_LT(Quaternion::Angle(frame->transform()->rotation(), Quaternion::identity()), 0.05f)
+            << mass << " kg: level, not tilted towards the first wheel";
+    }
+}
+
 TEST_F(WheelTest, DrivesBrakesToRestAndStaysThere) {
     AddGround();
     Rigidbody* car = BuildCar();
