@@ -59,17 +59,24 @@ TEST_F(DriveLevelTest, TheCarDrivesUpTheRoadAndTheCameraFollows) {
     EXPECT_EQ(log.Count(LogType::Error), 0);
 }
 
-TEST_F(DriveLevelTest, TheAutoplayBotDrivesToTheGoalAndStops) {
-    cockpit::InstallAutoplay(*engine);
-    LogCapture log;
-    CorvaneCarController* car = LoadGame();
-    ASSERT_NE(car, nullptr);
-    Vector3 goal = FindObjectOfType<LevelProperties>()->endPoint->position();
-    Simulate(30.0f);
-    EXPECT_TRUE(log.Contains("Autoplay: reached the goal"));
-    Vector3 at = car->transform()->position();
-    EXPECT_LT(Vector2(at.x - goal.x, at.z - goal.z).magnitude(), 25.0f);
-    EXPECT_LT(car->GetComponent<Rigidbody>()->velocity().magnitude(), 1.0f) << "it stops at the goal";
+TEST_F(DriveLevelTest, TheAutoplayBotDrivesEachLevelToItsGoalAndStops) {
+    // Level 1 is a straight road, level 2 turns off it, level 3 has cones in the lane.
+    for (int position : {0, 1, 2}) {
+        SCOPED_TRACE("position " + std::to_string(position));
+        SaveData::Instance().Level = position;
+        SaveSystem::SaveProgress();
+        Restart();
+        cockpit::InstallAutoplay(*engine);
+        LogCapture log;
+        CorvaneCarController* car = LoadGame();
+        ASSERT_NE(car, nullptr);
+        Vector3 goal = FindObjectOfType<LevelProperties>()->endPoint->position();
+        Simulate(60.0f);
+        EXPECT_TRUE(log.Contains("Autoplay: reached the goal"));
+        Vector3 at = car->transform()->position();
+        EXPECT_LT(Vector2(at.x - goal.x, at.z - goal.z).magnitude(), 25.0f);
+        EXPECT_LT(car->GetComponent<Rigidbody>()->velocity().magnitude(), 1.0f) << "it stops at the goal";
+    }
 }
 
 TEST_F(DriveLevelTest, ASavedPositionPastTheListStartsTheFirstLevel) {
