@@ -335,11 +335,16 @@ void Engine::MarkSceneLoaded(int handle, bool loaded) {
 void Engine::UnloadScene(int handle) {
     // Roots first, then destroy: destroying a root frees its children, which a walk over all
     // objects would otherwise still visit. Refs skip roots that callbacks destroyed meanwhile.
-    std::vector<Ref<GameObject>> roots;
-    for (GameObject* go : AllObjects())
-        if (go->sceneHandle() == handle && !go->transform()->parent()) roots.emplace_back(go);
-    for (auto& root : roots)
-        if (GameObject* go = root.get()) DestroyGameObject(go);
+    // Callbacks may create objects in the scene meanwhile (an OnDestroy that spawns an effect);
+    // they go too, in further rounds.
+    for (int round = 0; round < 16; ++round) {
+        std::vector<Ref<GameObject>> roots;
+        for (GameObject* go : AllObjects())
+            if (go->sceneHandle() == handle && !go->transform()->parent()) roots.emplace_back(go);
+        if (roots.empty()) break;
+        for (auto& root : roots)
+            if (GameObject* go = root.get()) DestroyGameObject(go);
+    }
     std::erase_if(_scenes, [handle](const Scene& s) { return s.handle == handle; });
     if (_activeScene == handle) {
         _activeScene = 0;
@@ -427,13 +432,24 @@ void Engine::DestroyGameObject(GameObject* go) {
     if (go->_dying) return;
     std::vector<GameObject*> tree;
     CollectSubtree(go, tree);
+    // A destruction callback destroying an ancestor of the object being destroyed: the
+    // subtree is already going, so the ancestor waits for the end of the frame rather than
+    // freeing it under the running destruction.
+    for (GameObject* g : tree)
+        if (g->_dying) {
+            DestroyLater(go, 0.0f);
+            return;
+        }
     for (GameObject* g : tree) g->_dying = true;
-    // OnDisable through the tree (parents first), then OnDestroy for what woke.
+    // The whole tree goes inactive first, then OnDisable runs through it (parents first),
+    // then OnDestroy for what woke.
+    std::vector<GameObject*> wasActive;
     for (GameObject* g : tree)
         if (g->_activeInHierarchy) {
             g->_activeInHierarchy = false;
-            g->DeactivateComponents();
+            wasActive.push_back(g);
         }
+    for (GameObject* g : wasActive) g->DeactivateComponents();
     for (GameObject* g : tree)
         for (size_t i = 0; i < g->_components.size(); ++i) {
             Component* c = g->_components[i].get();
@@ -460,6 +476,8 @@ void Engine::DestroyGameObject(GameObject* go) {
 
 void Engine::DestroyComponent(Component* c) {
     GameObject* go = c->gameObject();
+    // Its object is being destroyed: the component goes with it, callbacks run once.
+    if (go->_dying) return;
     if (c == go->transform()) {
         Debug::LogError("Can't destroy the Transform of " + go->name() + "; destroy the object instead");
         return;

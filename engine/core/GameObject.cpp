@@ -51,18 +51,46 @@ void GameObject::Resume() {
     RefreshActive();
 }
 
+void GameObject::ResumeAll(const std::vector<GameObject*>& roots) {
+    std::vector<Ref<GameObject>> changed;
+    for (GameObject* r : roots)
+        if (r && r->_suspended) {
+            r->_suspended = false;
+            r->MarkActive(changed);
+        }
+    RunActivation(changed);
+}
+
+// An activation change is made in two passes, as in the engine the game was written for:
+// first the whole subtree takes its new activeInHierarchy, then the callbacks run parents
+// first. So a parent's Awake or OnEnable already sees its children active (and finds them
+// with GetComponentInChildren), and a parent's OnDisable sees them inactive.
 void GameObject::RefreshActive() {
+    std::vector<Ref<GameObject>> changed;
+    MarkActive(changed);
+    RunActivation(changed);
+}
+
+void GameObject::MarkActive(std::vector<Ref<GameObject>>& changed) {
     Transform* p = _transform->parent();
     bool parentActive = p ? p->gameObject()->_activeInHierarchy : true;
     bool now = _activeSelf && parentActive && !_suspended && !_dying;
     if (now == _activeInHierarchy) return;
     _activeInHierarchy = now;
-    if (now) ActivateComponents();
-    else DeactivateComponents();
-    // Callbacks may have changed the hierarchy; walk a copy.
-    std::vector<Transform*> children = _transform->children();
-    for (Transform* c : children)
-        if (c->parent() == _transform) c->gameObject()->RefreshActive();
+    changed.emplace_back(this);
+    for (Transform* c : _transform->children()) c->gameObject()->MarkActive(changed);
+}
+
+void GameObject::RunActivation(const std::vector<Ref<GameObject>>& changed) {
+    // Callbacks may destroy objects (the Refs skip them) or switch them again; a switch made
+    // meanwhile has run its own callbacks, and running the current state's once more is a
+    // no-op, since Awake and OnEnable/OnDisable are recorded per component.
+    for (const Ref<GameObject>& r : changed) {
+        GameObject* g = r.get();
+        if (!g || g->_dying) continue;
+        if (g->_activeInHierarchy) g->ActivateComponents();
+        else g->DeactivateComponents();
+    }
 }
 
 void GameObject::SendEnable(Component* c, bool on) {
@@ -73,22 +101,32 @@ void GameObject::SendEnable(Component* c, bool on) {
 
 void GameObject::ActivateComponents() {
     // Per component: Awake (once), then OnEnable when enabled. Stops if a callback
-    // deactivates the object meanwhile.
+    // deactivates or destroys the object meanwhile (the life token outlives it).
+    auto life = lifeToken();
     for (size_t i = 0; i < _components.size() && _activeInHierarchy; ++i) {
         Component* c = _components[i].get();
         if (!c->_awoken) {
             c->_awoken = true;
             Engine::SafeCall("Awake", [c] { c->Awake(); });
+            if (!life->alive) return;
             if (!_activeInHierarchy || i >= _components.size() || _components[i].get() != c) continue;
         }
-        if (c->IsEnabledSelf() && !c->_onEnableSent) SendEnable(c, true);
+        if (c->IsEnabledSelf() && !c->_onEnableSent) {
+            SendEnable(c, true);
+            if (!life->alive) return;
+        }
     }
 }
 
 void GameObject::DeactivateComponents() {
+    auto life = lifeToken();
     for (size_t i = 0; i < _components.size(); ++i) {
         Component* c = _components[i].get();
-        if (c->_onEnableSent) SendEnable(c, false);
+        if (c->_onEnableSent) {
+            SendEnable(c, false);
+            if (!life->alive) return;
+            if (i >= _components.size() || _components[i].get() != c) continue;
+        }
         if (auto* b = dynamic_cast<MonoBehaviour*>(c)) b->StopAllCoroutines();
     }
 }
@@ -99,9 +137,12 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> component) {
     _components.push_back(std::move(component));
     if (auto* b = dynamic_cast<MonoBehaviour*>(c)) Engine::Get().RegisterBehaviour(b);
     if (_activeInHierarchy) {
+        // Awake may destroy the component or its object; c is then returned but not read.
+        auto life = lifeToken(), componentLife = c->lifeToken();
         c->_awoken = true;
         Engine::SafeCall("Awake", [c] { c->Awake(); });
-        if (_activeInHierarchy && c->IsEnabledSelf() && !c->_onEnableSent) SendEnable(c, true);
+        if (life->alive && componentLife->alive && _activeInHierarchy && c->IsEnabledSelf() && !c->_onEnableSent)
+            SendEnable(c, true);
     }
     return c;
 }

@@ -37,6 +37,9 @@ public:
     bool suspended() const { return _suspended; }
     /// Ends a CreateSuspended construction: the tree wakes as if it had just been activated.
     void Resume();
+    /// Resumes several suspended roots as one activation (a scene load): every object of
+    /// every root is active in the hierarchy before the first Awake runs.
+    static void ResumeAll(const std::vector<GameObject*>& roots);
 
     template <class T> T* AddComponent();
     /// Attaches a component built elsewhere; runs Awake and OnEnable now when active.
@@ -68,6 +71,11 @@ private:
     void ReplaceTransform(std::unique_ptr<Transform> t);
     /// Recomputes activeInHierarchy from the parent and runs the callbacks for a change.
     void RefreshActive();
+    /// Sets activeInHierarchy from the parent here and, on a change, through the subtree;
+    /// appends the objects that changed, parents first.
+    void MarkActive(std::vector<Ref<GameObject>>& changed);
+    /// Runs Awake/OnEnable or OnDisable on the marked objects, parents first.
+    static void RunActivation(const std::vector<Ref<GameObject>>& changed);
     void ActivateComponents();
     friend class Behaviour;
     /// Runs OnEnable (on) or OnDisable for one component and records it.

@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+#include <limits>
 #include <map>
 #include <variant>
 
@@ -76,14 +78,32 @@ void PlayerPrefs::Save() {
 }
 
 // File format: {"key": {"int": 3}} / {"float": 0.5} / {"string": "x"}, so that the kind of
-// each value survives the round trip.
+// each value survives the round trip. JSON has no NaN or infinity (they would be written as
+// null and make the whole file unreadable), so those floats are written as the strings below.
+namespace {
+const char* NonFiniteName(float f) {
+    if (std::isnan(f)) return "NaN";
+    return f > 0 ? "Infinity" : "-Infinity";
+}
+bool ParseNonFinite(const std::string& s, float& out) {
+    if (s == "NaN") out = std::numeric_limits<float>::quiet_NaN();
+    else if (s == "Infinity") out = std::numeric_limits<float>::infinity();
+    else if (s == "-Infinity") out = -std::numeric_limits<float>::infinity();
+    else return false;
+    return true;
+}
+} // namespace
+
 void PlayerPrefs::Flush() {
     Store& s = S();
     if (!s.dirty || s.path.empty()) return;
     nlohmann::ordered_json j = nlohmann::ordered_json::object();
     for (auto& [k, v] : s.values) {
         if (auto* i = std::get_if<int>(&v)) j[k] = {{"int", *i}};
-        else if (auto* f = std::get_if<float>(&v)) j[k] = {{"float", *f}};
+        else if (auto* f = std::get_if<float>(&v)) {
+            if (std::isfinite(*f)) j[k] = {{"float", *f}};
+            else j[k] = {{"float", NonFiniteName(*f)}};
+        }
         else j[k] = {{"string", std::get<std::string>(v)}};
     }
     if (FileUtil::WriteAtomic(s.path, j.dump(2))) s.dirty = false;
@@ -107,6 +127,9 @@ void PlayerPrefs::Load(const std::string& path) {
                 if (!v.is_object() || v.size() != 1) throw std::runtime_error("bad entry \"" + k + "\"");
                 if (v.contains("int") && v["int"].is_number_integer()) s.values[k] = v["int"].get<int>();
                 else if (v.contains("float") && v["float"].is_number()) s.values[k] = v["float"].get<float>();
+                else if (float f; v.contains("float") && v["float"].is_string() &&
+                                  ParseNonFinite(v["float"].get<std::string>(), f))
+                    s.values[k] = f;
                 else if (v.contains("string") && v["string"].is_string())
                     s.values[k] = v["string"].get<std::string>();
                 else throw std::runtime_error("bad entry \"" + k + "\"");

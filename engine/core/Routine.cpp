@@ -31,6 +31,11 @@ Routine::WaitAwaiter Routine::promise_type::await_transform(WaitForSecondsRealti
     return a;
 }
 
+void Routine::WaitAwaiter::await_suspend(Handle h) noexcept {
+    wait.frame = Time::frameCount();
+    h.promise().wait = std::move(wait);
+}
+
 void Routine::ChildAwaiter::await_suspend(Handle parent) {
     MonoBehaviour* owner = parent.promise().owner.get();
     Coroutine c = Engine::Get().routines().Start(owner, child);
@@ -100,11 +105,14 @@ bool RoutineScheduler::Ready(Entry& e, double time, double realtime, bool endOfF
     auto& w = e.handle.promise().wait;
     using K = detail::RoutineWait::Kind;
     if (endOfFrame) return w.kind == K::EndOfFrame;
+    // A wait begun in this frame (a routine started or resumed in Update, say) ends in a
+    // later frame at the earliest: "next frame" means the next one, and so does a 0 s wait.
+    const bool laterFrame = w.frame != Time::frameCount();
     switch (w.kind) {
-    case K::Start:
-    case K::NextFrame: return true;
-    case K::Scaled: return time >= w.until;
-    case K::Realtime: return realtime >= w.until;
+    case K::Start: return true;
+    case K::NextFrame: return laterFrame;
+    case K::Scaled: return laterFrame && time >= w.until;
+    case K::Realtime: return laterFrame && realtime >= w.until;
     case K::Until: return w.predicate && w.predicate();
     case K::While: return !w.predicate || !w.predicate();
     case K::EndOfFrame: return false;

@@ -44,6 +44,8 @@ struct RoutineWait {
     double until = 0.0;
     std::function<bool()> predicate;
     int child = 0;
+    /// Time::frameCount() when the wait began: frame and time waits resume in a later frame.
+    int frame = 0;
 };
 } // namespace detail
 
@@ -62,7 +64,7 @@ public:
     struct WaitAwaiter {
         detail::RoutineWait wait;
         bool await_ready() const noexcept { return false; }
-        void await_suspend(Handle h) noexcept { h.promise().wait = std::move(wait); }
+        void await_suspend(Handle h) noexcept;
         void await_resume() const noexcept {}
     };
 

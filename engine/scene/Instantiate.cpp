@@ -85,8 +85,9 @@ public:
                 if (Component* c = _components[_componentStart[i] + k])
                     ApplyComponentFields(n.components[k].fields, c, this);
         }
-        // 3. Wake up, root by root, in hierarchy order.
-        for (GameObject* r : roots) r->Resume();
+        // 3. Wake up as one activation: every object is active in the hierarchy before the
+        //    first Awake, which then run root by root in hierarchy order.
+        GameObject::ResumeAll(roots);
         return roots;
     }
 

@@ -5,6 +5,7 @@
 #include "engine/core/PlayerPrefs.h"
 #include "engine/core/Random.h"
 
+#include <cmath>
 #include <cstring>
 #include <fstream>
 
@@ -58,6 +59,22 @@ TEST_F(PrefsTest, AStaleTemporaryFileDoesNotBreakTheNextLoad) {
     { std::ofstream(dataDir->File("prefs.json.tmp")) << "{ half wri"; }
     Restart();
     EXPECT_EQ(PlayerPrefs::GetInt("A"), 5);
+}
+
+TEST_F(PrefsTest, NonFiniteFloatsDoNotCostTheOtherValues) {
+    // JSON has no NaN or infinity; such a value must neither corrupt the file nor lose the rest.
+    PlayerPrefs::SetInt("Level", 7);
+    PlayerPrefs::SetFloat("Nan", std::nanf(""));
+    PlayerPrefs::SetFloat("Inf", INFINITY);
+    PlayerPrefs::SetFloat("NegInf", -INFINITY);
+    PlayerPrefs::Save();
+    LogCapture log;
+    Restart();
+    EXPECT_FALSE(log.Contains("unreadable", LogType::Warning));
+    EXPECT_EQ(PlayerPrefs::GetInt("Level"), 7);
+    EXPECT_TRUE(std::isnan(PlayerPrefs::GetFloat("Nan", 1.0f)));
+    EXPECT_EQ(PlayerPrefs::GetFloat("Inf"), INFINITY);
+    EXPECT_EQ(PlayerPrefs::GetFloat("NegInf"), -INFINITY);
 }
 
 // A small world driven by a script of "inputs" and engine::Random: the same script twice must

@@ -174,6 +174,45 @@ TEST_F(TimeTest, RoutinesStopOnDeactivationNotOnDisable) {
     EXPECT_EQ(n, 6) << "a stopped routine does not come back";
 }
 
+Routine CountFrames(std::vector<int>& frames, int n) {
+    for (int i = 0; i < n; ++i) {
+        frames.push_back(Time::frameCount());
+        co_await NextFrame();
+    }
+}
+
+Routine WaitZero(std::vector<int>& frames) {
+    co_await WaitForSeconds(0.0f);
+    frames.push_back(Time::frameCount());
+}
+
+TEST_F(TimeTest, ARoutineStartedDuringAFrameResumesInTheNextOne) {
+    // Started from Update (before the routine pass) or from outside the loop, a routine's
+    // NextFrame and zero-second waits resume one frame later, never in the frame that set them.
+    class Starter : public MonoBehaviour {
+    public:
+        std::vector<int> frames, zero;
+        bool done = false;
+
+    protected:
+        void Update() override {
+            if (done) return;
+            done = true;
+            StartCoroutine(CountFrames(frames, 3));
+            StartCoroutine(WaitZero(zero));
+        }
+    };
+    auto* s = GameObject::Create("S")->AddComponent<Starter>();
+    Step(5);
+    EXPECT_EQ(s->frames, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(s->zero, (std::vector<int>{2}));
+
+    std::vector<int> outside;
+    s->StartCoroutine(CountFrames(outside, 2));
+    Step(2);
+    EXPECT_EQ(outside, (std::vector<int>{5, 6}));
+}
+
 TEST_F(TimeTest, NestedRoutineRunsToItsEndBeforeTheOuterGoesOn) {
     Counter* c = MakeCounter();
     std::vector<std::string> log;

@@ -69,6 +69,18 @@ TEST_F(SceneManagerTest, BuildListAndNextFrameLoad) {
     EXPECT_EQ(SceneManager::GetActiveScene().buildIndex, 1);
 }
 
+TEST_F(SceneManagerTest, EveryObjectOfALoadedSceneIsActiveBeforeTheFirstAwake) {
+    // An Awake may find any object of its scene (another root, a child below it), though
+    // that object's own Awake may not have run yet.
+    std::vector<std::string> seen;
+    Probe::awakeHook = [&](Probe* p) {
+        seen.push_back(p->name() + (GameObject::Find("Sky") ? " sees Sky" : " misses Sky") +
+                       (p->GetComponentInChildren<Probe>() && GameObject::Find("Lane") ? ", Lane" : ", no Lane"));
+    };
+    ASSERT_TRUE(SceneManager::LoadSceneNow(1));
+    EXPECT_THAT(seen, ElementsAre("Road sees Sky, Lane", "Lane sees Sky, Lane", "Sky sees Sky, Lane"));
+}
+
 TEST_F(SceneManagerTest, ObjectsKeptAcrossLoadsSurvive) {
     ASSERT_TRUE(SceneManager::LoadSceneNow(0));
     GameObject* keeper = GameObject::Find("Keeper");

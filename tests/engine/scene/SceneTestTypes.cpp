@@ -40,6 +40,7 @@ void Probe::SetTarget(GameObject* go) {
 void Probe::Awake() {
     targetAtAwake = bool(target);
     Events().push_back("Awake:" + name());
+    if (awakeHook) awakeHook(this);
 }
 void Probe::OnEnable() { Events().push_back("OnEnable:" + name()); }
 void Probe::Start() { Events().push_back("Start:" + name()); }
@@ -98,6 +99,7 @@ void SceneTest::RegisterTypes() {
     RegisterSceneTypes();
     RegisterTestTypes();
     Events().clear();
+    Probe::awakeHook = nullptr;
 }
 
 static void WriteFile(const std::string& file, const std::string& text) {

@@ -11,6 +11,7 @@
 #include "engine/scene/Template.h"
 #include "tests/support/EngineTest.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -76,6 +77,8 @@ public:
 
     /// Whether `target` was already set when Awake ran.
     bool targetAtAwake = false;
+    /// Called at the end of every Probe's Awake (cleared with Events() by the fixture).
+    static inline std::function<void(Probe*)> awakeHook;
 
 protected:
     void Awake() override;

@@ -1,0 +1,161 @@
+// Callbacks that change the world under the frame loop: objects destroyed or created inside
+// their own lifecycle callbacks, routines started mid-frame, hierarchies seen from Awake.
+#include "tests/support/EngineTest.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+/// Runs a hook from one of its callbacks; records the callbacks it received.
+class Hooked : public MonoBehaviour {
+public:
+    std::vector<std::string>* log = nullptr;
+    std::string label;
+    std::function<void(Hooked*)> onAwake, onEnable, onDisable, onDestroy, onUpdate;
+
+protected:
+    void Record(const char* what) {
+        if (log) log->push_back(label + "." + what);
+    }
+    void Awake() override {
+        Record("Awake");
+        if (onAwake) onAwake(this);
+    }
+    void OnEnable() override {
+        Record("OnEnable");
+        if (onEnable) onEnable(this);
+    }
+    void OnDisable() override {
+        Record("OnDisable");
+        if (onDisable) onDisable(this);
+    }
+    void OnDestroy() override {
+        Record("OnDestroy");
+        if (onDestroy) onDestroy(this);
+    }
+    void Update() override {
+        if (onUpdate) onUpdate(this);
+    }
+};
+
+class ReentrancyTest : public testsupport::EngineTest {
+protected:
+    /// A suspended object with a Hooked set up by `setup`, then resumed.
+    Hooked* MakeHooked(const std::string& name, const std::function<void(Hooked*)>& setup, Transform* parent = nullptr) {
+        GameObject* go = GameObject::CreateSuspended(name, parent);
+        auto* h = go->AddComponent<Hooked>();
+        h->log = &log;
+        h->label = name;
+        setup(h);
+        go->Resume();
+        return h;
+    }
+    std::vector<std::string> log;
+};
+
+TEST_F(ReentrancyTest, AnObjectDestroyedNowFromItsOwnWakeCallbacksIsGoneSafely) {
+    // Each row destroys the object from a different callback of its wake-up; the sanitizer
+    // build catches any touch of the freed object on the way out.
+    struct Row {
+        const char* what;
+        std::function<void(Hooked*, std::function<void(Hooked*)>)> install;
+    };
+    const std::vector<Row> rows = {
+        {"Awake", [](Hooked* h, auto fn) { h->onAwake = fn; }},
+        {"OnEnable", [](Hooked* h, auto fn) { h->onEnable = fn; }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        log.clear();
+        auto kill = [](Hooked* self) { Object::DestroyImmediate(self->gameObject()); };
+        Ref<GameObject> parent(GameObject::Create("Parent"));
+        Ref<GameObject> child;
+        Hooked* h = MakeHooked("Self", [&](Hooked* self) { row.install(self, kill); }, parent->transform());
+        (void)h;
+        EXPECT_FALSE(parent->transform()->childCount());
+        EXPECT_EQ(log.back(), "Self.OnDestroy");
+        // A tree activated through its root: the child's callback destroys the child.
+        parent->SetActive(false);
+        GameObject* c = GameObject::Create("Child", parent->transform());
+        auto* hc = c->AddComponent<Hooked>();
+        row.install(hc, kill);
+        child = Ref<GameObject>(c);
+        GameObject* sibling = GameObject::Create("Sibling", parent->transform());
+        Ref<GameObject> sib(sibling);
+        parent->SetActive(true);
+        EXPECT_FALSE(child);
+        ASSERT_TRUE(sib);
+        EXPECT_TRUE(sibling->activeInHierarchy()) << "the rest of the tree still wakes";
+        Step();
+        Object::DestroyImmediate(parent.get());
+    }
+}
+
+TEST_F(ReentrancyTest, ChildrenAreActiveInTheHierarchyWhenTheirParentWakes) {
+    // Awake and OnEnable may look down the hierarchy (GetComponentInChildren skips inactive
+    // objects), as they can in the engine the game was written for.
+    GameObject* root = GameObject::CreateSuspended("Root");
+    auto* h = root->AddComponent<Hooked>();
+    GameObject* child = GameObject::Create("Child", root->transform());
+    child->AddComponent<Hooked>()->label = "child";
+    Hooked* seenInAwake = nullptr;
+    Hooked* seenInEnable = nullptr;
+    h->onAwake = [&](Hooked* self) {
+        for (Hooked* x : self->GetComponentsInChildren<Hooked>())
+            if (x != self) seenInAwake = x;
+    };
+    h->onEnable = [&](Hooked* self) {
+        for (Hooked* x : self->GetComponentsInChildren<Hooked>())
+            if (x != self) seenInEnable = x;
+    };
+    root->Resume();
+    EXPECT_NE(seenInAwake, nullptr);
+    EXPECT_NE(seenInEnable, nullptr);
+
+    // The same on a later activation, and the child has not woken yet when the parent does.
+    seenInEnable = nullptr;
+    root->SetActive(false);
+    EXPECT_FALSE(child->activeInHierarchy());
+    root->SetActive(true);
+    EXPECT_NE(seenInEnable, nullptr);
+}
+
+TEST_F(ReentrancyTest, ObjectsCreatedWhileASceneUnloadsGoWithIt) {
+    // An OnDestroy that spawns something (an effect, a replacement) during the unload must not
+    // leave that object behind in a scene that no longer exists.
+    Ref<GameObject> spawned;
+    MakeHooked("Dying", [&](Hooked* h) {
+        h->onDestroy = [&](Hooked*) { spawned = Ref<GameObject>(GameObject::Create("Spawned")); };
+    });
+    int old = engine->activeScene().handle;
+    Scene next = engine->CreateScene("Next", 1);
+    engine->UnloadScene(old);
+    engine->SetActiveScene(next.handle);
+    ASSERT_TRUE(spawned.IsAssigned());
+    EXPECT_FALSE(spawned) << "the object spawned during the unload went with its scene";
+}
+
+TEST_F(ReentrancyTest, DestroyingTheParentFromAChildsOnDestroyRunsEachOnDestroyOnce) {
+    GameObject* parent = GameObject::Create("P");
+    Ref<GameObject> p(parent);
+    MakeHooked("C", [&](Hooked* h) {
+        h->onDestroy = [&](Hooked*) {
+            if (GameObject* g = p.get()) Object::DestroyImmediate(g);
+        };
+    }, parent->transform());
+    MakeHooked("D", [](Hooked*) {}, parent->transform());
+    Object::DestroyImmediate(parent->transform()->GetChild(0)->gameObject());
+    // The parent cannot go while its child's destruction is running: it goes at the frame's end.
+    EXPECT_TRUE(p);
+    EXPECT_EQ(parent->transform()->childCount(), 1);
+    Step();
+    EXPECT_FALSE(p);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "C.OnDestroy"), 1);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "D.OnDestroy"), 1);
+}
+
+} // namespace
