@@ -76,7 +76,8 @@ public:
                                              int layerMask = AllLayers,
                                              QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     /// Brings the world up to date with colliders and transforms changed since the last
-    /// step (queries do this themselves).
+    /// step. Queries take in added and removed colliders themselves; a pose set by code
+    /// reaches the world at the next fixed step, or at once through this call.
     static void SyncTransforms();
 };
 

@@ -393,7 +393,12 @@ void PhysicsWorld::ResolveColliders(bool poses) {
                 btVector3 com = ToBt(Vector3::Scale(rb->transform()->lossyScale(), target->appliedCom));
                 btTransform child(rel.getRotation(), rel.getOrigin() - com);
                 target->compound->updateChildTransform(h.childIndex, child, true);
-                if (target->inWorld) _world->updateSingleAabb(target->body.get());
+                if (target->inWorld) {
+                    _world->updateSingleAabb(target->body.get());
+                    // The moved part may now press into something (or stop holding it up).
+                    target->body->activate(true);
+                    WakeBodiesNear(target->body.get());
+                }
             }
         } else if (poses && h.object) {
             Transform* t = c->transform();

@@ -206,4 +206,17 @@ TEST_F(RigidbodyTest, ASleepingBodyFallsWhenWhatHoldsItUpGoes) {
     }
 }
 
+TEST_F(RigidbodyTest, ASleepingBodyAnswersAPartMovedByCode) {
+    AddGround();
+    Rigidbody* rb = AddBox({0, 0.5f, 0});
+    auto* leg = GameObject::Create("Leg", rb->transform());
+    leg->transform()->SetLocalPosition({0, 0, 3});
+    leg->AddComponent<BoxCollider>();
+    FixedSteps(250);
+    ASSERT_TRUE(rb->IsSleeping());
+    leg->transform()->SetLocalPosition({0, -0.5f, 0}); // half a metre into the ground
+    FixedSteps(50);
+    EXPECT_NEAR(rb->transform()->position().y, 1.0f, 0.02f) << "pushed up until the leg stands on the ground";
+}
+
 } // namespace

@@ -228,6 +228,22 @@ TEST_F(WheelTest, KeepsSpinningInTheAirAndBrakesThere) {
     SetTorque(0, 1e6f);
     FixedSteps(1);
     EXPECT_EQ(wheels[0]->rpm(), 0.0f) << "stopped, not reversed";
+
+    // A default wheel (20 kg, 0.5 m: inertia ½·m·r² = 2.5 kg·m²) without spin damping:
+    // 50 N·m for 1 s spins it to 20 rad/s (190.99 rpm); a 25 N·m brake takes 10 rad/s off
+    // per second and stops at 0.
+    auto* loose = GameObject::Create("Spare", car->transform())->AddComponent<WheelCollider>();
+    loose->wheelDampingRate = 0;
+    loose->motorTorque = 50;
+    FixedSteps(50);
+    EXPECT_NEAR(loose->angularVelocity(), 20.0f, 1e-3f);
+    EXPECT_NEAR(loose->rpm(), 20.0f * 60.0f / (2 * Mathf::PI), 1e-2f);
+    loose->motorTorque = 0;
+    loose->brakeTorque = 25;
+    FixedSteps(50);
+    EXPECT_NEAR(loose->angularVelocity(), 10.0f, 1e-3f);
+    FixedSteps(100);
+    EXPECT_EQ(loose->angularVelocity(), 0.0f);
 }
 
 } // namespace
