@@ -10,6 +10,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/SpriteBorders.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMeshLabel.h"
 #include "engine/render/TrailRenderer.h"
@@ -37,6 +38,9 @@ void RegisterLoaders() {
         if (!tex) return nullptr;
         auto sprite = Sprite::Create(std::move(tex));
         sprite->SetName(path);
+        if (auto table = Resources::LoadRecord<SpriteBorders>("Sprites/SpriteBorders"))
+            for (const SpriteBorder& b : table->borders)
+                if (b.sprite == path) sprite->SetBorder(b.border);
         return sprite;
     });
     Resources::RegisterLoader<Texture>([](const std::string& path, std::string& error) -> std::shared_ptr<Texture> {
@@ -91,6 +95,8 @@ void RegisterRenderTypes() {
     r.Enum<OutlineMode>("OutlineMode", {{"OutlineAll", OutlineMode::OutlineAll},
                                         {"OutlineVisible", OutlineMode::OutlineVisible}});
 
+    r.Record<SpriteBorder>("SpriteBorder").Field("sprite", &SpriteBorder::sprite).Field("border", &SpriteBorder::border);
+    r.Record<SpriteBorders>("SpriteBorders").Field("borders", &SpriteBorders::borders);
     r.Record<Material>("Material")
         .Field("color", &Material::color)
         .Field("mainTexture", &Material::mainTexture)

@@ -93,6 +93,18 @@ TEST_F(SpriteResourceTest, SpritesLoadByResourcePath) {
     EXPECT_THAT(error, HasSubstr(root->path() + "/resources/Sprites/Nope.png"));
 }
 
+TEST_F(SpriteResourceTest, TheBorderTableGivesNamedSpritesTheirNineSliceBorder) {
+    std::ofstream(root->path() + "/resources/Sprites/SpriteBorders.json")
+        << R"({"borders": [{"sprite": "Sprites/Banner", "border": [1, 2, 3, 1]}]})";
+    Texture::Filled(4, 4, Color::white())->SavePng(root->path() + "/resources/Sprites/Plain.png");
+    auto banner = Resources::LoadAsset<Sprite>("Sprites/Banner");
+    ASSERT_TRUE(banner);
+    EXPECT_EQ(banner->border(), Vector4(1, 2, 3, 1));
+    auto plain = Resources::LoadAsset<Sprite>("Sprites/Plain");
+    ASSERT_TRUE(plain);
+    EXPECT_FALSE(plain->hasBorder()) << "sprites missing from the table have none";
+}
+
 TEST(SpriteTest, RectPivotAndTextureCoordinates) {
     auto tex = Texture::Filled(200, 100, Color::white());
     auto s = Sprite::Create(tex, Rect(50, 25, 100, 50), {0, 1}, 50, {4, 5, 6, 7});
