@@ -12,6 +12,7 @@
 #include "engine/core/TypeRegistry.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 
 namespace engine {
@@ -160,6 +161,8 @@ void Engine::Step(float unscaledDeltaTime) {
     RunHooks(EnginePhase::PlatformEvents);
 
     t.frameCount++;
+    // A clock that stepped back (or a bad value) gives a frame of no time, never negative time.
+    if (!(unscaledDeltaTime >= 0.0f) || !std::isfinite(unscaledDeltaTime)) unscaledDeltaTime = 0.0f;
     t.unscaledDeltaTime = unscaledDeltaTime;
     t.unscaledTime += unscaledDeltaTime;
     t.deltaTime = std::min(unscaledDeltaTime * t.timeScale, t.maximumDeltaTime);
@@ -280,7 +283,18 @@ void Engine::RunTaskWaits(bool stopping) {
     std::vector<size_t> ready;
     for (size_t i = 0; i < n; ++i) {
         auto& w = _taskWaits[i];
-        bool go = stopping || (w.predicate ? w.predicate() : now >= w.deadline);
+        bool go = stopping || now >= w.deadline;
+        if (!stopping && w.predicate) {
+            // A predicate that throws ends its wait (logged) rather than the frame.
+            go = true;
+            try {
+                go = w.predicate();
+            } catch (const std::exception& e) {
+                Debug::LogError(std::string("Exception in a task's wait condition: ") + e.what());
+            } catch (...) {
+                Debug::LogError("Unknown exception in a task's wait condition");
+            }
+        }
         if (go) ready.push_back(i);
     }
     if (ready.empty()) return;

@@ -113,8 +113,20 @@ bool RoutineScheduler::Ready(Entry& e, double time, double realtime, bool endOfF
     case K::NextFrame: return laterFrame;
     case K::Scaled: return laterFrame && time >= w.until;
     case K::Realtime: return laterFrame && realtime >= w.until;
-    case K::Until: return w.predicate && w.predicate();
-    case K::While: return !w.predicate || !w.predicate();
+    case K::Until:
+    case K::While: {
+        if (!w.predicate) return true;
+        // A condition that throws stops its routine (logged) rather than the frame.
+        try {
+            return w.predicate() == (w.kind == K::Until);
+        } catch (const std::exception& ex) {
+            Debug::LogError(std::string("Exception in a routine's wait condition: ") + ex.what());
+        } catch (...) {
+            Debug::LogError("Unknown exception in a routine's wait condition");
+        }
+        e.stopped = true;
+        return false;
+    }
     case K::EndOfFrame: return false;
     case K::Child: {
         Entry* child = FindEntry(w.child);

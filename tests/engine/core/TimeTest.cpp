@@ -4,6 +4,9 @@
 #include "engine/core/Task.h"
 #include "engine/core/TypeRegistry.h"
 
+#include <cmath>
+#include <stdexcept>
+
 using namespace engine;
 
 namespace {
@@ -63,6 +66,28 @@ TEST_F(TimeTest, FixedStepsFollowScaledTimeAndTheMaximumDelta) {
     EXPECT_EQ(Time::time(), t);
     EXPECT_NEAR(Time::unscaledTime() - u, 0.5f, 1e-4f);
     EXPECT_EQ(Time::deltaTime(), 0.0f);
+}
+
+TEST_F(TimeTest, BadClockValuesNeverPoisonTheClocks) {
+    // A NaN time scale or a frame whose real duration went negative (a clock stepped back)
+    // would leave scaled time NaN or running backwards for the rest of the run.
+    LogCapture log;
+    Counter* c = MakeCounter();
+    Step(1);
+    Time::SetTimeScale(std::nanf(""));
+    EXPECT_TRUE(log.Contains("timeScale", LogType::Error));
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+    Time::SetTimeScale(INFINITY);
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+    float t = Time::time();
+    engine->Step(-0.5f);
+    engine->Step(std::nanf(""));
+    EXPECT_EQ(Time::time(), t);
+    EXPECT_EQ(Time::deltaTime(), 0.0f);
+    int before = c->fixed;
+    Simulate(1.0f);
+    EXPECT_NEAR(Time::time() - t, 1.0f, 1e-3f);
+    EXPECT_EQ(c->fixed - before, 50);
 }
 
 TEST_F(TimeTest, InvokeRunsOnScaledTimeAndCancels) {
@@ -220,6 +245,30 @@ TEST_F(TimeTest, NestedRoutineRunsToItsEndBeforeTheOuterGoesOn) {
     EXPECT_EQ(log, (std::vector<std::string>{"outer", "inner"}));
     Simulate(0.6f);
     EXPECT_EQ(log, (std::vector<std::string>{"outer", "inner", "inner done", "outer done"}));
+}
+
+TEST_F(TimeTest, AThrowingWaitConditionEndsItsWaitNotTheFrame) {
+    LogCapture log;
+    Counter* c = MakeCounter();
+    bool routineWentOn = false;
+    c->StartCoroutine([](bool& wentOn) -> Routine {
+        co_await WaitUntil([]() -> bool { throw std::runtime_error("broken condition"); });
+        wentOn = true;
+    }(routineWentOn));
+    bool taskResult = true, taskDone = false;
+    auto task = [](bool& result, bool& done) -> Task<> {
+        result = co_await Tasks::WaitUntil([n = 0]() mutable -> bool {
+            if (++n > 1) throw std::runtime_error("broken task condition");
+            return false;
+        });
+        done = true;
+    }(taskResult, taskDone);
+    Step(3);
+    EXPECT_TRUE(log.Contains("broken condition", LogType::Error));
+    EXPECT_TRUE(log.Contains("broken task condition", LogType::Error));
+    EXPECT_FALSE(routineWentOn) << "the routine stops";
+    EXPECT_TRUE(taskDone) << "the task goes on";
+    EXPECT_EQ(c->updates, 3) << "the frames ran to their end";
 }
 
 Task<int> DelayedValue(std::vector<std::string>& log) {
