@@ -27,11 +27,8 @@ void SetVertexLayout() {
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(RenderVertex, color)));
 }
-} // namespace gl
 
-namespace {
-
-GLuint Compile(GLenum type, const char* src, std::string* error) {
+static GLuint Compile(GLenum type, const char* src, std::string* error) {
     GLuint s = glCreateShader(type);
     glShaderSource(s, 1, &src, nullptr);
     glCompileShader(s);
@@ -47,7 +44,7 @@ GLuint Compile(GLenum type, const char* src, std::string* error) {
     return s;
 }
 
-GLuint Link(const char* vs, const char* fs, std::string* error) {
+unsigned int LinkProgram(const char* vs, const char* fs, std::string* error) {
     GLuint v = Compile(GL_VERTEX_SHADER, vs, error);
     if (!v) return 0;
     GLuint f = Compile(GL_FRAGMENT_SHADER, fs, error);
@@ -72,6 +69,11 @@ GLuint Link(const char* vs, const char* fs, std::string* error) {
     }
     return p;
 }
+
+} // namespace gl
+
+namespace {
+
 
 // The 3×3 matrix that carries normals: the inverse transpose of the model's upper 3×3.
 void NormalMatrix(const Matrix4x4& model, float out[9]) {
@@ -154,7 +156,7 @@ struct GLBackend::Impl {
                               "\n#define LIGHTS " + std::to_string((key >> 4) & 7) + "\n";
         std::string fragment = defines + gl::kSurfaceFragment;
         std::string err;
-        sf.program = Link(gl::kSurfaceVertex, fragment.c_str(), &err);
+        sf.program = gl::LinkProgram(gl::kSurfaceVertex, fragment.c_str(), &err);
         if (!sf.program) {
             Debug::LogError("Render: the surface shader (variant " + std::to_string(key) + ") fails: " + err);
             if (error) *error = err;
@@ -274,9 +276,9 @@ bool GLBackend::Init(std::string* error) {
     // The most common variants now, so that a broken shader shows at start-up.
     for (int key : {SurfaceKey(true, false, 0, 0), SurfaceKey(false, true, 0, 0)})
         if (!g.GetSurface(key, error)) return false;
-    g.sky = Link(gl::kSkyVertex, gl::kSkyFragment, error);
+    g.sky = gl::LinkProgram(gl::kSkyVertex, gl::kSkyFragment, error);
     if (!g.sky) return false;
-    g.outline = Link(gl::kOutlineVertex, gl::kOutlineFragment, error);
+    g.outline = gl::LinkProgram(gl::kOutlineVertex, gl::kOutlineFragment, error);
     if (!g.outline) return false;
     auto U = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
     glGetIntegerv(GL_UNIFORM_BUFFER_OFFSET_ALIGNMENT, &g.uboAlignment);

@@ -1,5 +1,7 @@
 #include "engine/ui/UiRenderer.h"
 
+#include "engine/render/GLState.h"
+
 #include "engine/core/Log.h"
 #include "engine/render/Texture.h"
 
@@ -45,21 +47,6 @@ uint8_t ToByte(float c) {
     return uint8_t(std::lround(c * 255.0f));
 }
 
-GLuint Compile(GLenum type, const char* src) {
-    GLuint s = glCreateShader(type);
-    glShaderSource(s, 1, &src, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024];
-        glGetShaderInfoLog(s, sizeof log, nullptr, log);
-        Debug::LogError(std::string("UI: shader compilation failed: ") + log);
-        glDeleteShader(s);
-        return 0;
-    }
-    return s;
-}
 
 } // namespace
 
@@ -97,25 +84,10 @@ bool UiRenderer::EnsureObjects() {
     }
     if (_program) return true;
     if (_failed) return false;
-    GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader);
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
-    if (!vs || !fs) {
-        _failed = true;
-        return false;
-    }
-    GLuint p = glCreateProgram();
-    glAttachShader(p, vs);
-    glAttachShader(p, fs);
-    glLinkProgram(p);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(p, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[1024];
-        glGetProgramInfoLog(p, sizeof log, nullptr, log);
-        Debug::LogError(std::string("UI: shader link failed: ") + log);
-        glDeleteProgram(p);
+    std::string error;
+    GLuint p = gl::LinkProgram(kVertexShader, kFragmentShader, &error);
+    if (!p) {
+        Debug::LogError("UI: " + error);
         _failed = true;
         return false;
     }
