@@ -98,7 +98,18 @@ void RoutineScheduler::Resume(Entry& e) {
     ++_depth;
     e.handle.resume();
     --_depth;
-    if (e.handle.done()) e.done = true;
+    if (!e.handle.done()) return;
+    e.done = true;
+    // The routine waiting for this one goes on at once, in the same frame.
+    for (size_t i = 0; i < _entries.size(); ++i) {
+        Entry& p = *_entries[i];
+        if (p.stopped || p.done || !p.handle.promise().owner) continue;
+        const auto& w = p.handle.promise().wait;
+        if (w.kind == detail::RoutineWait::Kind::Child && w.child == e.id) {
+            Resume(p);
+            break;
+        }
+    }
 }
 
 bool RoutineScheduler::Ready(Entry& e, double time, double realtime, bool endOfFrame) {

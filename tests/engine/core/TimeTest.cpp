@@ -245,6 +245,19 @@ TEST_F(TimeTest, NestedRoutineRunsToItsEndBeforeTheOuterGoesOn) {
     EXPECT_EQ(log, (std::vector<std::string>{"outer", "inner"}));
     Simulate(0.6f);
     EXPECT_EQ(log, (std::vector<std::string>{"outer", "inner", "inner done", "outer done"}));
+
+    // The outer routine goes on in the frame its nested routine ends, not one frame later.
+    std::vector<int> frames;
+    c->StartCoroutine([](std::vector<int>& f) -> Routine {
+        co_await [](std::vector<int>& g) -> Routine {
+            co_await NextFrame();
+            g.push_back(Time::frameCount());
+        }(f);
+        f.push_back(Time::frameCount());
+    }(frames));
+    Step(3);
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(frames[0], frames[1]);
 }
 
 TEST_F(TimeTest, AThrowingWaitConditionEndsItsWaitNotTheFrame) {
