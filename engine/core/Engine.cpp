@@ -210,8 +210,11 @@ void Engine::RunSeconds(float seconds) {
 
 void Engine::Shutdown() {
     if (_shutDown) return;
-    for (MonoBehaviour* b : std::vector<MonoBehaviour*>(_behaviours))
-        if (b && b->gameObject()->activeInHierarchy()) SafeCall("OnApplicationQuit", [b] { b->OnApplicationQuit(); });
+    // By index over the live list: a callback may destroy behaviours (their slots empty, the
+    // list is only compacted at the end of a frame) or add new ones.
+    for (size_t i = 0; i < _behaviours.size(); ++i)
+        if (MonoBehaviour* b = _behaviours[i]; b && b->gameObject()->activeInHierarchy())
+            SafeCall("OnApplicationQuit", [b] { b->OnApplicationQuit(); });
     Application::SetPlaying(false);
     // Awaited waits end with false so that tasks can finish; a few rounds for chains.
     for (int round = 0; round < 64 && !_taskWaits.empty(); ++round) RunTaskWaits(true);
@@ -525,13 +528,15 @@ void Engine::CompactObjects() {
 }
 
 void Engine::SendApplicationFocus(bool focused) {
-    for (MonoBehaviour* b : std::vector<MonoBehaviour*>(_behaviours))
-        if (b && b->isActiveAndEnabled()) SafeCall("OnApplicationFocus", [b, focused] { b->OnApplicationFocus(focused); });
+    for (size_t i = 0; i < _behaviours.size(); ++i)
+        if (MonoBehaviour* b = _behaviours[i]; b && b->isActiveAndEnabled())
+            SafeCall("OnApplicationFocus", [b, focused] { b->OnApplicationFocus(focused); });
 }
 
 void Engine::SendApplicationPause(bool paused) {
-    for (MonoBehaviour* b : std::vector<MonoBehaviour*>(_behaviours))
-        if (b && b->isActiveAndEnabled()) SafeCall("OnApplicationPause", [b, paused] { b->OnApplicationPause(paused); });
+    for (size_t i = 0; i < _behaviours.size(); ++i)
+        if (MonoBehaviour* b = _behaviours[i]; b && b->isActiveAndEnabled())
+            SafeCall("OnApplicationPause", [b, paused] { b->OnApplicationPause(paused); });
 }
 
 } // namespace engine

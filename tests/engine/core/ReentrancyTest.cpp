@@ -158,4 +158,38 @@ TEST_F(ReentrancyTest, DestroyingTheParentFromAChildsOnDestroyRunsEachOnDestroyO
     EXPECT_EQ(std::count(log.begin(), log.end(), "D.OnDestroy"), 1);
 }
 
+/// Destroys its victim from the application callbacks.
+class Quitter : public MonoBehaviour {
+public:
+    Ref<GameObject> victim;
+    int calls = 0;
+    void OnApplicationFocus(bool) override { Strike(); }
+    void OnApplicationQuit() override { Strike(); }
+
+private:
+    void Strike() {
+        ++calls;
+        if (GameObject* v = victim.get()) Object::DestroyImmediate(v);
+    }
+};
+
+TEST_F(ReentrancyTest, ApplicationCallbacksSkipBehavioursThatAnEarlierOneDestroyed) {
+    // Each application-wide callback walks every behaviour; one destroyed by an earlier
+    // callback of the same walk must be skipped, not called (the sanitizer build sees it).
+    for (bool quit : {false, true}) {
+        SCOPED_TRACE(quit ? "OnApplicationQuit" : "OnApplicationFocus");
+        auto* first = GameObject::Create("First")->AddComponent<Quitter>();
+        auto* second = GameObject::Create("Second")->AddComponent<Quitter>();
+        first->victim = Ref<GameObject>(second->gameObject());
+        Ref<Quitter> secondRef(second);
+        if (quit) engine->Shutdown();
+        else engine->SendApplicationFocus(true);
+        EXPECT_FALSE(secondRef);
+        if (!quit) {
+            EXPECT_EQ(first->calls, 1);
+            Object::DestroyImmediate(first->gameObject());
+        }
+    }
+}
+
 } // namespace
