@@ -116,7 +116,7 @@ TEST_F(ReentrancyTest, ChildrenAreActiveInTheHierarchyWhenTheirParentWakes) {
     EXPECT_NE(seenInAwake, nullptr);
     EXPECT_NE(seenInEnable, nullptr);
 
-    // The same on a later activation, and the child has not woken yet when the parent does.
+    // The same on a later activation.
     seenInEnable = nullptr;
     root->SetActive(false);
     EXPECT_FALSE(child->activeInHierarchy());
