@@ -56,7 +56,8 @@ float FreeDistance(Vector3 nose, Vector3 dir, Vector3 side, const Transform* car
 struct Bot {
     bool forward = false, brake = false, left = false, right = false;
     bool arrived = false;
-    const void* level = nullptr;
+    /// Instance id of the level the bot is driving (a new level starts a new drive).
+    int level = 0;
     /// Side it passes an obstacle on (-1 left, +1 right, 0 none), kept until the way is clear.
     int avoidSide = 0;
     /// Seconds it has been pushing without moving, and seconds left of backing out.
@@ -76,8 +77,8 @@ struct Bot {
             Apply(false, false, false, false);
             return;
         }
-        if (props != level) {
-            level = props;
+        if (props->GetInstanceID() != level) {
+            level = props->GetInstanceID();
             arrived = false;
         }
         Transform* t = car->transform();
