@@ -27,6 +27,11 @@ function(cc_test name)
   set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT}
     ENVIRONMENT "${env}"
     LABELS "${ARG_LABELS}")
+  if("window" IN_LIST ARG_LABELS)
+    # Window tests start virtual X servers; one at a time, so that two never race for a
+    # display number.
+    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK x-display)
+  endif()
 endfunction()
 
 # cc_benchmark(<name> SOURCES ... [DEPS ...])
