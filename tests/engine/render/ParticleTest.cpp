@@ -27,6 +27,19 @@ protected:
     }
 };
 
+// A narrow jet along +Z at 10 m/s whose particles collide with layer 4 and die on a hit (the
+// fire truck's water jet in small).
+void AimStraight(ParticleSystem* jet, float rate) {
+    jet->shapeAngle = 0;
+    jet->shapeRadius = 0;
+    jet->startSpeed = 10;
+    jet->startLifetime = 2;
+    jet->emissionRate = rate;
+    jet->collision = true;
+    jet->collidesWith = 1 << 4;
+    jet->lifetimeLoss = 1;
+}
+
 TEST_F(ParticleTest, EmitsByRateAndBursts) {
     ParticleSystem* ps = Make();
     ps->emissionRate = 30;
@@ -178,14 +191,7 @@ TEST_F(ParticleTest, CollisionsReachBothSides) {
     });
     ParticleSystem* jet = Make("Jet");
     auto* jetEar = jet->gameObject()->AddComponent<CollisionRecorder>();
-    jet->shapeAngle = 0;
-    jet->shapeRadius = 0;
-    jet->startSpeed = 10;
-    jet->startLifetime = 2;
-    jet->emissionRate = 20;
-    jet->collision = true;
-    jet->collidesWith = 1 << 4;
-    jet->lifetimeLoss = 1;
+    AimStraight(jet, 20);
     Simulate(1.0f);
     EXPECT_EQ(queriedMask, 1 << 4);
     ASSERT_FALSE(jetEar->hits.empty());
@@ -207,10 +213,8 @@ TEST_F(ParticleTest, CollisionsReachBothSides) {
     // The jet's behaviour puts the fire out on the first message: the fire's behaviours are
     // not called on a destroyed object.
     jetEar->destroyOnHit = true;
-    size_t fireHeard = fireEar->hits.size();
     Simulate(0.2f);
     EXPECT_FALSE(wall);
-    (void)fireHeard;
     jet->collision = false;
     size_t heard = jetEar->hits.size();
     Simulate(0.3f);
@@ -234,14 +238,7 @@ TEST_F(ParticleTest, CollidesWithPhysicsCollidersOfItsMask) {
     CollisionRecorder* fire = wall("Fire", 3.0f, 4, false);
     ParticleSystem* jet = Make("Jet");
     auto* jetEar = jet->gameObject()->AddComponent<CollisionRecorder>();
-    jet->shapeAngle = 0;
-    jet->shapeRadius = 0;
-    jet->startSpeed = 10;
-    jet->startLifetime = 2;
-    jet->emissionRate = 30;
-    jet->collision = true;
-    jet->collidesWith = 1 << 4;
-    jet->lifetimeLoss = 1;
+    AimStraight(jet, 30);
     Simulate(1.0f);
     ASSERT_FALSE(jetEar->hits.empty());
     for (const std::string& h : jetEar->hits) EXPECT_EQ(h, "Fire");
