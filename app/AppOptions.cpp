@@ -8,8 +8,10 @@
 namespace cockpit {
 
 std::string DefaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/cockpit-city";
-    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/cockpit-city";
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::string(xdg) + "/cockpit-city";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.local/share/cockpit-city";
     return "./cockpit-city-data";
 }
 

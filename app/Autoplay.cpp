@@ -47,7 +47,8 @@ float FreeDistance(Vector3 nose, Vector3 dir, Vector3 side, const Transform* car
     float best = kLookAhead;
     for (float offset : {-kHalfWidth, 0.0f, kHalfWidth})
         for (const RaycastHit& hit : Physics::RaycastAll(nose + side * offset, dir, kLookAhead)) {
-            if (!hit.collider || hit.collider->isTrigger || hit.collider->transform()->IsChildOf(car)) continue;
+            if (!hit.collider || hit.collider->isTrigger || hit.collider->transform()->IsChildOf(car))
+                continue;
             best = Mathf::Min(best, hit.distance);
         }
     return best;
@@ -66,8 +67,10 @@ struct Bot {
     static void Set(KeyCode key, bool& held, bool want) {
         if (held == want) return;
         held = want;
-        if (want) ScriptedInput::PressKey(key);
-        else ScriptedInput::ReleaseKey(key);
+        if (want)
+            ScriptedInput::PressKey(key);
+        else
+            ScriptedInput::ReleaseKey(key);
     }
 
     void Drive() {

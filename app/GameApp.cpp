@@ -51,7 +51,8 @@ int RunGame(const AppOptions& o) {
     modules.height = o.height;
     modules.screenshotPath = o.screenshot;
     if (!InstallModules(engine, modules)) {
-        std::fprintf(stderr, "cockpit-city: cannot open a window (see the log); --headless runs without one\n");
+        std::fprintf(stderr,
+                     "cockpit-city: cannot open a window (see the log); --headless runs without one\n");
         return 1;
     }
 

@@ -28,12 +28,14 @@ void BM_HeadlessFrames(benchmark::State& state) {
     const int objects = int(state.range(0));
     for (int i = 0; i < objects; ++i) {
         GameObject* go = GameObject::Create("Obj");
-        for (int k = 0; k < 3; ++k) go->AddComponent<Spinner>();
+        for (int k = 0; k < 3; ++k)
+            go->AddComponent<Spinner>();
     }
     engine.Step(engine.config().headlessStep);
     // At 60 fps with 0.02 s physics steps there are 5 fixed steps per 6 frames, so a frame
     // makes (5/6 + 1 + 1) callbacks per behaviour on average.
-    for (auto _ : state) engine.Step(engine.config().headlessStep);
+    for (auto _ : state)
+        engine.Step(engine.config().headlessStep);
     double callbacksPerFrame = objects * 3 * (5.0 / 6.0 + 2.0);
     // Seconds per callback (printed with an SI prefix: 6n = 6 ns).
     state.counters["per_callback"] = benchmark::Counter(

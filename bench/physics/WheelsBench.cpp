@@ -28,7 +28,9 @@ constexpr float kDt = 0.02f;
 constexpr float kWheelX = 0.8f, kWheelZ = 1.35f, kMountY = 0.45f, kRadius = 0.34f, kTravel = 0.25f;
 constexpr float kMass = 1200.0f, kSpring = 45000.0f, kDamper = 4500.0f, kTorque = 300.0f, kSteer = 15.0f;
 
-engine::Vector3 CarStart(int i) { return {float(i % 6) * 12.0f, 0.1f, float(i / 6) * 12.0f}; }
+engine::Vector3 CarStart(int i) {
+    return {float(i % 6) * 12.0f, 0.1f, float(i / 6) * 12.0f};
+}
 
 // ---- ours ----
 
@@ -56,7 +58,8 @@ struct OurScene {
             rb->centerOfMass = {0, 0.35f, 0.05f};
             for (int w = 0; w < 4; ++w) {
                 auto* go = engine::GameObject::Create("Wheel", car->transform());
-                go->transform()->SetLocalPosition({w % 2 ? kWheelX : -kWheelX, kMountY, w < 2 ? kWheelZ : -kWheelZ});
+                go->transform()->SetLocalPosition(
+                    {w % 2 ? kWheelX : -kWheelX, kMountY, w < 2 ? kWheelZ : -kWheelZ});
                 auto* wc = go->AddComponent<engine::WheelCollider>();
                 wc->radius = kRadius;
                 wc->suspensionDistance = kTravel;
@@ -66,7 +69,8 @@ struct OurScene {
                 if (w < 2) wc->steerAngle = kSteer;
             }
         }
-        for (int i = 0; i < 50; ++i) Step(); // settle and get going
+        for (int i = 0; i < 50; ++i)
+            Step(); // settle and get going
     }
     void Step() { engine->Step(kDt); }
 };
@@ -123,13 +127,16 @@ struct BulletScene {
         const btVector3 com(0, 0.35f, 0.05f);
         for (int i = 0; i < kCars; ++i) {
             auto shape = std::make_unique<btCompoundShape>(false);
-            shape->addChildShape(btTransform(btQuaternion::getIdentity(), btVector3(0, 0.6f, 0) - com), &bodyShape);
-            shape->addChildShape(btTransform(btQuaternion::getIdentity(), btVector3(0, 1.15f, -0.35f) - com), &cabinShape);
+            shape->addChildShape(btTransform(btQuaternion::getIdentity(), btVector3(0, 0.6f, 0) - com),
+                                 &bodyShape);
+            shape->addChildShape(btTransform(btQuaternion::getIdentity(), btVector3(0, 1.15f, -0.35f) - com),
+                                 &cabinShape);
             btVector3 inertia;
             shape->calculateLocalInertia(kMass, inertia);
             engine::Vector3 p = CarStart(i);
             btRigidBody::btRigidBodyConstructionInfo info(kMass, nullptr, shape.get(), inertia);
-            info.m_startWorldTransform = btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z) + com);
+            info.m_startWorldTransform =
+                btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z) + com);
             auto body = std::make_unique<btRigidBody>(info);
             body->setActivationState(DISABLE_DEACTIVATION);
             world.addRigidBody(body.get());
@@ -146,7 +153,8 @@ struct BulletScene {
             vehicle->setCoordinateSystem(0, 1, 2);
             for (int w = 0; w < 4; ++w) {
                 btVector3 mount(w % 2 ? kWheelX : -kWheelX, kMountY, w < 2 ? kWheelZ : -kWheelZ);
-                vehicle->addWheel(mount - com, btVector3(0, -1, 0), btVector3(-1, 0, 0), kTravel, kRadius, tuning, w < 2);
+                vehicle->addWheel(mount - com, btVector3(0, -1, 0), btVector3(-1, 0, 0), kTravel, kRadius,
+                                  tuning, w < 2);
             }
             for (int w = 0; w < 4; ++w) {
                 // Bullet's engine force is a force at the contact; ours is a torque on the wheel.
@@ -159,11 +167,14 @@ struct BulletScene {
             raycasters.push_back(std::move(raycaster));
             vehicles.push_back(std::move(vehicle));
         }
-        for (int i = 0; i < 50; ++i) Step();
+        for (int i = 0; i < 50; ++i)
+            Step();
     }
     ~BulletScene() {
-        for (auto& v : vehicles) world.removeAction(v.get());
-        for (auto& b : bodies) world.removeRigidBody(b.get());
+        for (auto& v : vehicles)
+            world.removeAction(v.get());
+        for (auto& b : bodies)
+            world.removeRigidBody(b.get());
         world.removeRigidBody(&ground);
     }
     void Step() { world.stepSimulation(kDt, 0, kDt); }
@@ -173,7 +184,8 @@ double g_ours = 0, g_bullet = 0;
 
 void BM_OurWheelColliders(benchmark::State& state) {
     OurScene scene;
-    for (auto _ : state) scene.Step();
+    for (auto _ : state)
+        scene.Step();
     // Both scenes must be doing the same work: cars upright on their wheels, driving.
     float speed = 0, height = 0;
     for (engine::Rigidbody* rb : engine::GameObject::FindObjectsOfType<engine::Rigidbody>()) {
@@ -187,7 +199,8 @@ BENCHMARK(BM_OurWheelColliders)->Iterations(kSteps)->Unit(benchmark::kMicrosecon
 
 void BM_BulletRaycastVehicle(benchmark::State& state) {
     BulletScene scene;
-    for (auto _ : state) scene.Step();
+    for (auto _ : state)
+        scene.Step();
     float speed = 0, height = 0;
     for (auto& b : scene.bodies) {
         speed += float(b->getLinearVelocity().length()) / kCars;
@@ -204,8 +217,10 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs) {
             double perStep = r.GetAdjustedRealTime(); // in the run's unit (µs)
-            if (r.benchmark_name().find("Our") != std::string::npos) g_ours = perStep;
-            else g_bullet = perStep;
+            if (r.benchmark_name().find("Our") != std::string::npos)
+                g_ours = perStep;
+            else
+                g_bullet = perStep;
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -219,7 +234,7 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     if (g_ours > 0 && g_bullet > 0)
-        std::printf("%d cars, one fixed step: ours %.1f us, btRaycastVehicle %.1f us, ratio %.2f\n", kCars, g_ours,
-                    g_bullet, g_ours / g_bullet);
+        std::printf("%d cars, one fixed step: ours %.1f us, btRaycastVehicle %.1f us, ratio %.2f\n", kCars,
+                    g_ours, g_bullet, g_ours / g_bullet);
     return 0;
 }

@@ -76,7 +76,8 @@ void BuildScene() {
         go->transform()->SetLocalScale({0.8f, i % 3 == 2 ? 0.4f : 0.8f, 0.8f});
         go->transform()->SetEulerAngles({0, float(i * 17 % 90), 0});
         float h = float(i % 7) / 7.0f;
-        go->GetComponent<MeshRenderer>()->material.color = {0.3f + 0.7f * h, 0.9f - 0.6f * h, 0.4f + 0.3f * (i % 2), 1};
+        go->GetComponent<MeshRenderer>()->material.color = {0.3f + 0.7f * h, 0.9f - 0.6f * h,
+                                                            0.4f + 0.3f * (i % 2), 1};
     }
 
     GameObject* jet = GameObject::Create("Jet");
@@ -117,7 +118,8 @@ void RunFrames(benchmark::State& state, bool headless) {
     QualitySettings::SetVSyncCount(0);
     Application::SetTargetFrameRate(-1);
     BuildScene();
-    for (int i = 0; i < 60; ++i) engine.Step(1.0f / 60.0f);
+    for (int i = 0; i < 60; ++i)
+        engine.Step(1.0f / 60.0f);
 
     // CPU time of every thread of the process (llvmpipe rasterises on worker threads): a
     // figure that a busy machine disturbs less than the wall clock.
@@ -132,7 +134,8 @@ void RunFrames(benchmark::State& state, bool headless) {
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
         engine.Step(1.0f / 60.0f);
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
     double cpuPerFrame = ms.empty() ? 0.0 : (processCpuMs() - cpu0) / double(ms.size());
     std::sort(ms.begin(), ms.end());
@@ -145,8 +148,12 @@ void RunFrames(benchmark::State& state, bool headless) {
     engine.Shutdown();
 }
 
-void BM_WindowFrame(benchmark::State& state) { RunFrames(state, false); }
-void BM_HeadlessFrame(benchmark::State& state) { RunFrames(state, true); }
+void BM_WindowFrame(benchmark::State& state) {
+    RunFrames(state, false);
+}
+void BM_HeadlessFrame(benchmark::State& state) {
+    RunFrames(state, true);
+}
 
 BENCHMARK(BM_WindowFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_HeadlessFrame)->Unit(benchmark::kMillisecond)->MinTime(1.0);
@@ -158,12 +165,14 @@ int main(int argc, char** argv) {
     if ((!display || !*display) && !std::getenv("CC_BENCH_UNDER_XVFB")) {
         setenv("CC_BENCH_UNDER_XVFB", "1", 1);
         setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
-        std::vector<char*> args = {const_cast<char*>("xvfb-run"), const_cast<char*>("-a"), const_cast<char*>("-s"),
-                                   const_cast<char*>("-screen 0 1280x1024x24")};
-        for (int i = 0; i < argc; ++i) args.push_back(argv[i]);
+        std::vector<char*> args = {const_cast<char*>("xvfb-run"), const_cast<char*>("-a"),
+                                   const_cast<char*>("-s"), const_cast<char*>("-screen 0 1280x1024x24")};
+        for (int i = 0; i < argc; ++i)
+            args.push_back(argv[i]);
         args.push_back(nullptr);
         execvp("xvfb-run", args.data());
-        std::fprintf(stderr, "bench_render: no display and xvfb-run cannot be started; measuring headless only\n");
+        std::fprintf(stderr,
+                     "bench_render: no display and xvfb-run cannot be started; measuring headless only\n");
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -56,14 +56,19 @@ void Register() {
 // An object tree of `count` objects: groups of ten under each root child, every object with
 // a Part whose references point at other objects of the tree.
 std::string ObjectJson(int id, int count, int firstId) {
-    std::string s = "{\"id\": " + std::to_string(id) + ", \"name\": \"Part" + std::to_string(id) +
-                    "\", \"transform\": {\"position\": [" + std::to_string(id % 7) + ", 0, " + std::to_string(id % 5) +
-                    "], \"rotation\": [0, " + std::to_string(id % 360) + ", 0]}, \"components\": [{\"type\": \"Part\", "
-                    "\"fields\": {\"index\": " + std::to_string(id) + ", \"mass\": 2.5, \"label\": \"p\", "
-                    "\"offset\": [1, 2, 3], \"tint\": \"#FF8800\", \"link\": {\"ref\": " + std::to_string(firstId) +
-                    "}, \"next\": {\"ref\": " + std::to_string(firstId + (id - firstId + 1) % count) +
-                    ", \"component\": \"Part\"}, \"weights\": [0.5, 1.5], \"onHit\": [{\"target\": {\"ref\": " +
-                    std::to_string(firstId) + "}, \"component\": \"Part\", \"method\": \"Hit\"}]}}]";
+    std::string s =
+        "{\"id\": " + std::to_string(id) + ", \"name\": \"Part" + std::to_string(id) +
+        "\", \"transform\": {\"position\": [" + std::to_string(id % 7) + ", 0, " + std::to_string(id % 5) +
+        "], \"rotation\": [0, " + std::to_string(id % 360) +
+        ", 0]}, \"components\": [{\"type\": \"Part\", "
+        "\"fields\": {\"index\": " +
+        std::to_string(id) +
+        ", \"mass\": 2.5, \"label\": \"p\", "
+        "\"offset\": [1, 2, 3], \"tint\": \"#FF8800\", \"link\": {\"ref\": " +
+        std::to_string(firstId) +
+        "}, \"next\": {\"ref\": " + std::to_string(firstId + (id - firstId + 1) % count) +
+        ", \"component\": \"Part\"}, \"weights\": [0.5, 1.5], \"onHit\": [{\"target\": {\"ref\": " +
+        std::to_string(firstId) + "}, \"component\": \"Part\", \"method\": \"Hit\"}]}}]";
     return s;
 }
 
@@ -76,7 +81,8 @@ std::string TreeJson(int count, int firstId) {
         firstGroup = false;
         s += ObjectJson(id, count, firstId) + ", \"children\": [";
         int group = id++;
-        for (int k = 0; k < 9 && id < firstId + count; ++k, ++id) s += (k ? ", " : "") + ObjectJson(id, count, firstId) + "}";
+        for (int k = 0; k < 9 && id < firstId + count; ++k, ++id)
+            s += (k ? ", " : "") + ObjectJson(id, count, firstId) + "}";
         s += "]}";
         (void)group;
     }
@@ -90,11 +96,13 @@ struct Fixture {
     Fixture() {
         Register();
         Debug::SetStderr(false);
-        root = std::filesystem::temp_directory_path() / ("cc-scene-bench-" + std::to_string(std::random_device{}()));
+        root = std::filesystem::temp_directory_path() /
+               ("cc-scene-bench-" + std::to_string(std::random_device{}()));
         std::filesystem::create_directories(root / "scenes");
         std::ofstream(root / "scenes/build.json") << R"({"scenes": [{"buildIndex": 0, "file": "Big.json"}]})";
         std::string scene = "{\"objects\": [";
-        for (int r = 0; r < 4; ++r) scene += (r ? ", " : "") + TreeJson(500, 1 + r * 500);
+        for (int r = 0; r < 4; ++r)
+            scene += (r ? ", " : "") + TreeJson(500, 1 + r * 500);
         std::ofstream(root / "scenes/Big.json") << scene << "]}";
         EngineConfig config;
         config.assetRoots = {root.string()};

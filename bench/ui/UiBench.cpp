@@ -92,9 +92,12 @@ void BM_UiFrame(benchmark::State& state) {
         // The pointer presses, drags across the cards and releases, over and over.
         int phase = frame % 60;
         Vector2 p(40.0f + float(phase) * 7.5f, 100.0f + float(phase) * 12.0f);
-        if (phase == 0) ScriptedInput::PointerDown(p);
-        else if (phase == 59) ScriptedInput::PointerUp(p);
-        else ScriptedInput::PointerMove(p);
+        if (phase == 0)
+            ScriptedInput::PointerDown(p);
+        else if (phase == 59)
+            ScriptedInput::PointerUp(p);
+        else
+            ScriptedInput::PointerMove(p);
         f.engine->RunFrames(1);
         ++frame;
     }

@@ -9,7 +9,7 @@ namespace {
 // Set when the engine that the live record was loaded under shuts down: the next access in a
 // new run (another engine in the same process) loads the file again.
 bool g_stale = false;
-}
+} // namespace
 
 SaveData::SaveData(const SaveData& data)
     : Music(data.Music), SFX(data.SFX), Haptic(data.Haptic), Level(data.Level), LevelCycle(data.LevelCycle),
@@ -47,9 +47,13 @@ SaveData& SaveData::Instance() {
     return *slot;
 }
 
-SaveData* SaveData::Peek() { return Slot().get(); }
+SaveData* SaveData::Peek() {
+    return Slot().get();
+}
 
-SaveData SaveData::CreateSaveObject() const { return SaveData(Instance()); }
+SaveData SaveData::CreateSaveObject() const {
+    return SaveData(Instance());
+}
 
 void SaveData::Reset() {
     // In place, so that references to the live record stay valid.

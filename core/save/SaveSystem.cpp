@@ -22,7 +22,8 @@ void EnsureRegistered() {
 // overwritten, so that it can be inspected or recovered by hand; the game goes on from the
 // defaults.
 void KeepCorruptFile(const std::string& path, const std::string& reason) {
-    std::string aside = engine::FileUtil::Join(engine::Application::persistentDataPath(), SaveSystem::kCorruptFileName);
+    std::string aside =
+        engine::FileUtil::Join(engine::Application::persistentDataPath(), SaveSystem::kCorruptFileName);
     engine::Debug::LogWarning("Save file " + path + " is unreadable (" + reason + "); kept as " + aside +
                               ", starting from the defaults");
     if (!engine::FileUtil::Move(path, aside)) {

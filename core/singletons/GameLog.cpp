@@ -16,9 +16,16 @@ void Show(engine::LogType type, std::string_view message) {
 
 void GameLog::InitMessage(std::type_index type) {
     if (!GameData::Instance().InitLogs()) return;
-    engine::Debug::Log(std::string(kInitPrefix) + Quellin::Core::Singletons::ShortTypeName(type) + " Initialized!");
+    engine::Debug::Log(std::string(kInitPrefix) + Quellin::Core::Singletons::ShortTypeName(type) +
+                       " Initialized!");
 }
 
-void GameLog::ShowMessage(std::string_view message) { Show(engine::LogType::Info, message); }
-void GameLog::ShowWarning(std::string_view message) { Show(engine::LogType::Warning, message); }
-void GameLog::ShowError(std::string_view message) { Show(engine::LogType::Error, message); }
+void GameLog::ShowMessage(std::string_view message) {
+    Show(engine::LogType::Info, message);
+}
+void GameLog::ShowWarning(std::string_view message) {
+    Show(engine::LogType::Warning, message);
+}
+void GameLog::ShowError(std::string_view message) {
+    Show(engine::LogType::Error, message);
+}

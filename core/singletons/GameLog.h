@@ -11,10 +11,7 @@ public:
     static constexpr const char* kMessagePrefix = "<b><color=#22a7f0>Game Log : </color></b>";
 
     /// Logs "<prefix>T Initialized!" at info level when GameData's InitLogs is on.
-    template <class T>
-    static void InitMessage() {
-        InitMessage(typeid(T));
-    }
+    template <class T> static void InitMessage() { InitMessage(typeid(T)); }
     static void InitMessage(std::type_index type);
 
     /// message at info, warning or error level, when GameData's EnableLogs is on.

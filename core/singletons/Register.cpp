@@ -16,7 +16,8 @@ void RegisterSingletonTypes() {
     r.Record<SingletonEntry>("Singleton")
         .Field("_singletonBase", &SingletonEntry::_singletonBase)
         .Field("_initialize", &SingletonEntry::_initialize);
-    r.Component<Initializer, engine::MonoBehaviour>("Initializer").Field("_singletons", &Initializer::_singletons);
+    r.Component<Initializer, engine::MonoBehaviour>("Initializer")
+        .Field("_singletons", &Initializer::_singletons);
     r.Component<GameManager, SingletonBase>("GameManager");
     r.Record<GameData>("GameData")
         .Field("_initializeLogs", &GameData::_initializeLogs)

@@ -18,6 +18,8 @@ int CurrentRunEpoch() {
     return g_epoch;
 }
 
-bool IsStaleEpoch(int epoch) { return epoch != g_epoch && engine::Application::isPlaying(); }
+bool IsStaleEpoch(int epoch) {
+    return epoch != g_epoch && engine::Application::isPlaying();
+}
 
 } // namespace Quellin::Core::Singletons

@@ -24,8 +24,7 @@
 
 namespace Quellin::Core::Singletons {
 
-template <class T>
-class Singleton : public SingletonBase {
+template <class T> class Singleton : public SingletonBase {
 public:
     /// The registered instance, or nullptr (none registered yet, or it was destroyed).
     static T* Instance() { return Registered().get(); }

@@ -15,8 +15,7 @@
 
 namespace Quellin::Core::Singletons {
 
-template <class T>
-class SingletonScriptableObject {
+template <class T> class SingletonScriptableObject {
 public:
     /// Where such assets are authored in the project and their file extension. Loading at run
     /// time uses only the type name.
@@ -28,7 +27,8 @@ public:
         if (_instance && IsStaleEpoch(_epoch)) _instance.reset();
         if (!_instance) {
             _epoch = CurrentRunEpoch();
-            if (engine::Engine::Exists()) _instance = engine::Resources::LoadRecord<T>(ShortTypeName(typeid(T)));
+            if (engine::Engine::Exists())
+                _instance = engine::Resources::LoadRecord<T>(ShortTypeName(typeid(T)));
             if (!_instance) _instance = std::make_shared<T>();
         }
         return *_instance;

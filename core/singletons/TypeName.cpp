@@ -2,8 +2,8 @@
 
 #include "engine/core/TypeRegistry.h"
 
-#include <cxxabi.h>
 #include <cstdlib>
+#include <cxxabi.h>
 #include <memory>
 
 namespace Quellin::Core::Singletons {
@@ -11,8 +11,8 @@ namespace Quellin::Core::Singletons {
 std::string ShortTypeName(std::type_index type) {
     if (const engine::TypeInfo* info = engine::TypeRegistry::Instance().Find(type)) return info->name;
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
-                                                     std::free);
+    std::unique_ptr<char, void (*)(void*)> demangled(
+        abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
     std::string name = status == 0 && demangled ? demangled.get() : type.name();
     // Drop template arguments, then namespaces.
     if (auto lt = name.find('<'); lt != std::string::npos) name.erase(lt);

@@ -8,15 +8,11 @@ class ListUtility {
 public:
     ListUtility() = delete;
 
-    template <class T>
-    static T First(const std::vector<T>& list) {
+    template <class T> static T First(const std::vector<T>& list) {
         return list.empty() ? T{} : list.front();
     }
 
-    template <class T>
-    static T Last(const std::vector<T>& list) {
-        return list.empty() ? T{} : list.back();
-    }
+    template <class T> static T Last(const std::vector<T>& list) { return list.empty() ? T{} : list.back(); }
 };
 
 namespace Quellin::Utils {

@@ -36,7 +36,9 @@ void TransformUtility::SetActive(Transform* Target, bool Toggle) {
     if (Target) Target->gameObject()->SetActive(Toggle);
 }
 
-void TransformUtility::ResetGlobalPos(Transform* Target) { SetWhole(Target, &Transform::SetPosition, Vector3::zero()); }
+void TransformUtility::ResetGlobalPos(Transform* Target) {
+    SetWhole(Target, &Transform::SetPosition, Vector3::zero());
+}
 
 void TransformUtility::SetGlobalPosXZ(Transform* target, Transform* targetPos) {
     if (!target || !targetPos) return;
@@ -119,7 +121,9 @@ void TransformUtility::SetOnlyLocalEulerZ(Transform* Target, float RotZ) {
     SetOnly(Target, &Transform::SetLocalEulerAngles, 2, RotZ);
 }
 
-void TransformUtility::ResetScale(Transform* Target) { SetWhole(Target, &Transform::SetLocalScale, Vector3::one()); }
+void TransformUtility::ResetScale(Transform* Target) {
+    SetWhole(Target, &Transform::SetLocalScale, Vector3::one());
+}
 
 void TransformUtility::SetScale(Transform* Target, float X, float Y, float Z) {
     SetWhole(Target, &Transform::SetLocalScale, {X, Y, Z});

@@ -12,10 +12,18 @@ void SetObjectActive(engine::Component* c, bool value) {
 }
 } // namespace
 
-void UI_Utility::SetActive(engine::SpriteRenderer* spriteRenderer, bool value) { SetObjectActive(spriteRenderer, value); }
-void UI_Utility::SetActive(engine::Image* image, bool value) { SetObjectActive(image, value); }
-void UI_Utility::SetActive(engine::Button* button, bool value) { SetObjectActive(button, value); }
-void UI_Utility::SetActive(engine::Text* text, bool value) { SetObjectActive(text, value); }
+void UI_Utility::SetActive(engine::SpriteRenderer* spriteRenderer, bool value) {
+    SetObjectActive(spriteRenderer, value);
+}
+void UI_Utility::SetActive(engine::Image* image, bool value) {
+    SetObjectActive(image, value);
+}
+void UI_Utility::SetActive(engine::Button* button, bool value) {
+    SetObjectActive(button, value);
+}
+void UI_Utility::SetActive(engine::Text* text, bool value) {
+    SetObjectActive(text, value);
+}
 
 void UI_Utility::SetAlpha(engine::Image* image, float value) {
     if (!image) return;

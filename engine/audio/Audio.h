@@ -39,11 +39,11 @@ public:
 
     /// One Play or PlayOneShot, for tests and the debug console.
     struct PlayRecord {
-        std::string source; ///< the source's object name
-        std::string clip;   ///< the clip's name
+        std::string source;  ///< the source's object name
+        std::string clip;    ///< the clip's name
         float volume = 1.0f; ///< source volume times the one-shot scale
         bool oneShot = false;
-        int frame = 0;      ///< Time::frameCount() when it started
+        int frame = 0; ///< Time::frameCount() when it started
     };
     /// The most recent plays (up to 256), oldest first.
     static std::vector<PlayRecord> playLog();

@@ -27,10 +27,12 @@ std::map<std::string, std::weak_ptr<AudioClip>, std::less<>>& Cache() {
 
 } // namespace
 
-std::shared_ptr<AudioClip> AudioClip::Create(std::string name, std::vector<float> samples, int channels, int frequency) {
+std::shared_ptr<AudioClip> AudioClip::Create(std::string name, std::vector<float> samples, int channels,
+                                             int frequency) {
     ENGINE_ASSERT(channels == 1 || channels == 2, "AudioClip::Create: channels must be 1 or 2");
     ENGINE_ASSERT(frequency > 0, "AudioClip::Create: frequency must be positive");
-    ENGINE_ASSERT(samples.size() % size_t(channels) == 0, "AudioClip::Create: samples must hold whole frames");
+    ENGINE_ASSERT(samples.size() % size_t(channels) == 0,
+                  "AudioClip::Create: samples must hold whole frames");
     std::shared_ptr<AudioClip> clip(new AudioClip());
     clip->_name = std::move(name);
     clip->_channels = channels;
@@ -44,8 +46,10 @@ std::shared_ptr<AudioClip> AudioClip::Create(std::string name, std::vector<float
 std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& path, std::string* error) {
     auto fail = [&](const std::string& message) -> std::shared_ptr<AudioClip> {
         std::string text = "Cannot load audio clip " + path + ": " + message;
-        if (error) *error = text;
-        else Debug::LogError(text);
+        if (error)
+            *error = text;
+        else
+            Debug::LogError(text);
         return nullptr;
     };
     if (!FileUtil::Exists(path)) return fail("the file does not exist");
@@ -66,10 +70,12 @@ std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& path, std::str
     std::vector<float> samples(size_t(info.frames) * size_t(info.channels));
     sf_count_t read = info.frames > 0 ? sf_readf_float(file, samples.data(), info.frames) : 0;
     if (read != info.frames)
-        return fail("only " + std::to_string(read) + " of " + std::to_string(info.frames) + " sample frames could be read" +
+        return fail("only " + std::to_string(read) + " of " + std::to_string(info.frames) +
+                    " sample frames could be read" +
                     (sf_error(file) ? std::string(" (") + sf_strerror(file) + ")" : std::string()));
 
-    auto clip = Create(std::filesystem::path(path).stem().string(), std::move(samples), info.channels, info.samplerate);
+    auto clip = Create(std::filesystem::path(path).stem().string(), std::move(samples), info.channels,
+                       info.samplerate);
     return clip;
 }
 
@@ -87,9 +93,11 @@ std::shared_ptr<AudioClip> AudioClip::Load(std::string_view resourcePath) {
     if (file.empty()) {
         std::string roots;
         if (Engine::Exists())
-            for (const auto& r : Engine::Get().config().assetRoots) roots += (roots.empty() ? "" : ", ") + r;
-        Debug::LogError("Audio clip \"" + std::string(resourcePath) + "\" not found: no resources/" + std::string(resourcePath) +
-                        ".wav in the asset roots (" + (roots.empty() ? "none" : roots) + ")");
+            for (const auto& r : Engine::Get().config().assetRoots)
+                roots += (roots.empty() ? "" : ", ") + r;
+        Debug::LogError("Audio clip \"" + std::string(resourcePath) + "\" not found: no resources/" +
+                        std::string(resourcePath) + ".wav in the asset roots (" +
+                        (roots.empty() ? "none" : roots) + ")");
         return nullptr;
     }
     // Keyed by the file, since the asset roots change from one engine to the next.

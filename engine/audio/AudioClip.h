@@ -16,7 +16,8 @@ class AudioClip {
 public:
     /// A clip from samples in memory (interleaved, -1..1), e.g. a generated tone.
     /// channels is 1 or 2; frequency in Hz (samples per second per channel), > 0.
-    static std::shared_ptr<AudioClip> Create(std::string name, std::vector<float> samples, int channels, int frequency);
+    static std::shared_ptr<AudioClip> Create(std::string name, std::vector<float> samples, int channels,
+                                             int frequency);
 
     /// Reads a sound file (WAV, or any format libsndfile reads). On failure returns nullptr
     /// and puts a message naming the file and the problem in *error, or logs it as an error

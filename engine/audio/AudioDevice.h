@@ -17,8 +17,8 @@ struct VoiceParams {
     float gain = 1.0f;  ///< 0.. (volume, one-shot scale and mute folded in)
     float pitch = 1.0f; ///< playback speed, 0..3
     bool loop = false;
-    bool spatial = false;  ///< placed in the world (else played as is, stereo kept)
-    Vector3 position;      ///< world position when spatial
+    bool spatial = false; ///< placed in the world (else played as is, stereo kept)
+    Vector3 position;     ///< world position when spatial
     float minDistance = 1.0f, maxDistance = 500.0f;
 };
 
@@ -35,7 +35,8 @@ public:
     virtual const char* name() const = 0;
     /// Starts a voice at offset seconds into the clip; returns its id (> 0), or 0 when the
     /// device has no voice left (the source still keeps its play state).
-    virtual int StartVoice(const std::shared_ptr<const AudioClip>& clip, const VoiceParams& params, double offset) = 0;
+    virtual int StartVoice(const std::shared_ptr<const AudioClip>& clip, const VoiceParams& params,
+                           double offset) = 0;
     virtual void UpdateVoice(int voice, const VoiceParams& params) = 0;
     virtual void PauseVoice(int voice, bool paused) = 0;
     virtual void SeekVoice(int voice, double offset) = 0;

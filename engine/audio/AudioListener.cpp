@@ -13,11 +13,17 @@ std::vector<AudioListener*>& Listeners() {
 }
 } // namespace
 
-AudioListener::AudioListener() { Listeners().push_back(this); }
+AudioListener::AudioListener() {
+    Listeners().push_back(this);
+}
 
-AudioListener::~AudioListener() { std::erase(Listeners(), this); }
+AudioListener::~AudioListener() {
+    std::erase(Listeners(), this);
+}
 
-const std::vector<AudioListener*>& AudioListener::All() { return Listeners(); }
+const std::vector<AudioListener*>& AudioListener::All() {
+    return Listeners();
+}
 
 AudioListener* AudioListener::Active() {
     for (AudioListener* l : Listeners())

@@ -23,24 +23,32 @@ std::vector<AudioSource*>& Sources() {
 /// device's voices).
 constexpr size_t kMaxOneShots = 32;
 
-float ClampedPitch(float p) { return std::clamp(p, 0.0f, 3.0f); }
+float ClampedPitch(float p) {
+    return std::clamp(p, 0.0f, 3.0f);
+}
 
 } // namespace
 
-AudioSource::AudioSource() { Sources().push_back(this); }
+AudioSource::AudioSource() {
+    Sources().push_back(this);
+}
 
 AudioSource::~AudioSource() {
     StopVoices();
     std::erase(Sources(), this);
 }
 
-const std::vector<AudioSource*>& AudioSource::All() { return Sources(); }
+const std::vector<AudioSource*>& AudioSource::All() {
+    return Sources();
+}
 
 void AudioSource::OnEnable() {
     if (playOnAwake && clip) Play();
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+    Stop();
+}
 
 void AudioSource::StopVoices() {
     if (AudioSystem* sys = AudioSystem::Current()) {
@@ -49,7 +57,8 @@ void AudioSource::StopVoices() {
             if (s.voice) sys->device().StopVoice(s.voice);
     }
     _voice = 0;
-    for (auto& s : _oneShots) s.voice = 0;
+    for (auto& s : _oneShots)
+        s.voice = 0;
 }
 
 void AudioSource::Play() {
@@ -134,7 +143,9 @@ void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float v
     _oneShotsPlayed++;
 }
 
-bool AudioSource::isPlaying() const { return _playing && !_paused && clip == _playingClip; }
+bool AudioSource::isPlaying() const {
+    return _playing && !_paused && clip == _playingClip;
+}
 
 void AudioSource::SetTime(float seconds) {
     if (!_playing) return;

@@ -87,7 +87,11 @@ private:
     /// One frame of the clock (dt seconds of unscaled time) and the device voices.
     void Tick(double dt, bool listenerPaused);
     void StopVoices();
-    void ForgetVoices() { _voice = 0; for (auto& s : _oneShots) s.voice = 0; }
+    void ForgetVoices() {
+        _voice = 0;
+        for (auto& s : _oneShots)
+            s.voice = 0;
+    }
 
     std::shared_ptr<AudioClip> _playingClip;
     bool _playing = false;

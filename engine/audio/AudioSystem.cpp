@@ -54,7 +54,9 @@ private:
 
 } // namespace
 
-std::unique_ptr<AudioDevice> CreateNullAudioDevice() { return std::make_unique<NullAudioDevice>(); }
+std::unique_ptr<AudioDevice> CreateNullAudioDevice() {
+    return std::make_unique<NullAudioDevice>();
+}
 
 // ---- the system ----
 
@@ -72,7 +74,9 @@ AudioSystem::~AudioSystem() {
     }
 }
 
-AudioSystem* AudioSystem::Current() { return Installed().get(); }
+AudioSystem* AudioSystem::Current() {
+    return Installed().get();
+}
 
 void AudioSystem::SetCurrent(std::unique_ptr<AudioSystem> system) {
     Installed().reset();
@@ -93,8 +97,8 @@ VoiceParams AudioSystem::ParamsFor(const AudioSource& s, float volumeScale) {
 
 void AudioSystem::Record(const AudioSource& source, const AudioClip& clip, float volume, bool oneShot) {
     if (_log.size() >= kPlayLogSize) _log.pop_front();
-    _log.push_back({source.gameObject() ? source.gameObject()->name() : std::string(), clip.name(), volume, oneShot,
-                    Time::frameCount()});
+    _log.push_back({source.gameObject() ? source.gameObject()->name() : std::string(), clip.name(), volume,
+                    oneShot, Time::frameCount()});
 }
 
 void AudioSystem::Frame() {
@@ -103,7 +107,8 @@ void AudioSystem::Frame() {
     // A source may stop or destroy others from nowhere here, but Tick runs no game code, so
     // the list is stable while walked; copy anyway in case a device callback ever does.
     std::vector<AudioSource*> sources = AudioSource::All();
-    for (AudioSource* s : sources) s->Tick(dt, paused);
+    for (AudioSource* s : sources)
+        s->Tick(dt, paused);
 
     ListenerParams l;
     l.gain = std::clamp(AudioListener::volume, 0.0f, 1.0f);
@@ -121,7 +126,8 @@ void AudioSystem::Frame() {
 
 void InstallAudio(Engine& engine, AudioBackend backend) {
     if (g_hooks.engine == &engine)
-        for (int id : g_hooks.ids) engine.RemoveHook(id);
+        for (int id : g_hooks.ids)
+            engine.RemoveHook(id);
     g_hooks = Hooks{};
     AudioSystem::SetCurrent(nullptr);
     AudioListener::volume = 1.0f;
@@ -132,8 +138,10 @@ void InstallAudio(Engine& engine, AudioBackend backend) {
     if (backend == AudioBackend::OpenAL) {
         std::string error;
         device = CreateOpenALDevice(&error);
-        if (device) used = AudioBackend::OpenAL;
-        else Debug::LogWarning("Audio: " + error + "; the game runs without sound");
+        if (device)
+            used = AudioBackend::OpenAL;
+        else
+            Debug::LogWarning("Audio: " + error + "; the game runs without sound");
     }
     if (!device) device = CreateNullAudioDevice();
     AudioSystem::SetCurrent(std::make_unique<AudioSystem>(std::move(device), used));
@@ -153,7 +161,9 @@ AudioBackend Audio::backend() {
     return sys ? sys->backend() : AudioBackend::Null;
 }
 
-bool Audio::installed() { return AudioSystem::Current() != nullptr; }
+bool Audio::installed() {
+    return AudioSystem::Current() != nullptr;
+}
 
 int Audio::liveVoices() {
     AudioSystem* sys = AudioSystem::Current();
@@ -187,14 +197,15 @@ void RegisterAudioTypes() {
         .Method("Pause", &AudioSource::Pause)
         .Method("UnPause", &AudioSource::UnPause);
     r.Component<AudioListener, Behaviour>("AudioListener");
-    Resources::RegisterLoader<AudioClip>([](const std::string& path, std::string& error) -> std::shared_ptr<AudioClip> {
-        std::string file = AudioClip::FindResourceFile(path);
-        if (file.empty()) {
-            error = "no resources/" + path + ".wav in the asset roots";
-            return nullptr;
-        }
-        return AudioClip::LoadFile(file, &error);
-    });
+    Resources::RegisterLoader<AudioClip>(
+        [](const std::string& path, std::string& error) -> std::shared_ptr<AudioClip> {
+            std::string file = AudioClip::FindResourceFile(path);
+            if (file.empty()) {
+                error = "no resources/" + path + ".wav in the asset roots";
+                return nullptr;
+            }
+            return AudioClip::LoadFile(file, &error);
+        });
 }
 
 } // namespace engine

@@ -38,8 +38,10 @@ public:
             alSourcei(src, AL_BUFFER, 0);
             alDeleteSources(1, &src);
         }
-        for (ALuint src : _freeSources) alDeleteSources(1, &src);
-        for (auto& [serial, b] : _buffers) alDeleteBuffers(1, &b.buffer);
+        for (ALuint src : _freeSources)
+            alDeleteSources(1, &src);
+        for (auto& [serial, b] : _buffers)
+            alDeleteBuffers(1, &b.buffer);
         alcMakeContextCurrent(nullptr);
         alcDestroyContext(_context);
         alcCloseDevice(_device);
@@ -47,7 +49,8 @@ public:
 
     const char* name() const override { return "OpenAL"; }
 
-    int StartVoice(const std::shared_ptr<const AudioClip>& clip, const VoiceParams& params, double offset) override {
+    int StartVoice(const std::shared_ptr<const AudioClip>& clip, const VoiceParams& params,
+                   double offset) override {
         ALuint buffer = BufferFor(clip);
         if (!buffer) return 0;
         ALuint src = TakeSource();
@@ -74,12 +77,15 @@ public:
         if (it == _voices.end()) return;
         ALint state = 0;
         alGetSourcei(it->second, AL_SOURCE_STATE, &state);
-        if (paused && state == AL_PLAYING) alSourcePause(it->second);
-        else if (!paused && state == AL_PAUSED) alSourcePlay(it->second);
+        if (paused && state == AL_PLAYING)
+            alSourcePause(it->second);
+        else if (!paused && state == AL_PAUSED)
+            alSourcePlay(it->second);
     }
 
     void SeekVoice(int voice, double offset) override {
-        if (auto it = _voices.find(voice); it != _voices.end()) alSourcef(it->second, AL_SEC_OFFSET, ALfloat(offset));
+        if (auto it = _voices.find(voice); it != _voices.end())
+            alSourcef(it->second, AL_SEC_OFFSET, ALfloat(offset));
     }
 
     void StopVoice(int voice) override {
@@ -216,7 +222,8 @@ std::unique_ptr<AudioDevice> CreateOpenALDevice(std::string* error) {
     }
     ALCcontext* context = alcCreateContext(device, nullptr);
     if (!context || !alcMakeContextCurrent(context)) {
-        *error = "the sound device " + std::string(alcGetString(device, ALC_DEVICE_SPECIFIER)) + " gave no context";
+        *error = "the sound device " + std::string(alcGetString(device, ALC_DEVICE_SPECIFIER)) +
+                 " gave no context";
         if (context) alcDestroyContext(context);
         alcCloseDevice(device);
         return nullptr;

@@ -6,7 +6,9 @@
 namespace engine {
 
 namespace {
-size_t Level(LogType t) { return std::min<size_t>(size_t(t), 2); }
+size_t Level(LogType t) {
+    return std::min<size_t>(size_t(t), 2);
+}
 
 bool ContainsNoCase(std::string_view haystack, std::string_view needle) {
     if (needle.empty()) return true;
@@ -24,7 +26,9 @@ bool ConsoleFilter::Matches(const ConsoleEntry& e) const {
 
 ConsoleLog::ConsoleLog(size_t capacity) : _capacity(std::max<size_t>(capacity, 1)) {}
 
-ConsoleLog::~ConsoleLog() { Detach(); }
+ConsoleLog::~ConsoleLog() {
+    Detach();
+}
 
 void ConsoleLog::Attach() {
     if (_listener) return;
@@ -42,7 +46,8 @@ void ConsoleLog::Add(LogType type, std::string_view message) {
     e.type = type;
     e.message = std::string(message);
     e.spans = ParseRichText(message);
-    for (const RichSpan& s : e.spans) e.plain += s.text;
+    for (const RichSpan& s : e.spans)
+        e.plain += s.text;
     std::lock_guard lock(_mutex);
     _entries.push_back(std::move(e));
     ++_counts[Level(type)];
@@ -68,7 +73,8 @@ size_t ConsoleLog::Count(LogType type) const {
     return _counts[Level(type)];
 }
 
-void ConsoleLog::ForEachVisible(const ConsoleFilter& filter, const std::function<void(const ConsoleEntry&)>& f) const {
+void ConsoleLog::ForEachVisible(const ConsoleFilter& filter,
+                                const std::function<void(const ConsoleEntry&)>& f) const {
     std::lock_guard lock(_mutex);
     for (const ConsoleEntry& e : _entries)
         if (filter.Matches(e)) f(e);

@@ -60,13 +60,18 @@ ConsoleLog& TheLog() {
     return log;
 }
 
-ImVec4 ToIm(Color c) { return {c.r, c.g, c.b, c.a}; }
+ImVec4 ToIm(Color c) {
+    return {c.r, c.g, c.b, c.a};
+}
 
 Color LevelColour(LogType t) {
     switch (t) {
-    case LogType::Error: return {1.0f, 0.42f, 0.42f, 1.0f};
-    case LogType::Warning: return {1.0f, 0.85f, 0.35f, 1.0f};
-    default: return {0.86f, 0.88f, 0.9f, 1.0f};
+    case LogType::Error:
+        return {1.0f, 0.42f, 0.42f, 1.0f};
+    case LogType::Warning:
+        return {1.0f, 0.85f, 0.35f, 1.0f};
+    default:
+        return {0.86f, 0.88f, 0.9f, 1.0f};
     }
 }
 
@@ -207,15 +212,23 @@ void DrawConsole() {
 
 } // namespace
 
-bool DebugConsole::isInstalled() { return S().installed; }
-bool DebugConsole::isOpen() { return S().installed && S().open; }
+bool DebugConsole::isInstalled() {
+    return S().installed;
+}
+bool DebugConsole::isOpen() {
+    return S().installed && S().open;
+}
 void DebugConsole::Open() {
     if (S().installed) S().open = true;
 }
-void DebugConsole::Close() { S().open = false; }
+void DebugConsole::Close() {
+    S().open = false;
+}
 void DebugConsole::Toggle() {
-    if (isOpen()) Close();
-    else Open();
+    if (isOpen())
+        Close();
+    else
+        Open();
 }
 
 int DebugConsole::AddPage(std::string title, std::function<void()> draw) {
@@ -228,13 +241,18 @@ void DebugConsole::RemovePage(int id) {
     std::erase_if(S().pages, [id](const Page& p) { return p.id == id; });
 }
 
-ConsoleLog& DebugConsole::log() { return TheLog(); }
-float DebugConsole::frameRate() { return S().fps; }
+ConsoleLog& DebugConsole::log() {
+    return TheLog();
+}
+float DebugConsole::frameRate() {
+    return S().fps;
+}
 
 void InstallConsole(Engine& engine, bool openAtStart) {
     if (engine.config().headless) return;
     ConsoleState& s = S();
-    for (int id : s.hooks) engine.RemoveHook(id);
+    for (int id : s.hooks)
+        engine.RemoveHook(id);
     s.hooks.clear();
     s.installed = true;
     s.open = openAtStart;

@@ -29,18 +29,36 @@ std::vector<RichSpan> ParseRichText(std::string_view text) {
         if (end == std::string_view::npos) break;
         std::string_view tag = text.substr(i + 1, end - i - 1);
         // Decide first whether it is a tag at all; the text before it keeps the old style.
-        enum class Op { None, Bold, EndBold, Italic, EndItalic, Color, EndColor, Size, EndSize } op = Op::None;
+        enum class Op {
+            None,
+            Bold,
+            EndBold,
+            Italic,
+            EndItalic,
+            Color,
+            EndColor,
+            Size,
+            EndSize
+        } op = Op::None;
         Color c;
-        if (tag == "b") op = Op::Bold;
-        else if (tag == "/b" && bold > 0) op = Op::EndBold;
-        else if (tag == "i") op = Op::Italic;
-        else if (tag == "/i" && italic > 0) op = Op::EndItalic;
-        else if (tag == "/color" && !colors.empty()) op = Op::EndColor;
-        else if (tag.substr(0, 5) == "size=" && tag.size() > 5) op = Op::Size;
-        else if (tag == "/size" && size > 0) op = Op::EndSize;
+        if (tag == "b")
+            op = Op::Bold;
+        else if (tag == "/b" && bold > 0)
+            op = Op::EndBold;
+        else if (tag == "i")
+            op = Op::Italic;
+        else if (tag == "/i" && italic > 0)
+            op = Op::EndItalic;
+        else if (tag == "/color" && !colors.empty())
+            op = Op::EndColor;
+        else if (tag.substr(0, 5) == "size=" && tag.size() > 5)
+            op = Op::Size;
+        else if (tag == "/size" && size > 0)
+            op = Op::EndSize;
         else if (tag.substr(0, 6) == "color=") {
             std::string v(tag.substr(6));
-            if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) v = v.substr(1, v.size() - 2);
+            if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+                v = v.substr(1, v.size() - 2);
             if (Color::TryParseHtml(v.c_str(), c)) op = Op::Color;
         }
         if (op == Op::None) {
@@ -49,15 +67,32 @@ std::vector<RichSpan> ParseRichText(std::string_view text) {
         }
         emit(text.substr(plainStart, i - plainStart));
         switch (op) {
-        case Op::Bold: ++bold; break;
-        case Op::EndBold: --bold; break;
-        case Op::Italic: ++italic; break;
-        case Op::EndItalic: --italic; break;
-        case Op::Color: colors.push_back(c); break;
-        case Op::EndColor: colors.pop_back(); break;
-        case Op::Size: ++size; break;
-        case Op::EndSize: --size; break;
-        case Op::None: break;
+        case Op::Bold:
+            ++bold;
+            break;
+        case Op::EndBold:
+            --bold;
+            break;
+        case Op::Italic:
+            ++italic;
+            break;
+        case Op::EndItalic:
+            --italic;
+            break;
+        case Op::Color:
+            colors.push_back(c);
+            break;
+        case Op::EndColor:
+            colors.pop_back();
+            break;
+        case Op::Size:
+            ++size;
+            break;
+        case Op::EndSize:
+            --size;
+            break;
+        case Op::None:
+            break;
         }
         i = end + 1;
         plainStart = i;
@@ -68,7 +103,8 @@ std::vector<RichSpan> ParseRichText(std::string_view text) {
 
 std::string StripRichText(std::string_view text) {
     std::string out;
-    for (const RichSpan& s : ParseRichText(text)) out += s.text;
+    for (const RichSpan& s : ParseRichText(text))
+        out += s.text;
     return out;
 }
 

@@ -6,14 +6,24 @@
 
 namespace engine {
 
-Transform* Component::transform() const { return _gameObject ? _gameObject->transform() : nullptr; }
-const std::string& Component::name() const { return _gameObject ? _gameObject->name() : _name; }
-void Component::SetName(std::string name) {
-    if (_gameObject) _gameObject->SetName(std::move(name));
-    else _name = std::move(name);
+Transform* Component::transform() const {
+    return _gameObject ? _gameObject->transform() : nullptr;
 }
-const std::string& Component::tag() const { return _gameObject->tag(); }
-bool Component::CompareTag(std::string_view tag) const { return _gameObject->CompareTag(tag); }
+const std::string& Component::name() const {
+    return _gameObject ? _gameObject->name() : _name;
+}
+void Component::SetName(std::string name) {
+    if (_gameObject)
+        _gameObject->SetName(std::move(name));
+    else
+        _name = std::move(name);
+}
+const std::string& Component::tag() const {
+    return _gameObject->tag();
+}
+bool Component::CompareTag(std::string_view tag) const {
+    return _gameObject->CompareTag(tag);
+}
 
 void Behaviour::SetEnabled(bool value) {
     if (_enabled == value) return;
@@ -27,6 +37,8 @@ void Behaviour::SetEnabled(bool value) {
     }
 }
 
-bool Behaviour::isActiveAndEnabled() const { return _enabled && _gameObject && _gameObject->activeInHierarchy(); }
+bool Behaviour::isActiveAndEnabled() const {
+    return _enabled && _gameObject && _gameObject->activeInHierarchy();
+}
 
 } // namespace engine

@@ -77,7 +77,9 @@ Engine& Engine::Get() {
     return *g_engine;
 }
 
-bool Engine::Exists() { return g_engine != nullptr; }
+bool Engine::Exists() {
+    return g_engine != nullptr;
+}
 
 void Engine::SafeCall(const char* what, const std::function<void()>& fn) {
     try {
@@ -110,7 +112,8 @@ void Engine::RunHooks(EnginePhase phase) {
     std::vector<std::function<void()>> fns;
     for (auto& h : _hooks)
         if (h.phase == phase) fns.push_back(h.fn);
-    for (auto& fn : fns) SafeCall("engine hook", fn);
+    for (auto& fn : fns)
+        SafeCall("engine hook", fn);
 }
 
 void Engine::Post(std::function<void()> fn) {
@@ -124,13 +127,13 @@ void Engine::RunPosted() {
         std::lock_guard lock(_postMutex);
         work.swap(_posted);
     }
-    for (auto& fn : work) SafeCall("posted work", fn);
+    for (auto& fn : work)
+        SafeCall("posted work", fn);
 }
 
 // ---- the frame ----
 
-template <class F>
-void Engine::ForEachStarted(F&& f) {
+template <class F> void Engine::ForEachStarted(F&& f) {
     // Behaviours added during the pass have not started, so they are skipped.
     for (size_t i = 0; i < _behaviours.size(); ++i) {
         MonoBehaviour* b = _behaviours[i];
@@ -200,12 +203,14 @@ void Engine::Step(float unscaledDeltaTime) {
 }
 
 void Engine::RunFrames(int n) {
-    for (int i = 0; i < n && !_shutDown; ++i) Step(_config.headlessStep);
+    for (int i = 0; i < n && !_shutDown; ++i)
+        Step(_config.headlessStep);
 }
 
 void Engine::RunSeconds(float seconds) {
     double end = Time::state().unscaledTime + seconds - 1e-9;
-    while (!_shutDown && Time::state().unscaledTime < end) Step(_config.headlessStep);
+    while (!_shutDown && Time::state().unscaledTime < end)
+        Step(_config.headlessStep);
 }
 
 void Engine::Shutdown() {
@@ -217,11 +222,14 @@ void Engine::Shutdown() {
             SafeCall("OnApplicationQuit", [b] { b->OnApplicationQuit(); });
     Application::SetPlaying(false);
     // Awaited waits end with false so that tasks can finish; a few rounds for chains.
-    for (int round = 0; round < 64 && !_taskWaits.empty(); ++round) RunTaskWaits(true);
-    for (auto& w : _taskWaits) w.handle.destroy();
+    for (int round = 0; round < 64 && !_taskWaits.empty(); ++round)
+        RunTaskWaits(true);
+    for (auto& w : _taskWaits)
+        w.handle.destroy();
     _taskWaits.clear();
     RunHooks(EnginePhase::Shutdown);
-    for (auto& s : std::vector<Scene>(_scenes)) UnloadScene(s.handle);
+    for (auto& s : std::vector<Scene>(_scenes))
+        UnloadScene(s.handle);
     ProcessDestroys();
     CompactObjects();
     _routines.Clear();
@@ -243,7 +251,8 @@ void Engine::CancelInvoke(const MonoBehaviour* owner, std::string_view name) {
 
 bool Engine::IsInvoking(const MonoBehaviour* owner, std::string_view name) const {
     for (auto& t : _invokes)
-        if (!t.cancelled && t.ownerKey == owner && t.owner && (name.empty() || t.method->name == name)) return true;
+        if (!t.cancelled && t.ownerKey == owner && t.owner && (name.empty() || t.method->name == name))
+            return true;
     return false;
 }
 
@@ -260,8 +269,10 @@ void Engine::RunTimers() {
         if (now < _invokes[i].next) continue;
         MonoBehaviour* owner = _invokes[i].owner.get();
         const MethodInfo* m = _invokes[i].method;
-        if (_invokes[i].period > 0) _invokes[i].next += _invokes[i].period;
-        else _invokes[i].cancelled = true;
+        if (_invokes[i].period > 0)
+            _invokes[i].next += _invokes[i].period;
+        else
+            _invokes[i].cancelled = true;
         SafeCall("invoked method", [&] { m->call(owner, MethodArg{}); });
     }
     std::erase_if(_invokes, [](const InvokeTimer& t) { return t.cancelled; });
@@ -276,7 +287,8 @@ void Engine::RunTimers() {
     }
 }
 
-void Engine::AddTaskWait(double seconds, std::coroutine_handle<> h, bool* result, std::function<bool()> predicate) {
+void Engine::AddTaskWait(double seconds, std::coroutine_handle<> h, bool* result,
+                         std::function<bool()> predicate) {
     _taskWaits.push_back({Time::realtimeAsDouble() + seconds, h, result, std::move(predicate)});
 }
 
@@ -302,8 +314,10 @@ void Engine::RunTaskWaits(bool stopping) {
     }
     if (ready.empty()) return;
     std::vector<TaskWait> resume;
-    for (size_t i : ready) resume.push_back(_taskWaits[i]);
-    for (auto it = ready.rbegin(); it != ready.rend(); ++it) _taskWaits.erase(_taskWaits.begin() + long(*it));
+    for (size_t i : ready)
+        resume.push_back(_taskWaits[i]);
+    for (auto it = ready.rbegin(); it != ready.rend(); ++it)
+        _taskWaits.erase(_taskWaits.begin() + long(*it));
     for (auto& w : resume) {
         *w.result = !stopping;
         w.handle.resume();
@@ -379,7 +393,8 @@ void Engine::MoveToScene(GameObject* root, int handle) {
         GameObject* g = stack.back();
         stack.pop_back();
         g->_sceneHandle = handle;
-        for (Transform* c : g->transform()->children()) stack.push_back(c->gameObject());
+        for (Transform* c : g->transform()->children())
+            stack.push_back(c->gameObject());
     }
 }
 
@@ -411,7 +426,9 @@ std::vector<GameObject*> Engine::AllObjects() const {
     return out;
 }
 
-size_t Engine::objectCount() const { return AllObjects().size(); }
+size_t Engine::objectCount() const {
+    return AllObjects().size();
+}
 
 void Engine::DestroyLater(Object* obj, float delay) {
     if (!obj) return;
@@ -426,8 +443,10 @@ void Engine::DestroyLater(Object* obj, float delay) {
 
 void Engine::DestroyNow(Object* obj) {
     if (!obj || !obj->lifeToken()->alive) return;
-    if (auto* go = dynamic_cast<GameObject*>(obj)) DestroyGameObject(go);
-    else if (auto* c = dynamic_cast<Component*>(obj)) DestroyComponent(c);
+    if (auto* go = dynamic_cast<GameObject*>(obj))
+        DestroyGameObject(go);
+    else if (auto* c = dynamic_cast<Component*>(obj))
+        DestroyComponent(c);
 }
 
 void Engine::ProcessDestroys() {
@@ -442,7 +461,8 @@ void Engine::ProcessDestroys() {
 
 static void CollectSubtree(GameObject* go, std::vector<GameObject*>& out) {
     out.push_back(go);
-    for (Transform* c : go->transform()->children()) CollectSubtree(c->gameObject(), out);
+    for (Transform* c : go->transform()->children())
+        CollectSubtree(c->gameObject(), out);
 }
 
 void Engine::DestroyGameObject(GameObject* go) {
@@ -457,7 +477,8 @@ void Engine::DestroyGameObject(GameObject* go) {
             DestroyLater(go, 0.0f);
             return;
         }
-    for (GameObject* g : tree) g->_dying = true;
+    for (GameObject* g : tree)
+        g->_dying = true;
     // The whole tree goes inactive first, then OnDisable runs through it (parents first),
     // then OnDestroy for what woke.
     std::vector<GameObject*> wasActive;
@@ -466,7 +487,8 @@ void Engine::DestroyGameObject(GameObject* go) {
             g->_activeInHierarchy = false;
             wasActive.push_back(g);
         }
-    for (GameObject* g : wasActive) g->DeactivateComponents();
+    for (GameObject* g : wasActive)
+        g->DeactivateComponents();
     for (GameObject* g : tree)
         for (size_t i = 0; i < g->_components.size(); ++i) {
             Component* c = g->_components[i].get();
@@ -517,12 +539,14 @@ void Engine::DestroyComponent(Component* c) {
 void Engine::CompactObjects() {
     if (_objectsDirty) {
         std::erase_if(_objects, [](const std::unique_ptr<GameObject>& g) { return !g; });
-        for (size_t i = 0; i < _objects.size(); ++i) _objects[i]->_slot = int(i);
+        for (size_t i = 0; i < _objects.size(); ++i)
+            _objects[i]->_slot = int(i);
         _objectsDirty = false;
     }
     if (_behavioursDirty) {
         std::erase(_behaviours, nullptr);
-        for (size_t i = 0; i < _behaviours.size(); ++i) _behaviours[i]->_updateSlot = int(i);
+        for (size_t i = 0; i < _behaviours.size(); ++i)
+            _behaviours[i]->_updateSlot = int(i);
         _behavioursDirty = false;
     }
 }

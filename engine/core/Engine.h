@@ -49,7 +49,15 @@ struct EngineConfig {
     uint64_t randomSeed = 12345;
 };
 
-enum class EnginePhase { PlatformEvents, FixedStep, AfterUpdate, LateUpdateEnd, Render, EndOfFrame, Shutdown };
+enum class EnginePhase {
+    PlatformEvents,
+    FixedStep,
+    AfterUpdate,
+    LateUpdateEnd,
+    Render,
+    EndOfFrame,
+    Shutdown
+};
 
 class Engine {
 public:
@@ -105,7 +113,8 @@ public:
     void AddInvoke(MonoBehaviour* owner, const MethodInfo* method, double delay, double period);
     void CancelInvoke(const MonoBehaviour* owner, std::string_view name);
     bool IsInvoking(const MonoBehaviour* owner, std::string_view name) const;
-    void AddTaskWait(double seconds, std::coroutine_handle<> h, bool* result, std::function<bool()> predicate);
+    void AddTaskWait(double seconds, std::coroutine_handle<> h, bool* result,
+                     std::function<bool()> predicate);
 
     /// Calls fn, logging (not propagating) an exception, as the engine does for callbacks.
     static void SafeCall(const char* what, const std::function<void()>& fn);

@@ -17,7 +17,8 @@ void EventList::Invoke() const {
     }
     // A listener may remove listeners; iterate over a snapshot.
     auto snapshot = _listeners;
-    for (auto& l : snapshot) l.fn();
+    for (auto& l : snapshot)
+        l.fn();
 }
 
 int EventList::AddListener(std::function<void()> fn) {

@@ -28,23 +28,18 @@ public:
     /// Adds a code listener; returns its id.
     int AddListener(std::function<void()> fn);
     /// Adds obj->fn as a listener that RemoveListener(obj, fn) can remove again.
-    template <class T>
-    void AddListener(T* obj, void (T::*fn)()) {
+    template <class T> void AddListener(T* obj, void (T::*fn)()) {
         _listeners.push_back({_nextId++, [obj, fn] { (obj->*fn)(); }, obj, KeyOf(fn)});
     }
     void RemoveListener(int id);
     /// Removes the last listener added for obj->fn.
-    template <class T>
-    void RemoveListener(T* obj, void (T::*fn)()) {
-        RemoveKeyed(obj, KeyOf(fn));
-    }
+    template <class T> void RemoveListener(T* obj, void (T::*fn)()) { RemoveKeyed(obj, KeyOf(fn)); }
     void RemoveAllListeners() { _listeners.clear(); }
     int GetPersistentEventCount() const { return int(calls.size()); }
     int listenerCount() const { return int(_listeners.size()); }
 
 private:
-    template <class F>
-    static std::string KeyOf(F fn) {
+    template <class F> static std::string KeyOf(F fn) {
         std::string key(sizeof(fn), '\0');
         std::memcpy(key.data(), &fn, sizeof(fn));
         return key;

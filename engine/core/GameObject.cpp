@@ -23,12 +23,16 @@ GameObject* GameObject::Make(std::string name, Transform* parent, bool suspended
     auto go = std::unique_ptr<GameObject>(new GameObject(std::move(name), suspended));
     GameObject* raw = go.get();
     Engine::Get().Register(std::move(go));
-    if (parent) raw->transform()->SetParent(parent, false);
-    else raw->RefreshActive();
+    if (parent)
+        raw->transform()->SetParent(parent, false);
+    else
+        raw->RefreshActive();
     return raw;
 }
 
-GameObject* GameObject::Create(std::string name, Transform* parent) { return Make(std::move(name), parent, false); }
+GameObject* GameObject::Create(std::string name, Transform* parent) {
+    return Make(std::move(name), parent, false);
+}
 
 GameObject* GameObject::CreateSuspended(std::string name, Transform* parent) {
     return Make(std::move(name), parent, true);
@@ -78,7 +82,8 @@ void GameObject::MarkActive(std::vector<Ref<GameObject>>& changed) {
     if (now == _activeInHierarchy) return;
     _activeInHierarchy = now;
     changed.emplace_back(this);
-    for (Transform* c : _transform->children()) c->gameObject()->MarkActive(changed);
+    for (Transform* c : _transform->children())
+        c->gameObject()->MarkActive(changed);
 }
 
 void GameObject::RunActivation(const std::vector<Ref<GameObject>>& changed) {
@@ -88,15 +93,19 @@ void GameObject::RunActivation(const std::vector<Ref<GameObject>>& changed) {
     for (const Ref<GameObject>& r : changed) {
         GameObject* g = r.get();
         if (!g || g->_dying) continue;
-        if (g->_activeInHierarchy) g->ActivateComponents();
-        else g->DeactivateComponents();
+        if (g->_activeInHierarchy)
+            g->ActivateComponents();
+        else
+            g->DeactivateComponents();
     }
 }
 
 void GameObject::SendEnable(Component* c, bool on) {
     c->_onEnableSent = on;
-    if (on) Engine::SafeCall("OnEnable", [c] { c->OnEnable(); });
-    else Engine::SafeCall("OnDisable", [c] { c->OnDisable(); });
+    if (on)
+        Engine::SafeCall("OnEnable", [c] { c->OnEnable(); });
+    else
+        Engine::SafeCall("OnDisable", [c] { c->OnDisable(); });
 }
 
 void GameObject::ActivateComponents() {
@@ -141,7 +150,8 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> component) {
         auto life = lifeToken(), componentLife = c->lifeToken();
         c->_awoken = true;
         Engine::SafeCall("Awake", [c] { c->Awake(); });
-        if (life->alive && componentLife->alive && _activeInHierarchy && c->IsEnabledSelf() && !c->_onEnableSent)
+        if (life->alive && componentLife->alive && _activeInHierarchy && c->IsEnabledSelf() &&
+            !c->_onEnableSent)
             SendEnable(c, true);
     }
     return c;
@@ -164,7 +174,9 @@ void GameObject::SendMessage(std::string_view method) {
     }
 }
 
-std::vector<GameObject*> GameObject::AllObjects() { return Engine::Get().AllObjects(); }
+std::vector<GameObject*> GameObject::AllObjects() {
+    return Engine::Get().AllObjects();
+}
 
 GameObject* GameObject::Find(std::string_view name) {
     size_t slash = name.find('/');
@@ -206,7 +218,8 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag
 namespace detail {
 std::vector<GameObject*> ChildrenOf(const GameObject* go) {
     std::vector<GameObject*> out;
-    for (Transform* t : go->transform()->children()) out.push_back(t->gameObject());
+    for (Transform* t : go->transform()->children())
+        out.push_back(t->gameObject());
     return out;
 }
 GameObject* ParentOf(const GameObject* go) {

@@ -96,8 +96,7 @@ private:
 
 // ---- templates ----
 
-template <class T>
-T* GameObject::AddComponent() {
+template <class T> T* GameObject::AddComponent() {
     static_assert(std::is_base_of_v<Component, T>, "AddComponent<T>: T must be a Component");
     if constexpr (std::is_base_of_v<Transform, T>) {
         auto t = std::make_unique<T>();
@@ -109,15 +108,13 @@ T* GameObject::AddComponent() {
     }
 }
 
-template <class T>
-T* GameObject::GetComponent() const {
+template <class T> T* GameObject::GetComponent() const {
     for (auto& c : _components)
         if (auto* p = dynamic_cast<T*>(c.get())) return p;
     return nullptr;
 }
 
-template <class T>
-std::vector<T*> GameObject::GetComponents() const {
+template <class T> std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> out;
     for (auto& c : _components)
         if (auto* p = dynamic_cast<T*>(c.get())) out.push_back(p);
@@ -129,8 +126,7 @@ std::vector<GameObject*> ChildrenOf(const GameObject* go);
 GameObject* ParentOf(const GameObject* go);
 } // namespace detail
 
-template <class T>
-T* GameObject::GetComponentInChildren(bool includeInactive) const {
+template <class T> T* GameObject::GetComponentInChildren(bool includeInactive) const {
     if (!includeInactive && !_activeInHierarchy) return nullptr;
     if (T* p = GetComponent<T>()) return p;
     for (GameObject* child : detail::ChildrenOf(this))
@@ -138,25 +134,24 @@ T* GameObject::GetComponentInChildren(bool includeInactive) const {
     return nullptr;
 }
 
-template <class T>
-std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
+template <class T> std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
     std::vector<T*> out;
     if (!includeInactive && !_activeInHierarchy) return out;
-    for (T* p : GetComponents<T>()) out.push_back(p);
+    for (T* p : GetComponents<T>())
+        out.push_back(p);
     for (GameObject* child : detail::ChildrenOf(this))
-        for (T* p : child->GetComponentsInChildren<T>(includeInactive)) out.push_back(p);
+        for (T* p : child->GetComponentsInChildren<T>(includeInactive))
+            out.push_back(p);
     return out;
 }
 
-template <class T>
-T* GameObject::GetComponentInParent() const {
+template <class T> T* GameObject::GetComponentInParent() const {
     for (const GameObject* g = this; g; g = detail::ParentOf(g))
         if (T* p = g->GetComponent<T>()) return p;
     return nullptr;
 }
 
-template <class T>
-T* GameObject::FindObjectOfType(bool includeInactive) {
+template <class T> T* GameObject::FindObjectOfType(bool includeInactive) {
     for (GameObject* g : AllObjects()) {
         if (!includeInactive && !g->activeInHierarchy()) continue;
         if (T* p = g->GetComponent<T>()) return p;
@@ -164,25 +159,31 @@ T* GameObject::FindObjectOfType(bool includeInactive) {
     return nullptr;
 }
 
-template <class T>
-std::vector<T*> GameObject::FindObjectsOfType(bool includeInactive) {
+template <class T> std::vector<T*> GameObject::FindObjectsOfType(bool includeInactive) {
     std::vector<T*> out;
     for (GameObject* g : AllObjects()) {
         if (!includeInactive && !g->activeInHierarchy()) continue;
-        for (T* p : g->GetComponents<T>()) out.push_back(p);
+        for (T* p : g->GetComponents<T>())
+            out.push_back(p);
     }
     return out;
 }
 
-template <class T> T* Component::GetComponent() const { return _gameObject->GetComponent<T>(); }
-template <class T> std::vector<T*> Component::GetComponents() const { return _gameObject->GetComponents<T>(); }
+template <class T> T* Component::GetComponent() const {
+    return _gameObject->GetComponent<T>();
+}
+template <class T> std::vector<T*> Component::GetComponents() const {
+    return _gameObject->GetComponents<T>();
+}
 template <class T> T* Component::GetComponentInChildren(bool inactive) const {
     return _gameObject->GetComponentInChildren<T>(inactive);
 }
 template <class T> std::vector<T*> Component::GetComponentsInChildren(bool inactive) const {
     return _gameObject->GetComponentsInChildren<T>(inactive);
 }
-template <class T> T* Component::GetComponentInParent() const { return _gameObject->GetComponentInParent<T>(); }
+template <class T> T* Component::GetComponentInParent() const {
+    return _gameObject->GetComponentInParent<T>();
+}
 
 /// Shorthand used across the game: the first object of type T in the loaded scenes.
 template <class T> T* FindObjectOfType(bool includeInactive = false) {

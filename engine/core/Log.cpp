@@ -26,9 +26,12 @@ LogState& State() {
 
 const char* TypeName(LogType t) {
     switch (t) {
-    case LogType::Info: return "info";
-    case LogType::Warning: return "warning";
-    case LogType::Error: return "error";
+    case LogType::Info:
+        return "info";
+    case LogType::Warning:
+        return "warning";
+    case LogType::Error:
+        return "error";
     }
     return "?";
 }
@@ -41,8 +44,8 @@ std::string Timestamp() {
     std::tm tm{};
     localtime_r(&t, &tm);
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d.%03d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
-                  tm.tm_hour, tm.tm_min, tm.tm_sec, ms);
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d.%03d", tm.tm_year + 1900, tm.tm_mon + 1,
+                  tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, ms);
     return buf;
 }
 
@@ -53,19 +56,27 @@ void Debug::Write(LogType type, std::string_view message) {
     LogEntry entry{type, std::string(message)};
     std::lock_guard lock(s.mutex);
     if (type >= s.minimum) {
-        if (s.toStderr) std::fprintf(stderr, "[%s] %.*s\n", TypeName(type), int(message.size()), message.data());
+        if (s.toStderr)
+            std::fprintf(stderr, "[%s] %.*s\n", TypeName(type), int(message.size()), message.data());
         if (s.file) {
             std::fprintf(s.file, "[%s] [%s] %.*s\n", Timestamp().c_str(), TypeName(type), int(message.size()),
                          message.data());
             std::fflush(s.file);
         }
     }
-    for (auto& [id, fn] : s.listeners) fn(entry);
+    for (auto& [id, fn] : s.listeners)
+        fn(entry);
 }
 
-void Debug::Log(std::string_view m) { Write(LogType::Info, m); }
-void Debug::LogWarning(std::string_view m) { Write(LogType::Warning, m); }
-void Debug::LogError(std::string_view m) { Write(LogType::Error, m); }
+void Debug::Log(std::string_view m) {
+    Write(LogType::Info, m);
+}
+void Debug::LogWarning(std::string_view m) {
+    Write(LogType::Warning, m);
+}
+void Debug::LogError(std::string_view m) {
+    Write(LogType::Error, m);
+}
 
 void Debug::SetMinimumLevel(LogType level) {
     std::lock_guard lock(State().mutex);
@@ -146,7 +157,8 @@ bool LogCapture::Contains(std::string_view text) const {
 int LogCapture::Count(LogType type) const {
     std::lock_guard lock(_state->mutex);
     int n = 0;
-    for (auto& e : _state->entries) n += e.type == type;
+    for (auto& e : _state->entries)
+        n += e.type == type;
     return n;
 }
 

@@ -27,23 +27,31 @@ void MonoBehaviour::InvokeRepeating(std::string_view method, float time, float r
     const MethodInfo* m = FindInvokable(this, method);
     if (!m) return;
     if (repeatRate <= 0.0f) {
-        Debug::LogWarning("InvokeRepeating " + std::string(method) + ": the repeat rate must be above 0; invoking once");
+        Debug::LogWarning("InvokeRepeating " + std::string(method) +
+                          ": the repeat rate must be above 0; invoking once");
         Engine::Get().AddInvoke(this, m, time, -1.0);
         return;
     }
     Engine::Get().AddInvoke(this, m, time, repeatRate);
 }
 
-void MonoBehaviour::CancelInvoke(std::string_view method) { Engine::Get().CancelInvoke(this, method); }
-void MonoBehaviour::CancelInvoke() { Engine::Get().CancelInvoke(this, {}); }
+void MonoBehaviour::CancelInvoke(std::string_view method) {
+    Engine::Get().CancelInvoke(this, method);
+}
+void MonoBehaviour::CancelInvoke() {
+    Engine::Get().CancelInvoke(this, {});
+}
 bool MonoBehaviour::IsInvoking(std::string_view method) const {
     return Engine::Get().IsInvoking(this, method);
 }
-bool MonoBehaviour::IsInvoking() const { return Engine::Get().IsInvoking(this, {}); }
+bool MonoBehaviour::IsInvoking() const {
+    return Engine::Get().IsInvoking(this, {});
+}
 
 Coroutine MonoBehaviour::StartCoroutine(Routine routine) {
     if (!gameObject()->activeInHierarchy()) {
-        Debug::LogError("Coroutine couldn't be started because the game object '" + name() + "' is inactive!");
+        Debug::LogError("Coroutine couldn't be started because the game object '" + name() +
+                        "' is inactive!");
         return {};
     }
     return Engine::Get().routines().Start(this, routine.Release());

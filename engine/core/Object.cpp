@@ -12,7 +12,9 @@ namespace {
 std::atomic<int> g_nextInstanceId{1};
 }
 
-Object::Object() : _instanceId(g_nextInstanceId++), _life(std::make_shared<LifeToken>()) { _life->object = this; }
+Object::Object() : _instanceId(g_nextInstanceId++), _life(std::make_shared<LifeToken>()) {
+    _life->object = this;
+}
 
 Object::~Object() {
     _life->alive = false;

@@ -11,12 +11,12 @@
 #include <type_traits>
 
 /// Checks a programmer error; stays on in every build type.
-#define ENGINE_ASSERT(cond, msg)                                                                          \
-    do {                                                                                                  \
-        if (!(cond)) {                                                                                    \
-            std::fprintf(stderr, "%s:%d: assertion failed: %s (%s)\n", __FILE__, __LINE__, #cond, msg); \
-            std::abort();                                                                                 \
-        }                                                                                                 \
+#define ENGINE_ASSERT(cond, msg)                                                                             \
+    do {                                                                                                     \
+        if (!(cond)) {                                                                                       \
+            std::fprintf(stderr, "%s:%d: assertion failed: %s (%s)\n", __FILE__, __LINE__, #cond, msg);      \
+            std::abort();                                                                                    \
+        }                                                                                                    \
     } while (0)
 
 namespace engine {
@@ -65,8 +65,7 @@ private:
 /// A reference to an engine object. `if (ref)` is true while the object is alive (the
 /// engine's overloaded null test); `IsAssigned()` is the plain reference test and stays true
 /// after the object is destroyed. `ref == nullptr` reads like the engine's null comparison.
-template <class T>
-class Ref {
+template <class T> class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
@@ -92,15 +91,13 @@ public:
     }
 
     /// The object cast to U, or an empty Ref when it is not one.
-    template <class U>
-    Ref<U> As() const {
+    template <class U> Ref<U> As() const {
         U* u = dynamic_cast<U*>(get());
         return u ? Ref<U>(u) : Ref<U>();
     }
 
     /// Same object (or both unassigned). Comparing with nullptr is the engine's null test.
-    template <class U>
-    bool operator==(const Ref<U>& o) const { return _life == o.token(); }
+    template <class U> bool operator==(const Ref<U>& o) const { return _life == o.token(); }
     bool operator==(std::nullptr_t) const { return !alive(); }
     bool operator==(const T* p) const { return p ? (_life && _life->object == p && alive()) : !alive(); }
 

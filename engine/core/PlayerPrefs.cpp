@@ -54,10 +54,18 @@ std::string PlayerPrefs::GetString(std::string_view key, std::string_view def) {
     return std::string(def);
 }
 
-void PlayerPrefs::SetInt(std::string_view key, int v) { Set(key, v); }
-void PlayerPrefs::SetFloat(std::string_view key, float v) { Set(key, v); }
-void PlayerPrefs::SetString(std::string_view key, std::string_view v) { Set(key, std::string(v)); }
-bool PlayerPrefs::HasKey(std::string_view key) { return S().values.find(key) != S().values.end(); }
+void PlayerPrefs::SetInt(std::string_view key, int v) {
+    Set(key, v);
+}
+void PlayerPrefs::SetFloat(std::string_view key, float v) {
+    Set(key, v);
+}
+void PlayerPrefs::SetString(std::string_view key, std::string_view v) {
+    Set(key, std::string(v));
+}
+bool PlayerPrefs::HasKey(std::string_view key) {
+    return S().values.find(key) != S().values.end();
+}
 
 void PlayerPrefs::DeleteKey(std::string_view key) {
     auto it = S().values.find(key);
@@ -86,10 +94,14 @@ const char* NonFiniteName(float f) {
     return f > 0 ? "Infinity" : "-Infinity";
 }
 bool ParseNonFinite(const std::string& s, float& out) {
-    if (s == "NaN") out = std::numeric_limits<float>::quiet_NaN();
-    else if (s == "Infinity") out = std::numeric_limits<float>::infinity();
-    else if (s == "-Infinity") out = -std::numeric_limits<float>::infinity();
-    else return false;
+    if (s == "NaN")
+        out = std::numeric_limits<float>::quiet_NaN();
+    else if (s == "Infinity")
+        out = std::numeric_limits<float>::infinity();
+    else if (s == "-Infinity")
+        out = -std::numeric_limits<float>::infinity();
+    else
+        return false;
     return true;
 }
 } // namespace
@@ -99,12 +111,15 @@ void PlayerPrefs::Flush() {
     if (!s.dirty || s.path.empty()) return;
     nlohmann::ordered_json j = nlohmann::ordered_json::object();
     for (auto& [k, v] : s.values) {
-        if (auto* i = std::get_if<int>(&v)) j[k] = {{"int", *i}};
+        if (auto* i = std::get_if<int>(&v))
+            j[k] = {{"int", *i}};
         else if (auto* f = std::get_if<float>(&v)) {
-            if (std::isfinite(*f)) j[k] = {{"float", *f}};
-            else j[k] = {{"float", NonFiniteName(*f)}};
-        }
-        else j[k] = {{"string", std::get<std::string>(v)}};
+            if (std::isfinite(*f))
+                j[k] = {{"float", *f}};
+            else
+                j[k] = {{"float", NonFiniteName(*f)}};
+        } else
+            j[k] = {{"string", std::get<std::string>(v)}};
     }
     if (FileUtil::WriteAtomic(s.path, j.dump(2))) s.dirty = false;
 }
@@ -125,14 +140,17 @@ void PlayerPrefs::Load(const std::string& path) {
             if (!j.is_object()) throw std::runtime_error("the top level is not an object");
             for (auto& [k, v] : j.items()) {
                 if (!v.is_object() || v.size() != 1) throw std::runtime_error("bad entry \"" + k + "\"");
-                if (v.contains("int") && v["int"].is_number_integer()) s.values[k] = v["int"].get<int>();
-                else if (v.contains("float") && v["float"].is_number()) s.values[k] = v["float"].get<float>();
+                if (v.contains("int") && v["int"].is_number_integer())
+                    s.values[k] = v["int"].get<int>();
+                else if (v.contains("float") && v["float"].is_number())
+                    s.values[k] = v["float"].get<float>();
                 else if (float f; v.contains("float") && v["float"].is_string() &&
                                   ParseNonFinite(v["float"].get<std::string>(), f))
                     s.values[k] = f;
                 else if (v.contains("string") && v["string"].is_string())
                     s.values[k] = v["string"].get<std::string>();
-                else throw std::runtime_error("bad entry \"" + k + "\"");
+                else
+                    throw std::runtime_error("bad entry \"" + k + "\"");
             }
         } catch (const std::exception& e) {
             problem = e.what();

@@ -28,9 +28,13 @@ void Random::InitState(uint64_t seed) {
     if (s0 == 0 && s1 == 0) s1 = 1;
 }
 
-float Random::value() { return float(Next() >> 40) / float((1u << 24) - 1); }
+float Random::value() {
+    return float(Next() >> 40) / float((1u << 24) - 1);
+}
 
-float Random::Range(float min, float max) { return min + (max - min) * value(); }
+float Random::Range(float min, float max) {
+    return min + (max - min) * value();
+}
 
 int Random::Range(int min, int max) {
     if (max <= min) return min;

@@ -55,7 +55,9 @@ Routine::~Routine() {
     if (_h) _h.destroy();
 }
 
-RoutineScheduler::~RoutineScheduler() { Clear(); }
+RoutineScheduler::~RoutineScheduler() {
+    Clear();
+}
 
 void RoutineScheduler::Clear() {
     for (auto& e : _entries)
@@ -90,7 +92,8 @@ void RoutineScheduler::StopAll(const MonoBehaviour* owner) {
 
 size_t RoutineScheduler::Count() const {
     size_t n = 0;
-    for (auto& e : _entries) n += !e->stopped && !e->done;
+    for (auto& e : _entries)
+        n += !e->stopped && !e->done;
     return n;
 }
 
@@ -120,10 +123,14 @@ bool RoutineScheduler::Ready(Entry& e, double time, double realtime, bool endOfF
     // later frame at the earliest: "next frame" means the next one, and so does a 0 s wait.
     const bool laterFrame = w.frame != Time::frameCount();
     switch (w.kind) {
-    case K::Start: return true;
-    case K::NextFrame: return laterFrame;
-    case K::Scaled: return laterFrame && time >= w.until;
-    case K::Realtime: return laterFrame && realtime >= w.until;
+    case K::Start:
+        return true;
+    case K::NextFrame:
+        return laterFrame;
+    case K::Scaled:
+        return laterFrame && time >= w.until;
+    case K::Realtime:
+        return laterFrame && realtime >= w.until;
     case K::Until:
     case K::While: {
         if (!w.predicate) return true;
@@ -138,7 +145,8 @@ bool RoutineScheduler::Ready(Entry& e, double time, double realtime, bool endOfF
         e.stopped = true;
         return false;
     }
-    case K::EndOfFrame: return false;
+    case K::EndOfFrame:
+        return false;
     case K::Child: {
         Entry* child = FindEntry(w.child);
         return !child || child->done || child->stopped;

@@ -24,11 +24,19 @@ class MonoBehaviour;
 
 struct NextFrame {};
 /// Waits seconds of scaled game time (stands still at time scale 0).
-struct WaitForSeconds { float seconds; };
+struct WaitForSeconds {
+    float seconds;
+};
 /// Waits seconds of real time, whatever the time scale.
-struct WaitForSecondsRealtime { float seconds; };
-struct WaitUntil { std::function<bool()> predicate; };
-struct WaitWhile { std::function<bool()> predicate; };
+struct WaitForSecondsRealtime {
+    float seconds;
+};
+struct WaitUntil {
+    std::function<bool()> predicate;
+};
+struct WaitWhile {
+    std::function<bool()> predicate;
+};
 /// Resumes after the frame has been rendered.
 struct WaitForEndOfFrame {};
 
@@ -40,7 +48,16 @@ struct Coroutine {
 
 namespace detail {
 struct RoutineWait {
-    enum class Kind { Start, NextFrame, Scaled, Realtime, Until, While, EndOfFrame, Child } kind = Kind::Start;
+    enum class Kind {
+        Start,
+        NextFrame,
+        Scaled,
+        Realtime,
+        Until,
+        While,
+        EndOfFrame,
+        Child
+    } kind = Kind::Start;
     double until = 0.0;
     std::function<bool()> predicate;
     int child = 0;
@@ -92,7 +109,9 @@ public:
         WaitAwaiter await_transform(WaitWhile w) {
             return {{detail::RoutineWait::Kind::While, 0.0, std::move(w.predicate)}};
         }
-        WaitAwaiter await_transform(WaitForEndOfFrame) { return Simple(detail::RoutineWait::Kind::EndOfFrame); }
+        WaitAwaiter await_transform(WaitForEndOfFrame) {
+            return Simple(detail::RoutineWait::Kind::EndOfFrame);
+        }
         ChildAwaiter await_transform(Routine&& child) { return {child.Release()}; }
     };
 

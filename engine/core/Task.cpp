@@ -16,16 +16,24 @@ void detail::LogTaskException() noexcept {
     }
 }
 
-bool Tasks::DelayAwaiter::await_ready() const noexcept { return !Application::isPlaying(); }
+bool Tasks::DelayAwaiter::await_ready() const noexcept {
+    return !Application::isPlaying();
+}
 
 void Tasks::DelayAwaiter::await_suspend(std::coroutine_handle<> h) {
     Engine::Get().AddTaskWait(seconds, h, &result, nullptr);
 }
 
-bool Tasks::DelayAwaiter::await_resume() const noexcept { return result && Application::isPlaying(); }
+bool Tasks::DelayAwaiter::await_resume() const noexcept {
+    return result && Application::isPlaying();
+}
 
-bool Tasks::UntilAwaiter::await_ready() const { return !Application::isPlaying() || predicate(); }
-bool Tasks::UntilAwaiter::await_resume() const noexcept { return result && Application::isPlaying(); }
+bool Tasks::UntilAwaiter::await_ready() const {
+    return !Application::isPlaying() || predicate();
+}
+bool Tasks::UntilAwaiter::await_resume() const noexcept {
+    return result && Application::isPlaying();
+}
 
 void Tasks::UntilAwaiter::await_suspend(std::coroutine_handle<> h) {
     Engine::Get().AddTaskWait(0.0, h, &result, predicate);

@@ -20,28 +20,24 @@ namespace engine {
 
 namespace detail {
 
-template <class T>
-struct TaskState {
+template <class T> struct TaskState {
     bool done = false;
     std::optional<T> value;
     std::coroutine_handle<> continuation;
 };
-template <>
-struct TaskState<void> {
+template <> struct TaskState<void> {
     bool done = false;
     std::coroutine_handle<> continuation;
 };
 
 void LogTaskException() noexcept;
 
-template <class T>
-struct TaskPromiseBase {
+template <class T> struct TaskPromiseBase {
     std::shared_ptr<TaskState<T>> state = std::make_shared<TaskState<T>>();
     std::suspend_never initial_suspend() noexcept { return {}; }
     struct FinalAwaiter {
         bool await_ready() noexcept { return false; }
-        template <class P>
-        std::coroutine_handle<> await_suspend(std::coroutine_handle<P> h) noexcept {
+        template <class P> std::coroutine_handle<> await_suspend(std::coroutine_handle<P> h) noexcept {
             auto st = h.promise().state;
             st->done = true;
             auto next = st->continuation;
@@ -56,13 +52,11 @@ struct TaskPromiseBase {
 
 } // namespace detail
 
-template <class T = void>
-class Task {
+template <class T = void> class Task {
 public:
     struct promise_type : detail::TaskPromiseBase<T> {
         Task get_return_object() { return Task(this->state); }
-        template <class U>
-        void return_value(U&& v) { this->state->value.emplace(std::forward<U>(v)); }
+        template <class U> void return_value(U&& v) { this->state->value.emplace(std::forward<U>(v)); }
     };
 
     Task() = default;
@@ -79,8 +73,7 @@ private:
     std::shared_ptr<detail::TaskState<T>> _state;
 };
 
-template <>
-class Task<void> {
+template <> class Task<void> {
 public:
     struct promise_type : detail::TaskPromiseBase<void> {
         Task get_return_object() { return Task(this->state); }

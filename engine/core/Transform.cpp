@@ -14,11 +14,17 @@ Transform::~Transform() = default;
 // localPosition + localRotation · (localScale ∘ p), which is exact for any chain of
 // translate-rotate-scale transforms.
 
-Vector3 Transform::position() const { return _parent ? _parent->TransformPoint(_localPosition) : _localPosition; }
+Vector3 Transform::position() const {
+    return _parent ? _parent->TransformPoint(_localPosition) : _localPosition;
+}
 
-void Transform::SetPosition(Vector3 p) { _localPosition = _parent ? _parent->InverseTransformPoint(p) : p; }
+void Transform::SetPosition(Vector3 p) {
+    _localPosition = _parent ? _parent->InverseTransformPoint(p) : p;
+}
 
-Quaternion Transform::rotation() const { return _parent ? _parent->rotation() * _localRotation : _localRotation; }
+Quaternion Transform::rotation() const {
+    return _parent ? _parent->rotation() * _localRotation : _localRotation;
+}
 
 void Transform::SetRotation(Quaternion q) {
     q = q.normalized();
@@ -66,19 +72,25 @@ void Transform::LookAt(Vector3 target, Vector3 worldUp) {
 }
 
 void Transform::Translate(Vector3 v, Space space) {
-    if (space == Space::World) SetPosition(position() + v);
-    else SetPosition(position() + TransformDirection(v));
+    if (space == Space::World)
+        SetPosition(position() + v);
+    else
+        SetPosition(position() + TransformDirection(v));
 }
 
 void Transform::Rotate(Vector3 euler, Space space) {
     Quaternion r = Quaternion::Euler(euler);
-    if (space == Space::Self) SetLocalRotation(_localRotation * r);
-    else SetRotation(r * rotation());
+    if (space == Space::Self)
+        SetLocalRotation(_localRotation * r);
+    else
+        SetRotation(r * rotation());
 }
 
 void Transform::Rotate(Vector3 axis, float angle, Space space) {
-    if (space == Space::Self) SetLocalRotation(_localRotation * Quaternion::AngleAxis(angle, axis));
-    else SetRotation(Quaternion::AngleAxis(angle, axis) * rotation());
+    if (space == Space::Self)
+        SetLocalRotation(_localRotation * Quaternion::AngleAxis(angle, axis));
+    else
+        SetRotation(Quaternion::AngleAxis(angle, axis) * rotation());
 }
 
 void Transform::RotateAround(Vector3 point, Vector3 axis, float angle) {
@@ -119,7 +131,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 
 Transform* Transform::root() const {
     const Transform* t = this;
-    while (t->_parent) t = t->_parent;
+    while (t->_parent)
+        t = t->_parent;
     return const_cast<Transform*>(t);
 }
 
@@ -172,7 +185,8 @@ void Transform::SetAsLastSibling() {
 
 void Transform::DetachChildren() {
     std::vector<Transform*> copy = _children;
-    for (Transform* c : copy) c->SetParent(nullptr, true);
+    for (Transform* c : copy)
+        c->SetParent(nullptr, true);
 }
 
 void Transform::TakeOver(Transform& old) {
@@ -181,7 +195,8 @@ void Transform::TakeOver(Transform& old) {
     _localScale = old._localScale;
     _parent = old._parent;
     _children = std::move(old._children);
-    for (Transform* c : _children) c->_parent = this;
+    for (Transform* c : _children)
+        c->_parent = this;
     if (_parent)
         for (auto& c : _parent->_children)
             if (c == &old) c = this;

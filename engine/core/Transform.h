@@ -63,7 +63,9 @@ public:
 
     /// Turns the object so that forward points at the target, with up towards worldUp.
     void LookAt(Vector3 target, Vector3 worldUp = Vector3::up());
-    void LookAt(const Transform* target, Vector3 worldUp = Vector3::up()) { LookAt(target->position(), worldUp); }
+    void LookAt(const Transform* target, Vector3 worldUp = Vector3::up()) {
+        LookAt(target->position(), worldUp);
+    }
     void Translate(Vector3 v, Space space = Space::Self);
     void Rotate(Vector3 euler, Space space = Space::Self);
     void Rotate(Vector3 axis, float angle, Space space = Space::Self);

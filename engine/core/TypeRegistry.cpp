@@ -86,7 +86,8 @@ const TypeInfo* TypeRegistry::Of(const Object& obj) const {
     for (auto& [t, info] : _byType) {
         if (!info->fromObject || !info->fromObject(const_cast<Object*>(&obj))) continue;
         int depth = 0;
-        for (const TypeInfo* b = info->base; b; b = b->base) ++depth;
+        for (const TypeInfo* b = info->base; b; b = b->base)
+            ++depth;
         if (depth > bestDepth) {
             best = info.get();
             bestDepth = depth;

@@ -28,8 +28,19 @@ struct Rect;
 struct LayerMask;
 
 enum class FieldKind {
-    Bool, Int, Float, Double, String, Enum,
-    Vector2, Vector3, Vector4, Quaternion, Color, Rect, LayerMask,
+    Bool,
+    Int,
+    Float,
+    Double,
+    String,
+    Enum,
+    Vector2,
+    Vector3,
+    Vector4,
+    Quaternion,
+    Color,
+    Rect,
+    LayerMask,
     ObjectRef, ///< Ref<T> to a scene object, transform or component
     Asset,     ///< std::shared_ptr<T> to a loaded resource (sprite, clip, template, ...)
     List,      ///< std::vector<E>
@@ -60,8 +71,7 @@ struct FieldType {
     void* (*listAt)(void* list, size_t i) = nullptr;
 };
 
-template <class M>
-const FieldType& FieldTypeOf();
+template <class M> const FieldType& FieldTypeOf();
 
 struct FieldInfo {
     std::string name;
@@ -118,21 +128,17 @@ struct TypeInfo {
     bool IsA(const TypeInfo& other) const;
 };
 
-template <class T>
-class TypeBuilder;
+template <class T> class TypeBuilder;
 
 class TypeRegistry {
 public:
     static TypeRegistry& Instance();
 
     /// Registers a component type (T derives from Base, itself registered first or void).
-    template <class T, class Base = void>
-    TypeBuilder<T> Component(std::string name);
+    template <class T, class Base = void> TypeBuilder<T> Component(std::string name);
     /// Registers a plain record (a struct stored by value).
-    template <class T>
-    TypeBuilder<T> Record(std::string name);
-    template <class E>
-    void Enum(std::string name, std::vector<std::pair<std::string, E>> values);
+    template <class T> TypeBuilder<T> Record(std::string name);
+    template <class E> void Enum(std::string name, std::vector<std::pair<std::string, E>> values);
 
     const TypeInfo* Find(std::string_view name) const;
     const TypeInfo* Find(std::type_index t) const;

@@ -10,7 +10,9 @@ namespace engine {
 
 namespace {
 
-InputState& S() { return InputState::Get(); }
+InputState& S() {
+    return InputState::Get();
+}
 
 /// The axis index, or -1 after logging the unknown name (once per name).
 int ResolveAxis(std::string_view name) {
@@ -26,15 +28,27 @@ int ResolveAxis(std::string_view name) {
     return axis;
 }
 
-KeyCode MouseKey(int button) { return static_cast<KeyCode>(static_cast<int>(KeyCode::Mouse0) + button); }
+KeyCode MouseKey(int button) {
+    return static_cast<KeyCode>(static_cast<int>(KeyCode::Mouse0) + button);
+}
 
 } // namespace
 
-bool Input::GetKey(KeyCode key) { return S().Key(key); }
-bool Input::GetKeyDown(KeyCode key) { return S().KeyDown(key); }
-bool Input::GetKeyUp(KeyCode key) { return S().KeyUp(key); }
-bool Input::anyKey() { return S().AnyKey(); }
-bool Input::anyKeyDown() { return S().AnyKeyDown(); }
+bool Input::GetKey(KeyCode key) {
+    return S().Key(key);
+}
+bool Input::GetKeyDown(KeyCode key) {
+    return S().KeyDown(key);
+}
+bool Input::GetKeyUp(KeyCode key) {
+    return S().KeyUp(key);
+}
+bool Input::anyKey() {
+    return S().AnyKey();
+}
+bool Input::anyKeyDown() {
+    return S().AnyKeyDown();
+}
 
 float Input::GetAxis(std::string_view axisName) {
     int axis = ResolveAxis(axisName);
@@ -46,18 +60,40 @@ float Input::GetAxisRaw(std::string_view axisName) {
     return axis < 0 ? 0.0f : S().AxisRaw(axis);
 }
 
-bool Input::GetMouseButton(int button) { return button >= 0 && button <= 2 && S().Key(MouseKey(button)); }
-bool Input::GetMouseButtonDown(int button) { return button >= 0 && button <= 2 && S().KeyDown(MouseKey(button)); }
-bool Input::GetMouseButtonUp(int button) { return button >= 0 && button <= 2 && S().KeyUp(MouseKey(button)); }
-Vector3 Input::mousePosition() { return Vector3(S().mousePosition()); }
+bool Input::GetMouseButton(int button) {
+    return button >= 0 && button <= 2 && S().Key(MouseKey(button));
+}
+bool Input::GetMouseButtonDown(int button) {
+    return button >= 0 && button <= 2 && S().KeyDown(MouseKey(button));
+}
+bool Input::GetMouseButtonUp(int button) {
+    return button >= 0 && button <= 2 && S().KeyUp(MouseKey(button));
+}
+Vector3 Input::mousePosition() {
+    return Vector3(S().mousePosition());
+}
 
-int Input::touchCount() { return S().touchCount(); }
-Touch Input::GetTouch(int index) { return S().TouchAt(index); }
-void Input::SetMouseAsTouch(bool on) { S().SetMouseAsTouch(on); }
-bool Input::mouseAsTouch() { return S().mouseAsTouch(); }
-void Input::ResetInputAxes() { S().ReleaseAll(); }
+int Input::touchCount() {
+    return S().touchCount();
+}
+Touch Input::GetTouch(int index) {
+    return S().TouchAt(index);
+}
+void Input::SetMouseAsTouch(bool on) {
+    S().SetMouseAsTouch(on);
+}
+bool Input::mouseAsTouch() {
+    return S().mouseAsTouch();
+}
+void Input::ResetInputAxes() {
+    S().ReleaseAll();
+}
 
-int Input::AddSdlEventListener(std::function<void(const void*)> listener) { return S().AddListener(std::move(listener)); }
-void Input::RemoveSdlEventListener(int id) { S().RemoveListener(id); }
+int Input::AddSdlEventListener(std::function<void(const void*)> listener) {
+    return S().AddListener(std::move(listener));
+}
+void Input::RemoveSdlEventListener(int id) {
+    S().RemoveListener(id);
+}
 
 } // namespace engine

@@ -21,7 +21,9 @@ constexpr std::array<AxisKeys, InputState::kAxisCount> kAxes{{
     {"Vertical", KeyCode::DownArrow, KeyCode::UpArrow},
 }};
 
-bool IsEnded(TouchPhase p) { return p == TouchPhase::Ended || p == TouchPhase::Canceled; }
+bool IsEnded(TouchPhase p) {
+    return p == TouchPhase::Ended || p == TouchPhase::Canceled;
+}
 
 } // namespace
 
@@ -36,7 +38,9 @@ int InputState::AxisIndex(std::string_view name) {
     return -1;
 }
 
-const char* InputState::AxisName(int axis) { return kAxes[axis].name; }
+const char* InputState::AxisName(int axis) {
+    return kAxes[axis].name;
+}
 
 void InputState::Reset() {
     _keys.fill(0);
@@ -54,7 +58,8 @@ void InputState::BeginFrame() {
     // the raw keys are still those it saw.
     AdvanceAxes();
 
-    for (auto& k : _keys) k &= kHeld;
+    for (auto& k : _keys)
+        k &= kHeld;
 
     std::erase_if(_touches, [](const TouchRecord& r) { return IsEnded(r.touch.phase); });
     for (auto& r : _touches) {
@@ -80,8 +85,10 @@ void InputState::SetKey(KeyCode key, bool down) {
     if (i <= 0 || i >= kKeyCodeCount) return;
     uint8_t& k = _keys[i];
     bool held = k & kHeld;
-    if (down && !held) k = static_cast<uint8_t>((k | kHeld | kDown));
-    else if (!down && held) k = static_cast<uint8_t>((k & ~kHeld) | kUp);
+    if (down && !held)
+        k = static_cast<uint8_t>((k | kHeld | kDown));
+    else if (!down && held)
+        k = static_cast<uint8_t>((k & ~kHeld) | kUp);
 }
 
 bool InputState::AnyKey() const {
@@ -101,8 +108,10 @@ void InputState::SetMouseButton(int button, bool down, bool fromTouchDevice) {
     if (button < 0 || button > 2) return;
     SetKey(static_cast<KeyCode>(static_cast<int>(KeyCode::Mouse0) + button), down);
     if (button != 0 || fromTouchDevice || !_mouseAsTouch) return;
-    if (down) BeginTouch(kMouseTouch, _mouse, -1);
-    else EndTouch(kMouseTouch, _mouse);
+    if (down)
+        BeginTouch(kMouseTouch, _mouse, -1);
+    else
+        EndTouch(kMouseTouch, _mouse);
 }
 
 void InputState::SetMouseAsTouch(bool on) {
@@ -121,7 +130,8 @@ InputState::TouchRecord* InputState::FindActive(TouchSource source) {
 
 int InputState::LowestFreeFinger() const {
     for (int id = 0;; ++id) {
-        bool used = std::any_of(_touches.begin(), _touches.end(), [id](const TouchRecord& r) { return r.touch.fingerId == id; });
+        bool used = std::any_of(_touches.begin(), _touches.end(),
+                                [id](const TouchRecord& r) { return r.touch.fingerId == id; });
         if (!used) return id;
     }
 }
@@ -130,7 +140,8 @@ bool InputState::BeginTouch(TouchSource source, Vector2 position, int fingerId) 
     if (FindActive(source)) return false;
     if (fingerId < 0) {
         fingerId = LowestFreeFinger();
-    } else if (std::any_of(_touches.begin(), _touches.end(), [fingerId](const TouchRecord& r) { return r.touch.fingerId == fingerId; })) {
+    } else if (std::any_of(_touches.begin(), _touches.end(),
+                           [fingerId](const TouchRecord& r) { return r.touch.fingerId == fingerId; })) {
         return false;
     }
     TouchRecord r;
@@ -172,8 +183,8 @@ void InputState::CancelTouch(TouchSource source) {
 
 Touch InputState::TouchAt(int index) const {
     if (index < 0 || index >= touchCount()) {
-        Debug::LogError("Input.GetTouch: index " + std::to_string(index) + " is out of range (touchCount is " +
-                        std::to_string(touchCount()) + ")");
+        Debug::LogError("Input.GetTouch: index " + std::to_string(index) +
+                        " is out of range (touchCount is " + std::to_string(touchCount()) + ")");
         Touch none;
         none.fingerId = -1;
         none.phase = TouchPhase::Canceled;
@@ -220,8 +231,10 @@ void InputState::AdvanceAxes() {
     for (int i = 0; i < kAxisCount; ++i) {
         float raw = KeyRaw(i);
         float& v = _keyValue[i];
-        if (raw != 0.0f && v != 0.0f && (raw > 0.0f) != (v > 0.0f)) v = 0.0f; // snap on reversal
-        else v = Mathf::MoveTowards(v, raw, step);
+        if (raw != 0.0f && v != 0.0f && (raw > 0.0f) != (v > 0.0f))
+            v = 0.0f; // snap on reversal
+        else
+            v = Mathf::MoveTowards(v, raw, step);
     }
 }
 
@@ -243,7 +256,9 @@ float InputState::StickValue(int axis) const {
 }
 
 namespace {
-float Strongest(float a, float b) { return Mathf::Abs(b) > Mathf::Abs(a) ? b : a; }
+float Strongest(float a, float b) {
+    return Mathf::Abs(b) > Mathf::Abs(a) ? b : a;
+}
 } // namespace
 
 float InputState::Axis(int axis) {
@@ -278,7 +293,8 @@ void InputState::Forward(const void* sdlEvent) {
     // meanwhile.
     auto listeners = _listeners;
     for (auto& [id, fn] : listeners) {
-        bool live = std::any_of(_listeners.begin(), _listeners.end(), [id = id](const auto& l) { return l.first == id; });
+        bool live = std::any_of(_listeners.begin(), _listeners.end(),
+                                [id = id](const auto& l) { return l.first == id; });
         if (live) fn(sdlEvent);
     }
 }

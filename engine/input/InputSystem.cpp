@@ -27,7 +27,8 @@ Installation g_input;
 
 void Uninstall() {
     if (g_input.engine) {
-        for (int id : g_input.hooks) g_input.engine->RemoveHook(id);
+        for (int id : g_input.hooks)
+            g_input.engine->RemoveHook(id);
     }
     if (g_input.sdl) g_input.sdl->Close();
     g_input = Installation{};
@@ -63,14 +64,17 @@ void InstallInput(Engine& engine, InputBackend backend) {
     }));
 }
 
-InputBackend InstalledInputBackend() { return g_input.backend; }
+InputBackend InstalledInputBackend() {
+    return g_input.backend;
+}
 
 void RegisterInputTypes() {
     int count = 0;
     const auto* keys = AllKeyCodes(&count);
     std::vector<std::pair<std::string, KeyCode>> values;
     values.reserve(count);
-    for (int i = 0; i < count; ++i) values.emplace_back(std::string(keys[i].first), keys[i].second);
+    for (int i = 0; i < count; ++i)
+        values.emplace_back(std::string(keys[i].first), keys[i].second);
     TypeRegistry::Instance().Enum<KeyCode>("KeyCode", std::move(values));
 }
 

@@ -31,15 +31,20 @@ ScriptState& St() {
 int AxisOrError(const std::string& name) {
     int axis = InputState::AxisIndex(name);
     if (axis < 0)
-        Debug::LogError("ScriptedInput: input axis \"" + name + "\" is not set up (the axes are \"Horizontal\" and \"Vertical\")");
+        Debug::LogError("ScriptedInput: input axis \"" + name +
+                        "\" is not set up (the axes are \"Horizontal\" and \"Vertical\")");
     return axis;
 }
 
-TouchSource Finger(int fingerId) { return {kScriptedTouchDevice, fingerId}; }
+TouchSource Finger(int fingerId) {
+    return {kScriptedTouchDevice, fingerId};
+}
 
 } // namespace
 
-void ScriptedInput::Queue(InputAction action) { St().queue.push_back(std::move(action)); }
+void ScriptedInput::Queue(InputAction action) {
+    St().queue.push_back(std::move(action));
+}
 
 void ScriptedInput::RunScript(std::vector<InputStep> steps) {
     ScriptState& s = St();
@@ -59,9 +64,13 @@ void ScriptedInput::StopScript() {
     s.generation++;
 }
 
-bool ScriptedInput::scriptDone() { return St().started && St().next >= St().steps.size(); }
+bool ScriptedInput::scriptDone() {
+    return St().started && St().next >= St().steps.size();
+}
 
-int ScriptedInput::stepsLeft() { return static_cast<int>(St().steps.size() - St().next); }
+int ScriptedInput::stepsLeft() {
+    return static_cast<int>(St().steps.size() - St().next);
+}
 
 void ScriptedInput::Reset() {
     St() = ScriptState{};
@@ -72,7 +81,8 @@ void ScriptedInput::RunFrame() {
     // Actions queued while these run (by a Call) wait for the next frame.
     std::vector<InputAction> queued;
     queued.swap(s.queue);
-    for (const auto& a : queued) Apply(a);
+    for (const auto& a : queued)
+        Apply(a);
 
     if (!s.started) return;
     const int generation = s.generation;
@@ -95,8 +105,12 @@ void ScriptedInput::Apply(const InputAction& a) {
     InputState& in = InputState::Get();
     using K = InputAction::Kind;
     switch (a.kind) {
-    case K::PressKey: in.SetKey(a.key, true); break;
-    case K::ReleaseKey: in.SetKey(a.key, false); break;
+    case K::PressKey:
+        in.SetKey(a.key, true);
+        break;
+    case K::ReleaseKey:
+        in.SetKey(a.key, false);
+        break;
     case K::SetAxis:
         if (int axis = AxisOrError(a.axis); axis >= 0) in.SetScriptedAxis(axis, a.value);
         break;
@@ -107,18 +121,27 @@ void ScriptedInput::Apply(const InputAction& a) {
         in.SetMousePosition(a.position);
         in.SetMouseButton(0, true);
         break;
-    case K::PointerMove: in.SetMousePosition(a.position); break;
+    case K::PointerMove:
+        in.SetMousePosition(a.position);
+        break;
     case K::PointerUp:
         in.SetMousePosition(a.position);
         in.SetMouseButton(0, false);
         break;
     case K::TouchDown:
         if (!in.BeginTouch(Finger(a.fingerId), a.position, a.fingerId))
-            Debug::LogWarning("ScriptedInput: touch " + std::to_string(a.fingerId) + " is already down; the press is ignored");
+            Debug::LogWarning("ScriptedInput: touch " + std::to_string(a.fingerId) +
+                              " is already down; the press is ignored");
         break;
-    case K::TouchMove: in.MoveTouch(Finger(a.fingerId), a.position); break;
-    case K::TouchUp: in.EndTouch(Finger(a.fingerId), a.position); break;
-    case K::TouchCancel: in.CancelTouch(Finger(a.fingerId)); break;
+    case K::TouchMove:
+        in.MoveTouch(Finger(a.fingerId), a.position);
+        break;
+    case K::TouchUp:
+        in.EndTouch(Finger(a.fingerId), a.position);
+        break;
+    case K::TouchCancel:
+        in.CancelTouch(Finger(a.fingerId));
+        break;
     case K::Call:
         if (a.call) Engine::SafeCall("a scripted input call", a.call);
         break;

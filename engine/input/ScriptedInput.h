@@ -28,10 +28,17 @@ namespace engine {
 
 struct InputAction {
     enum class Kind {
-        PressKey, ReleaseKey,
-        SetAxis, ClearAxis,
-        PointerDown, PointerMove, PointerUp,
-        TouchDown, TouchMove, TouchUp, TouchCancel,
+        PressKey,
+        ReleaseKey,
+        SetAxis,
+        ClearAxis,
+        PointerDown,
+        PointerMove,
+        PointerUp,
+        TouchDown,
+        TouchMove,
+        TouchUp,
+        TouchCancel,
         Call,
     };
     Kind kind = Kind::Call;
@@ -46,8 +53,12 @@ struct InputAction {
     static InputAction PressKey(KeyCode key) { return {.kind = Kind::PressKey, .key = key}; }
     static InputAction ReleaseKey(KeyCode key) { return {.kind = Kind::ReleaseKey, .key = key}; }
     /// Sets an axis ("Horizontal", "Vertical") to value (-1..1) until cleared.
-    static InputAction SetAxisRaw(std::string axis, float value) { return {.kind = Kind::SetAxis, .axis = std::move(axis), .value = value}; }
-    static InputAction ClearAxis(std::string axis) { return {.kind = Kind::ClearAxis, .axis = std::move(axis)}; }
+    static InputAction SetAxisRaw(std::string axis, float value) {
+        return {.kind = Kind::SetAxis, .axis = std::move(axis), .value = value};
+    }
+    static InputAction ClearAxis(std::string axis) {
+        return {.kind = Kind::ClearAxis, .axis = std::move(axis)};
+    }
     /// The mouse moves to the point and its left button goes down (touch 0 too, while the
     /// mouse doubles as a touch).
     static InputAction PointerDown(Vector2 p) { return {.kind = Kind::PointerDown, .position = p}; }
@@ -55,9 +66,15 @@ struct InputAction {
     static InputAction PointerUp(Vector2 p) { return {.kind = Kind::PointerUp, .position = p}; }
     /// A finger with this fingerId (a second finger, multi-touch); ignored with a warning
     /// when the id is in use.
-    static InputAction TouchDown(int fingerId, Vector2 p) { return {.kind = Kind::TouchDown, .position = p, .fingerId = fingerId}; }
-    static InputAction TouchMove(int fingerId, Vector2 p) { return {.kind = Kind::TouchMove, .position = p, .fingerId = fingerId}; }
-    static InputAction TouchUp(int fingerId, Vector2 p) { return {.kind = Kind::TouchUp, .position = p, .fingerId = fingerId}; }
+    static InputAction TouchDown(int fingerId, Vector2 p) {
+        return {.kind = Kind::TouchDown, .position = p, .fingerId = fingerId};
+    }
+    static InputAction TouchMove(int fingerId, Vector2 p) {
+        return {.kind = Kind::TouchMove, .position = p, .fingerId = fingerId};
+    }
+    static InputAction TouchUp(int fingerId, Vector2 p) {
+        return {.kind = Kind::TouchUp, .position = p, .fingerId = fingerId};
+    }
     static InputAction TouchCancel(int fingerId) { return {.kind = Kind::TouchCancel, .fingerId = fingerId}; }
     /// Runs code at that point of the script (a driver's check, a log line).
     static InputAction Call(std::function<void()> fn) { return {.kind = Kind::Call, .call = std::move(fn)}; }
@@ -72,7 +89,9 @@ struct InputStep {
     InputAction action{};
 
     static InputStep AtFrame(int frame, InputAction a) { return {.frame = frame, .action = std::move(a)}; }
-    static InputStep AtTime(float seconds, InputAction a) { return {.frame = -1, .time = seconds, .action = std::move(a)}; }
+    static InputStep AtTime(float seconds, InputAction a) {
+        return {.frame = -1, .time = seconds, .action = std::move(a)};
+    }
 };
 
 class ScriptedInput {
@@ -81,7 +100,9 @@ public:
     static void ReleaseKey(KeyCode key) { Queue(InputAction::ReleaseKey(key)); }
     /// Holds an axis at a value (-1..1) until ClearAxisRaw; read by GetAxis and GetAxisRaw
     /// unsmoothed. To see the key smoothing, press the arrow keys instead.
-    static void SetAxisRaw(std::string axis, float value) { Queue(InputAction::SetAxisRaw(std::move(axis), value)); }
+    static void SetAxisRaw(std::string axis, float value) {
+        Queue(InputAction::SetAxisRaw(std::move(axis), value));
+    }
     static void ClearAxisRaw(std::string axis) { Queue(InputAction::ClearAxis(std::move(axis))); }
     static void PointerDown(Vector2 p) { Queue(InputAction::PointerDown(p)); }
     static void PointerMove(Vector2 p) { Queue(InputAction::PointerMove(p)); }

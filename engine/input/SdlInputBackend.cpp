@@ -24,27 +24,47 @@ std::vector<Controller> g_controllers;
 
 KeyCode Translate(SDL_Keycode sym) {
     // Letters, digits and the ASCII keys share their codes with KeyCode.
-    if ((sym >= SDLK_a && sym <= SDLK_z) || (sym >= SDLK_0 && sym <= SDLK_9)) return static_cast<KeyCode>(sym);
-    if (sym >= SDLK_F1 && sym <= SDLK_F12) return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (sym - SDLK_F1));
+    if ((sym >= SDLK_a && sym <= SDLK_z) || (sym >= SDLK_0 && sym <= SDLK_9))
+        return static_cast<KeyCode>(sym);
+    if (sym >= SDLK_F1 && sym <= SDLK_F12)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (sym - SDLK_F1));
     switch (sym) {
-    case SDLK_BACKSPACE: return KeyCode::Backspace;
-    case SDLK_TAB: return KeyCode::Tab;
-    case SDLK_RETURN: return KeyCode::Return;
-    case SDLK_ESCAPE: return KeyCode::Escape;
-    case SDLK_SPACE: return KeyCode::Space;
-    case SDLK_BACKQUOTE: return KeyCode::BackQuote;
-    case SDLK_DELETE: return KeyCode::Delete;
-    case SDLK_UP: return KeyCode::UpArrow;
-    case SDLK_DOWN: return KeyCode::DownArrow;
-    case SDLK_RIGHT: return KeyCode::RightArrow;
-    case SDLK_LEFT: return KeyCode::LeftArrow;
-    case SDLK_RSHIFT: return KeyCode::RightShift;
-    case SDLK_LSHIFT: return KeyCode::LeftShift;
-    case SDLK_RCTRL: return KeyCode::RightControl;
-    case SDLK_LCTRL: return KeyCode::LeftControl;
-    case SDLK_RALT: return KeyCode::RightAlt;
-    case SDLK_LALT: return KeyCode::LeftAlt;
-    default: return KeyCode::None;
+    case SDLK_BACKSPACE:
+        return KeyCode::Backspace;
+    case SDLK_TAB:
+        return KeyCode::Tab;
+    case SDLK_RETURN:
+        return KeyCode::Return;
+    case SDLK_ESCAPE:
+        return KeyCode::Escape;
+    case SDLK_SPACE:
+        return KeyCode::Space;
+    case SDLK_BACKQUOTE:
+        return KeyCode::BackQuote;
+    case SDLK_DELETE:
+        return KeyCode::Delete;
+    case SDLK_UP:
+        return KeyCode::UpArrow;
+    case SDLK_DOWN:
+        return KeyCode::DownArrow;
+    case SDLK_RIGHT:
+        return KeyCode::RightArrow;
+    case SDLK_LEFT:
+        return KeyCode::LeftArrow;
+    case SDLK_RSHIFT:
+        return KeyCode::RightShift;
+    case SDLK_LSHIFT:
+        return KeyCode::LeftShift;
+    case SDLK_RCTRL:
+        return KeyCode::RightControl;
+    case SDLK_LCTRL:
+        return KeyCode::LeftControl;
+    case SDLK_RALT:
+        return KeyCode::RightAlt;
+    case SDLK_LALT:
+        return KeyCode::LeftAlt;
+    default:
+        return KeyCode::None;
     }
 }
 
@@ -57,7 +77,8 @@ struct Surface {
 
 Surface SurfaceOf(Uint32 windowId) {
     Surface s;
-    if (SDL_Window* win = windowId ? SDL_GetWindowFromID(windowId) : nullptr) SDL_GetWindowSize(win, &s.windowW, &s.windowH);
+    if (SDL_Window* win = windowId ? SDL_GetWindowFromID(windowId) : nullptr)
+        SDL_GetWindowSize(win, &s.windowW, &s.windowH);
     s.w = Screen::width() > 0 ? Screen::width() : s.windowW;
     s.h = Screen::height() > 0 ? Screen::height() : s.windowH;
     return s;
@@ -78,14 +99,20 @@ Vector2 FingerToScreen(float x, float y, Uint32 windowId) {
     return {x * float(s.w - 1), (1.0f - y) * float(s.h - 1)};
 }
 
-float AxisValue(Sint16 v) { return v >= 0 ? float(v) / 32767.0f : float(v) / 32768.0f; }
+float AxisValue(Sint16 v) {
+    return v >= 0 ? float(v) / 32767.0f : float(v) / 32768.0f;
+}
 
 int MouseButtonIndex(Uint8 b) {
     switch (b) {
-    case SDL_BUTTON_LEFT: return 0;
-    case SDL_BUTTON_RIGHT: return 1;
-    case SDL_BUTTON_MIDDLE: return 2;
-    default: return -1;
+    case SDL_BUTTON_LEFT:
+        return 0;
+    case SDL_BUTTON_RIGHT:
+        return 1;
+    case SDL_BUTTON_MIDDLE:
+        return 2;
+    default:
+        return -1;
     }
 }
 
@@ -122,7 +149,8 @@ bool SdlInputBackend::Open() {
 }
 
 void SdlInputBackend::Close() {
-    for (auto& c : g_controllers) SDL_GameControllerClose(c.handle);
+    for (auto& c : g_controllers)
+        SDL_GameControllerClose(c.handle);
     g_controllers.clear();
     if (_controllers) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     if (_events) SDL_QuitSubSystem(SDL_INIT_EVENTS);
@@ -178,12 +206,17 @@ void SdlInputBackend::Handle(const void* sdlEvent) {
         if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
         TouchSource src{static_cast<int64_t>(e.tfinger.touchId), static_cast<int64_t>(e.tfinger.fingerId)};
         Vector2 p = FingerToScreen(e.tfinger.x, e.tfinger.y, e.tfinger.windowID);
-        if (e.type == SDL_FINGERDOWN) in.BeginTouch(src, p);
-        else if (e.type == SDL_FINGERMOTION) in.MoveTouch(src, p);
-        else in.EndTouch(src, p);
+        if (e.type == SDL_FINGERDOWN)
+            in.BeginTouch(src, p);
+        else if (e.type == SDL_FINGERMOTION)
+            in.MoveTouch(src, p);
+        else
+            in.EndTouch(src, p);
         break;
     }
-    case SDL_CONTROLLERDEVICEADDED: OpenController(e.cdevice.which); break;
+    case SDL_CONTROLLERDEVICEADDED:
+        OpenController(e.cdevice.which);
+        break;
     case SDL_CONTROLLERDEVICEREMOVED:
         for (size_t i = 0; i < g_controllers.size(); ++i) {
             if (g_controllers[i].id != e.cdevice.which) continue;
@@ -197,8 +230,10 @@ void SdlInputBackend::Handle(const void* sdlEvent) {
     case SDL_CONTROLLERAXISMOTION:
         for (auto& c : g_controllers) {
             if (c.id != e.caxis.which) continue;
-            if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) c.leftX = AxisValue(e.caxis.value);
-            else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) c.leftY = AxisValue(e.caxis.value);
+            if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
+                c.leftX = AxisValue(e.caxis.value);
+            else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)
+                c.leftY = AxisValue(e.caxis.value);
         }
         RefreshSticks();
         break;
@@ -206,7 +241,8 @@ void SdlInputBackend::Handle(const void* sdlEvent) {
         // Keys released while another window has the focus never arrive: let go of all.
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) in.ReleaseAll();
         break;
-    default: break;
+    default:
+        break;
     }
 }
 

@@ -52,8 +52,8 @@ public:
                         int layerMask = DefaultRaycastLayers,
                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     /// As above; hit receives the closest hit.
-    static bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance = Mathf::Infinity,
-                        int layerMask = DefaultRaycastLayers,
+    static bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit,
+                        float maxDistance = Mathf::Infinity, int layerMask = DefaultRaycastLayers,
                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     /// The same along a Ray (camera picking).
     static bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = Mathf::Infinity,
@@ -61,20 +61,22 @@ public:
                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal) {
         return Raycast(ray.origin, ray.direction, hit, maxDistance, layerMask, triggers);
     }
-    static bool Raycast(const Ray& ray, float maxDistance = Mathf::Infinity, int layerMask = DefaultRaycastLayers,
+    static bool Raycast(const Ray& ray, float maxDistance = Mathf::Infinity,
+                        int layerMask = DefaultRaycastLayers,
                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal) {
         return Raycast(ray.origin, ray.direction, maxDistance, layerMask, triggers);
     }
     /// Every collider the ray passes through (one hit each), nearest first.
-    static std::vector<RaycastHit> RaycastAll(Vector3 origin, Vector3 direction, float maxDistance = Mathf::Infinity,
-                                              int layerMask = DefaultRaycastLayers,
-                                              QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    static std::vector<RaycastHit>
+    RaycastAll(Vector3 origin, Vector3 direction, float maxDistance = Mathf::Infinity,
+               int layerMask = DefaultRaycastLayers,
+               QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     /// The colliders of layerMask that touch or overlap the box (half extents in metres).
     /// The pointers are valid until objects are destroyed; keep Refs to hold on to them.
-    static std::vector<Collider*> OverlapBox(Vector3 center, Vector3 halfExtents,
-                                             Quaternion orientation = Quaternion::identity(),
-                                             int layerMask = AllLayers,
-                                             QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    static std::vector<Collider*>
+    OverlapBox(Vector3 center, Vector3 halfExtents, Quaternion orientation = Quaternion::identity(),
+               int layerMask = AllLayers,
+               QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     /// Brings the world up to date with colliders and transforms changed since the last
     /// step. Queries take in added and removed colliders themselves; a pose set by code
     /// reaches the world at the next fixed step, or at once through this call.

@@ -19,16 +19,17 @@ void RegisterPhysicsTypes() {
                                     {"Acceleration", ForceMode::Acceleration},
                                     {"Impulse", ForceMode::Impulse},
                                     {"VelocityChange", ForceMode::VelocityChange}});
-    r.Enum<RigidbodyConstraints>("RigidbodyConstraints", {{"None", RigidbodyConstraints::None},
-                                                          {"FreezePositionX", RigidbodyConstraints::FreezePositionX},
-                                                          {"FreezePositionY", RigidbodyConstraints::FreezePositionY},
-                                                          {"FreezePositionZ", RigidbodyConstraints::FreezePositionZ},
-                                                          {"FreezeRotationX", RigidbodyConstraints::FreezeRotationX},
-                                                          {"FreezeRotationY", RigidbodyConstraints::FreezeRotationY},
-                                                          {"FreezeRotationZ", RigidbodyConstraints::FreezeRotationZ},
-                                                          {"FreezePosition", RigidbodyConstraints::FreezePosition},
-                                                          {"FreezeRotation", RigidbodyConstraints::FreezeRotation},
-                                                          {"FreezeAll", RigidbodyConstraints::FreezeAll}});
+    r.Enum<RigidbodyConstraints>("RigidbodyConstraints",
+                                 {{"None", RigidbodyConstraints::None},
+                                  {"FreezePositionX", RigidbodyConstraints::FreezePositionX},
+                                  {"FreezePositionY", RigidbodyConstraints::FreezePositionY},
+                                  {"FreezePositionZ", RigidbodyConstraints::FreezePositionZ},
+                                  {"FreezeRotationX", RigidbodyConstraints::FreezeRotationX},
+                                  {"FreezeRotationY", RigidbodyConstraints::FreezeRotationY},
+                                  {"FreezeRotationZ", RigidbodyConstraints::FreezeRotationZ},
+                                  {"FreezePosition", RigidbodyConstraints::FreezePosition},
+                                  {"FreezeRotation", RigidbodyConstraints::FreezeRotation},
+                                  {"FreezeAll", RigidbodyConstraints::FreezeAll}});
     r.Record<PhysicsMaterial>("PhysicsMaterial")
         .Field("friction", &PhysicsMaterial::friction)
         .Field("bounciness", &PhysicsMaterial::bounciness);
@@ -91,9 +92,12 @@ void InstallPhysics(Engine& engine) {
         if (!go->activeInHierarchy()) continue;
         for (auto& c : go->components()) {
             if (!c->enabledInHierarchy()) continue;
-            if (auto* rb = dynamic_cast<Rigidbody*>(c.get())) world->AddBody(rb);
-            else if (auto* wc = dynamic_cast<WheelCollider*>(c.get())) world->AddWheel(wc);
-            else if (auto* col = dynamic_cast<Collider*>(c.get())) world->AddCollider(col);
+            if (auto* rb = dynamic_cast<Rigidbody*>(c.get()))
+                world->AddBody(rb);
+            else if (auto* wc = dynamic_cast<WheelCollider*>(c.get()))
+                world->AddWheel(wc);
+            else if (auto* col = dynamic_cast<Collider*>(c.get()))
+                world->AddCollider(col);
         }
     }
     engine.AddHook(EnginePhase::FixedStep, 0, [world] { world->FixedStep(Time::fixedDeltaTime()); });

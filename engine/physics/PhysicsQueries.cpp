@@ -25,7 +25,8 @@ bool g_queriesHitTriggers = true;
 constexpr float kMaxRayLength = 1.0e5f;
 
 bool WantTriggers(QueryTriggerInteraction q) {
-    return q == QueryTriggerInteraction::Collide || (q == QueryTriggerInteraction::UseGlobal && g_queriesHitTriggers);
+    return q == QueryTriggerInteraction::Collide ||
+           (q == QueryTriggerInteraction::UseGlobal && g_queriesHitTriggers);
 }
 
 bool Accept(const ColliderHandle* h, int layerMask, bool triggers) {
@@ -51,23 +52,31 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         auto* owner = static_cast<detail::ObjectOwner*>(r.m_collisionObject->getUserPointer());
-        ColliderHandle* h = owner && owner->collider ? owner->collider : PhysicsWorld::ResolveHandle(r.m_collisionObject, child);
+        ColliderHandle* h = owner && owner->collider
+                                ? owner->collider
+                                : PhysicsWorld::ResolveHandle(r.m_collisionObject, child);
         if (!Accept(h, mask, triggers)) return m_closestHitFraction;
-        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                         : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        btVector3 n = normalInWorldSpace
+                          ? r.m_hitNormalLocal
+                          : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         btScalar fraction = r.m_hitFraction;
         PhysicsWorld::RefineBoxHit(r.m_collisionObject, child, from, to, fraction, n);
         Hit hit{h->collider, float(fraction), FromBt(n).normalized()};
         if (all) {
-            auto it = std::find_if(hits.begin(), hits.end(), [&](const Hit& x) { return x.collider == hit.collider; });
-            if (it == hits.end()) hits.push_back(hit);
-            else if (hit.fraction < it->fraction) *it = hit;
+            auto it = std::find_if(hits.begin(), hits.end(),
+                                   [&](const Hit& x) { return x.collider == hit.collider; });
+            if (it == hits.end())
+                hits.push_back(hit);
+            else if (hit.fraction < it->fraction)
+                *it = hit;
             m_collisionObject = r.m_collisionObject;
             return m_closestHitFraction; // keep going
         }
         if (!hits.empty() && hit.fraction > hits[0].fraction) return m_closestHitFraction;
-        if (hits.empty()) hits.push_back(hit);
-        else hits[0] = hit;
+        if (hits.empty())
+            hits.push_back(hit);
+        else
+            hits[0] = hit;
         m_collisionObject = r.m_collisionObject;
         m_closestHitFraction = fraction;
         return fraction;
@@ -111,7 +120,8 @@ std::vector<RaycastHit> Cast(Vector3 origin, Vector3 direction, float maxDistanc
 }
 
 struct OverlapCallback : btCollisionWorld::ContactResultCallback {
-    OverlapCallback(const btCollisionObject* probe, int mask, bool triggers) : probe(probe), mask(mask), triggers(triggers) {}
+    OverlapCallback(const btCollisionObject* probe, int mask, bool triggers)
+        : probe(probe), mask(mask), triggers(triggers) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* obj = static_cast<btCollisionObject*>(proxy->m_clientObject);
@@ -125,7 +135,8 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
         const btCollisionObject* other = probeIs0 ? w1->getCollisionObject() : w0->getCollisionObject();
         int child = probeIs0 ? index1 : index0;
         auto* owner = static_cast<detail::ObjectOwner*>(other->getUserPointer());
-        ColliderHandle* h = owner && owner->collider ? owner->collider : PhysicsWorld::ResolveHandle(other, child);
+        ColliderHandle* h =
+            owner && owner->collider ? owner->collider : PhysicsWorld::ResolveHandle(other, child);
         if (Accept(h, mask, triggers) && std::find(found.begin(), found.end(), h->collider) == found.end())
             found.push_back(h->collider);
         return 0;
@@ -138,17 +149,24 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
 };
 } // namespace
 
-Vector3 Physics::gravity() { return g_gravity; }
+Vector3 Physics::gravity() {
+    return g_gravity;
+}
 
 void Physics::SetGravity(Vector3 g) {
     g_gravity = g;
     if (PhysicsWorld* w = PhysicsWorld::Current()) w->SetGravity(g);
 }
 
-bool Physics::queriesHitTriggers() { return g_queriesHitTriggers; }
-void Physics::SetQueriesHitTriggers(bool value) { g_queriesHitTriggers = value; }
+bool Physics::queriesHitTriggers() {
+    return g_queriesHitTriggers;
+}
+void Physics::SetQueriesHitTriggers(bool value) {
+    g_queriesHitTriggers = value;
+}
 
-bool Physics::Raycast(Vector3 origin, Vector3 direction, float maxDistance, int layerMask, QueryTriggerInteraction q) {
+bool Physics::Raycast(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
+                      QueryTriggerInteraction q) {
     RaycastHit hit;
     return Raycast(origin, direction, hit, maxDistance, layerMask, q);
 }
@@ -161,17 +179,18 @@ bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float 
     return true;
 }
 
-std::vector<RaycastHit> Physics::RaycastAll(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
-                                            QueryTriggerInteraction q) {
+std::vector<RaycastHit> Physics::RaycastAll(Vector3 origin, Vector3 direction, float maxDistance,
+                                            int layerMask, QueryTriggerInteraction q) {
     return Cast(origin, direction, maxDistance, layerMask, q, true);
 }
 
-std::vector<Collider*> Physics::OverlapBox(Vector3 center, Vector3 halfExtents, Quaternion orientation, int layerMask,
-                                           QueryTriggerInteraction q) {
+std::vector<Collider*> Physics::OverlapBox(Vector3 center, Vector3 halfExtents, Quaternion orientation,
+                                           int layerMask, QueryTriggerInteraction q) {
     PhysicsWorld* w = PhysicsWorld::Current();
     if (!w) return {};
     w->SyncIfStructureChanged();
-    btBoxShape box(ToBt(Vector3(std::fabs(halfExtents.x), std::fabs(halfExtents.y), std::fabs(halfExtents.z))));
+    btBoxShape box(
+        ToBt(Vector3(std::fabs(halfExtents.x), std::fabs(halfExtents.y), std::fabs(halfExtents.z))));
     box.setMargin(0);
     btCollisionObject probe;
     probe.setCollisionShape(&box);

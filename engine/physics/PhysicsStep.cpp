@@ -46,15 +46,18 @@ void PhysicsWorld::ApplyPendingForces(float dt) {
                    rb->_pendingTorqueImpulse.sqrMagnitude() > 0 || rb->_pendingAngular.sqrMagnitude() > 0;
         if (any && !b.appliedKinematic) {
             float m = std::max(rb->mass, 1e-7f);
-            Vector3 dv = (rb->_pendingForce / m + rb->_pendingAccel) * dt + rb->_pendingImpulse / m + rb->_pendingLinear;
-            btVector3 dw = b.body->getInvInertiaTensorWorld() * ToBt(rb->_pendingTorque * dt + rb->_pendingTorqueImpulse) +
+            Vector3 dv = (rb->_pendingForce / m + rb->_pendingAccel) * dt + rb->_pendingImpulse / m +
+                         rb->_pendingLinear;
+            btVector3 dw = b.body->getInvInertiaTensorWorld() *
+                               ToBt(rb->_pendingTorque * dt + rb->_pendingTorqueImpulse) +
                            ToBt(rb->_pendingAngAccel * dt + rb->_pendingAngular);
             b.body->setLinearVelocity(b.body->getLinearVelocity() + ToBt(dv) * b.body->getLinearFactor());
             b.body->setAngularVelocity(b.body->getAngularVelocity() + dw * b.body->getAngularFactor());
             b.body->activate(true);
         }
         rb->_pendingForce = rb->_pendingAccel = rb->_pendingImpulse = rb->_pendingLinear = Vector3::zero();
-        rb->_pendingTorque = rb->_pendingAngAccel = rb->_pendingTorqueImpulse = rb->_pendingAngular = Vector3::zero();
+        rb->_pendingTorque = rb->_pendingAngAccel = rb->_pendingTorqueImpulse = rb->_pendingAngular =
+            Vector3::zero();
         if (rb->_wakeRequest) b.body->activate(true);
         if (rb->_sleepRequest && !b.appliedKinematic && !b.hasWheels) {
             b.body->setLinearVelocity(btVector3(0, 0, 0));
@@ -67,7 +70,8 @@ void PhysicsWorld::ApplyPendingForces(float dt) {
 
 void PhysicsWorld::StepWheels(float dt) {
     // Group the wheels by body, in the order the wheels joined the world.
-    for (auto& b : _bodies) b->wheels.clear();
+    for (auto& b : _bodies)
+        b->wheels.clear();
     for (WheelCollider* w : _wheels) {
         Rigidbody* rb = w->GetComponentInParent<Rigidbody>();
         BodyHandle* b = rb ? rb->handle() : nullptr;
@@ -125,7 +129,7 @@ struct ContactEvent {
     uint64_t sequence;
     Ref<Collider> a, b;
     Ref<Rigidbody> rbA, rbB;
-    Vector3 velA, velB;             // body velocities for relativeVelocity
+    Vector3 velA, velB;                 // body velocities for relativeVelocity
     std::vector<ContactPoint> contacts; // normals point out of b towards a
 };
 
@@ -187,7 +191,8 @@ void PhysicsWorld::CollectAndDispatchContacts() {
         if (m->getNumContacts() == 0) continue;
         const btCollisionObject* o0 = m->getBody0();
         const btCollisionObject* o1 = m->getBody1();
-        bool trigger = ((o0->getCollisionFlags() | o1->getCollisionFlags()) & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0;
+        bool trigger = ((o0->getCollisionFlags() | o1->getCollisionFlags()) &
+                        btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0;
         for (int j = 0; j < m->getNumContacts(); ++j) {
             const btManifoldPoint& pt = m->getContactPoint(j);
             float dist = float(pt.getDistance());
@@ -241,15 +246,30 @@ void PhysicsWorld::CollectAndDispatchContacts() {
             it = _pairs.emplace(f.key, s).first;
         }
         it->second.seenStep = _stepCount;
-        ContactEvent e{entering ? EventKind::Enter : EventKind::Stay, f.trigger, it->second.sequence,
-                       it->second.a, it->second.b, Ref<Rigidbody>(f.a->attached), Ref<Rigidbody>(f.b->attached),
-                       velocityOf(f.a, entering), velocityOf(f.b, entering), std::move(f.contacts)};
+        ContactEvent e{entering ? EventKind::Enter : EventKind::Stay,
+                       f.trigger,
+                       it->second.sequence,
+                       it->second.a,
+                       it->second.b,
+                       Ref<Rigidbody>(f.a->attached),
+                       Ref<Rigidbody>(f.b->attached),
+                       velocityOf(f.a, entering),
+                       velocityOf(f.b, entering),
+                       std::move(f.contacts)};
         events.push_back(std::move(e));
     }
     for (auto it = _pairs.begin(); it != _pairs.end();) {
         if (it->second.seenStep != _stepCount) {
-            ContactEvent e{EventKind::Exit, it->second.trigger, it->second.sequence, it->second.a, it->second.b,
-                           {}, {}, {}, {}, {}};
+            ContactEvent e{EventKind::Exit,
+                           it->second.trigger,
+                           it->second.sequence,
+                           it->second.a,
+                           it->second.b,
+                           {},
+                           {},
+                           {},
+                           {},
+                           {}};
             if (Collider* a = e.a.get()) e.rbA = Ref<Rigidbody>(a->attachedRigidbody());
             if (Collider* b = e.b.get()) e.rbB = Ref<Rigidbody>(b->attachedRigidbody());
             if (e.a && e.a->handle()) e.velA = velocityOf(e.a->handle(), false);
@@ -276,9 +296,12 @@ void PhysicsWorld::CollectAndDispatchContacts() {
                 SendToReceivers(self.get(), [&](MonoBehaviour* mb) {
                     Collider* o = other.get();
                     if (!o) return;
-                    if (e.kind == EventKind::Enter) mb->OnTriggerEnter(o);
-                    else if (e.kind == EventKind::Stay) mb->OnTriggerStay(o);
-                    else mb->OnTriggerExit(o);
+                    if (e.kind == EventKind::Enter)
+                        mb->OnTriggerEnter(o);
+                    else if (e.kind == EventKind::Stay)
+                        mb->OnTriggerStay(o);
+                    else
+                        mb->OnTriggerExit(o);
                 });
             };
             fire(e.a, e.b);
@@ -289,9 +312,12 @@ void PhysicsWorld::CollectAndDispatchContacts() {
                 if (!self) continue;
                 Collision c = MakeCollision(e, side == 0);
                 SendToReceivers(self, [&](MonoBehaviour* mb) {
-                    if (e.kind == EventKind::Enter) mb->OnCollisionEnter(c);
-                    else if (e.kind == EventKind::Stay) mb->OnCollisionStay(c);
-                    else mb->OnCollisionExit(c);
+                    if (e.kind == EventKind::Enter)
+                        mb->OnCollisionEnter(c);
+                    else if (e.kind == EventKind::Stay)
+                        mb->OnCollisionStay(c);
+                    else
+                        mb->OnCollisionExit(c);
                 });
             }
         }
@@ -310,8 +336,8 @@ ColliderHandle* PhysicsWorld::ResolveHandle(const btCollisionObject* obj, int ch
     return nullptr;
 }
 
-void PhysicsWorld::RefineBoxHit(const btCollisionObject* obj, int childIndex, const btVector3& from, const btVector3& to,
-                                btScalar& fraction, btVector3& normal) {
+void PhysicsWorld::RefineBoxHit(const btCollisionObject* obj, int childIndex, const btVector3& from,
+                                const btVector3& to, btScalar& fraction, btVector3& normal) {
     const btCollisionShape* shape = obj->getCollisionShape();
     btTransform pose = obj->getWorldTransform();
     if (shape->isCompound()) {

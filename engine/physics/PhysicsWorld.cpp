@@ -25,12 +25,18 @@ constexpr float kSleepAngularSpeed = 0.1f;
 // or kinematic) on one side.
 int MaskOf(int group) {
     switch (group) {
-    case kDynamic: return kDynamic | kKinematic | kStatic | kBodyTrigger | kStaticTrigger;
-    case kKinematic: return kDynamic | kBodyTrigger | kStaticTrigger;
-    case kStatic: return kDynamic | kBodyTrigger;
-    case kBodyTrigger: return kDynamic | kKinematic | kStatic | kBodyTrigger | kStaticTrigger;
-    case kStaticTrigger: return kDynamic | kKinematic | kBodyTrigger;
-    default: return 0;
+    case kDynamic:
+        return kDynamic | kKinematic | kStatic | kBodyTrigger | kStaticTrigger;
+    case kKinematic:
+        return kDynamic | kBodyTrigger | kStaticTrigger;
+    case kStatic:
+        return kDynamic | kBodyTrigger;
+    case kBodyTrigger:
+        return kDynamic | kKinematic | kStatic | kBodyTrigger | kStaticTrigger;
+    case kStaticTrigger:
+        return kDynamic | kKinematic | kBodyTrigger;
+    default:
+        return 0;
     }
 }
 
@@ -42,7 +48,9 @@ Rigidbody* AttachedBodyOf(const Component* c) {
     return nullptr;
 }
 
-Vector3 Abs(Vector3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
+Vector3 Abs(Vector3 v) {
+    return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
+}
 
 // The filter of broadphase pairs: the group masks, and never two parts of one body.
 struct OverlapFilter : btOverlapFilterCallback {
@@ -55,24 +63,33 @@ struct OverlapFilter : btOverlapFilterCallback {
         auto* w0 = static_cast<ObjectOwner*>(o0->getUserPointer());
         auto* w1 = static_cast<ObjectOwner*>(o1->getUserPointer());
         if (!w0 || !w1) return true;
-        const Rigidbody* b0 = w0->body ? w0->body->rigidbody : (w0->collider ? w0->collider->attached : nullptr);
-        const Rigidbody* b1 = w1->body ? w1->body->rigidbody : (w1->collider ? w1->collider->attached : nullptr);
+        const Rigidbody* b0 =
+            w0->body ? w0->body->rigidbody : (w0->collider ? w0->collider->attached : nullptr);
+        const Rigidbody* b1 =
+            w1->body ? w1->body->rigidbody : (w1->collider ? w1->collider->attached : nullptr);
         return !(b0 && b0 == b1);
     }
 };
 } // namespace
 
-int MaskFor(int group) { return MaskOf(group); }
+int MaskFor(int group) {
+    return MaskOf(group);
+}
 
-PhysicsWorld* PhysicsWorld::Current() { return g_world; }
-void PhysicsWorld::SetCurrent(PhysicsWorld* w) { g_world = w; }
+PhysicsWorld* PhysicsWorld::Current() {
+    return g_world;
+}
+void PhysicsWorld::SetCurrent(PhysicsWorld* w) {
+    g_world = w;
+}
 
 PhysicsWorld::PhysicsWorld() {
     _config = std::make_unique<btDefaultCollisionConfiguration>();
     _dispatcher = std::make_unique<btCollisionDispatcher>(_config.get());
     _broadphase = std::make_unique<btDbvtBroadphase>();
     _solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    _world = std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(), _config.get());
+    _world = std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(),
+                                                       _config.get());
     _filter = std::make_unique<OverlapFilter>();
     _world->getPairCache()->setOverlapFilterCallback(_filter.get());
     _world->setGravity(ToBt(Physics::gravity()));
@@ -99,7 +116,8 @@ void PhysicsWorld::Clear() {
         if (b->inWorld) _world->removeRigidBody(b->body.get());
         b->rigidbody->_handle = nullptr;
     }
-    for (WheelCollider* w : _wheels) w->_registered = false;
+    for (WheelCollider* w : _wheels)
+        w->_registered = false;
     _colliders.clear();
     _bodies.clear();
     _wheels.clear();
@@ -174,7 +192,8 @@ void PhysicsWorld::RemoveWheel(WheelCollider* w) {
     if (!w->_registered) return;
     w->_registered = false;
     std::erase(_wheels, w);
-    for (auto& b : _bodies) std::erase(b->wheels, w);
+    for (auto& b : _bodies)
+        std::erase(b->wheels, w);
 }
 
 void PhysicsWorld::DropPairsOf(const Collider* c) {
@@ -257,19 +276,24 @@ void PhysicsWorld::BuildShape(ColliderHandle& h, bool hull) {
     } else if (auto* cap = dynamic_cast<CapsuleCollider*>(c)) {
         int axis = std::clamp(cap->direction, 0, 2);
         float axisScale = s[axis];
-        float radiusScale = axis == 0 ? std::max(s.y, s.z) : (axis == 1 ? std::max(s.x, s.z) : std::max(s.x, s.y));
+        float radiusScale =
+            axis == 0 ? std::max(s.y, s.z) : (axis == 1 ? std::max(s.x, s.z) : std::max(s.x, s.y));
         float r = std::fabs(cap->radius) * radiusScale;
         float cyl = std::max(0.0f, std::fabs(cap->height) * axisScale - 2.0f * r);
-        if (axis == 0) h.shape = std::make_unique<btCapsuleShapeX>(r, cyl);
-        else if (axis == 1) h.shape = std::make_unique<btCapsuleShape>(r, cyl);
-        else h.shape = std::make_unique<btCapsuleShapeZ>(r, cyl);
+        if (axis == 0)
+            h.shape = std::make_unique<btCapsuleShapeX>(r, cyl);
+        else if (axis == 1)
+            h.shape = std::make_unique<btCapsuleShape>(r, cyl);
+        else
+            h.shape = std::make_unique<btCapsuleShapeZ>(r, cyl);
     } else if (auto* mesh = dynamic_cast<MeshCollider*>(c)) {
         const auto& verts = mesh->vertices();
         const auto& tris = mesh->triangles();
         if (verts.empty()) return;
         if (hull || mesh->convex) {
             auto shape = std::make_unique<btConvexHullShape>();
-            for (const Vector3& v : verts) shape->addPoint(ToBt(Vector3::Scale(v, s)), false);
+            for (const Vector3& v : verts)
+                shape->addPoint(ToBt(Vector3::Scale(v, s)), false);
             shape->recalcLocalAabb();
             shape->optimizeConvexHull();
             h.shape = std::move(shape);
@@ -285,8 +309,8 @@ void PhysicsWorld::BuildShape(ColliderHandle& h, bool hull) {
             for (size_t i = 0; i < n; ++i) {
                 int idx = tris[i];
                 if (idx < 0 || size_t(idx) >= verts.size()) {
-                    Debug::LogError("MeshCollider on " + c->name() + ": triangle index " + std::to_string(idx) +
-                                    " is out of range; the mesh is ignored");
+                    Debug::LogError("MeshCollider on " + c->name() + ": triangle index " +
+                                    std::to_string(idx) + " is out of range; the mesh is ignored");
                     h.meshIndices.clear();
                     return;
                 }
@@ -423,7 +447,8 @@ void PhysicsWorld::ResolveColliders(bool poses) {
 
 namespace {
 bool SamePose(Vector3 a, Quaternion qa, Vector3 b, Quaternion qb) {
-    return a.x == b.x && a.y == b.y && a.z == b.z && qa.x == qb.x && qa.y == qb.y && qa.z == qb.z && qa.w == qb.w;
+    return a.x == b.x && a.y == b.y && a.z == b.z && qa.x == qb.x && qa.y == qb.y && qa.z == qb.z &&
+           qa.w == qb.w;
 }
 
 btTransform BodyPose(const Rigidbody* rb, Vector3 pos, Quaternion rot, Vector3 com) {
@@ -473,7 +498,8 @@ void PhysicsWorld::ApplyBodySettings(BodyHandle& b) {
         _world->removeRigidBody(body);
         b.inWorld = false;
     }
-    int flags = body->getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+    int flags = body->getCollisionFlags() &
+                ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
     if (kinematic) {
         body->setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
         body->setMassProps(0, btVector3(0, 0, 0));
@@ -483,20 +509,25 @@ void PhysicsWorld::ApplyBodySettings(BodyHandle& b) {
     } else {
         body->setCollisionFlags(flags);
         btVector3 inertia(0, 0, 0);
-        if (b.compound && b.compound->getNumChildShapes() > 0) b.compound->calculateLocalInertia(mass, inertia);
+        if (b.compound && b.compound->getNumChildShapes() > 0)
+            b.compound->calculateLocalInertia(mass, inertia);
         // A body without colliders (or a flat one) still turns: a 0.5 m sphere's inertia.
         for (int i = 0; i < 3; ++i)
             if (!(inertia[i] > 1e-9f)) inertia[i] = 0.1f * mass;
         body->setMassProps(mass, inertia);
         int state = body->getActivationState();
-        if (b.hasWheels) body->forceActivationState(DISABLE_DEACTIVATION);
-        else if (state == DISABLE_DEACTIVATION) body->forceActivationState(ACTIVE_TAG);
+        if (b.hasWheels)
+            body->forceActivationState(DISABLE_DEACTIVATION);
+        else if (state == DISABLE_DEACTIVATION)
+            body->forceActivationState(ACTIVE_TAG);
     }
     body->updateInertiaTensor();
     int c = int(rb->constraints);
-    btVector3 lin(c & int(RigidbodyConstraints::FreezePositionX) ? 0 : 1, c & int(RigidbodyConstraints::FreezePositionY) ? 0 : 1,
+    btVector3 lin(c & int(RigidbodyConstraints::FreezePositionX) ? 0 : 1,
+                  c & int(RigidbodyConstraints::FreezePositionY) ? 0 : 1,
                   c & int(RigidbodyConstraints::FreezePositionZ) ? 0 : 1);
-    btVector3 ang(c & int(RigidbodyConstraints::FreezeRotationX) ? 0 : 1, c & int(RigidbodyConstraints::FreezeRotationY) ? 0 : 1,
+    btVector3 ang(c & int(RigidbodyConstraints::FreezeRotationX) ? 0 : 1,
+                  c & int(RigidbodyConstraints::FreezeRotationY) ? 0 : 1,
                   c & int(RigidbodyConstraints::FreezeRotationZ) ? 0 : 1);
     body->setLinearFactor(lin);
     body->setAngularFactor(ang);
@@ -520,7 +551,8 @@ void PhysicsWorld::RebuildCompound(BodyHandle& b) {
         ColliderHandle* ch = b.children[i];
         ch->childIndex = int(i);
         ch->relative = RelativePoseOf(ch->collider, t);
-        compound->addChildShape(btTransform(ch->relative.getRotation(), ch->relative.getOrigin() - com), ch->shape.get());
+        compound->addChildShape(btTransform(ch->relative.getRotation(), ch->relative.getOrigin() - com),
+                                ch->shape.get());
     }
     btTransform pose = BodyPose(rb, t->position(), t->rotation(), rb->centerOfMass);
     if (!b.body) {
@@ -565,7 +597,8 @@ void PhysicsWorld::SyncBodies(bool poses) {
             RebuildCompound(b);
             continue;
         }
-        if (rb->mass != b.appliedMass || rb->isKinematic != b.appliedKinematic || int(rb->constraints) != b.appliedConstraints)
+        if (rb->mass != b.appliedMass || rb->isKinematic != b.appliedKinematic ||
+            int(rb->constraints) != b.appliedConstraints)
             ApplyBodySettings(b);
         if (!poses) continue;
         Transform* t = rb->transform();

@@ -25,10 +25,18 @@ class GameObject;
 
 namespace engine::detail {
 
-inline btVector3 ToBt(Vector3 v) { return {v.x, v.y, v.z}; }
-inline Vector3 FromBt(const btVector3& v) { return {float(v.x()), float(v.y()), float(v.z())}; }
-inline btQuaternion ToBt(Quaternion q) { return {q.x, q.y, q.z, q.w}; }
-inline Quaternion FromBt(const btQuaternion& q) { return {float(q.x()), float(q.y()), float(q.z()), float(q.w())}; }
+inline btVector3 ToBt(Vector3 v) {
+    return {v.x, v.y, v.z};
+}
+inline Vector3 FromBt(const btVector3& v) {
+    return {float(v.x()), float(v.y()), float(v.z())};
+}
+inline btQuaternion ToBt(Quaternion q) {
+    return {q.x, q.y, q.z, q.w};
+}
+inline Quaternion FromBt(const btQuaternion& q) {
+    return {float(q.x()), float(q.y()), float(q.z()), float(q.w())};
+}
 
 struct BodyHandle;
 struct ColliderHandle;
@@ -140,8 +148,8 @@ public:
     /// Bullet's ray casts against boxes are iterative and tilt the normal by up to a few
     /// milliradians; for a box (alone or a compound child) this replaces the hit with the
     /// exact face crossing. Leaves other shapes as they are.
-    static void RefineBoxHit(const btCollisionObject* obj, int childIndex, const btVector3& from, const btVector3& to,
-                             btScalar& fraction, btVector3& normal);
+    static void RefineBoxHit(const btCollisionObject* obj, int childIndex, const btVector3& from,
+                             const btVector3& to, btScalar& fraction, btVector3& normal);
 
 private:
     struct Pair;
@@ -182,7 +190,9 @@ private:
         bool operator==(const PairKey&) const = default;
     };
     struct PairKeyHash {
-        size_t operator()(const PairKey& k) const { return std::hash<int64_t>()((int64_t(k.a) << 32) ^ uint32_t(k.b)); }
+        size_t operator()(const PairKey& k) const {
+            return std::hash<int64_t>()((int64_t(k.a) << 32) ^ uint32_t(k.b));
+        }
     };
     struct PairState {
         Ref<Collider> a, b;

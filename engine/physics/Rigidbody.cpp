@@ -69,32 +69,56 @@ Vector3 Rigidbody::GetPointVelocity(Vector3 worldPoint) const {
     return _velocity + Vector3::Cross(_angularVelocity, worldPoint - worldCenterOfMass());
 }
 
-Vector3 Rigidbody::position() const { return transform()->position(); }
-Quaternion Rigidbody::rotation() const { return transform()->rotation(); }
+Vector3 Rigidbody::position() const {
+    return transform()->position();
+}
+Quaternion Rigidbody::rotation() const {
+    return transform()->rotation();
+}
 
 void Rigidbody::AddForce(Vector3 f, ForceMode mode) {
     if (isKinematic) return;
     switch (mode) {
-    case ForceMode::Force: _pendingForce += f; break;
-    case ForceMode::Acceleration: _pendingAccel += f; break;
-    case ForceMode::Impulse: _pendingImpulse += f; break;
-    case ForceMode::VelocityChange: _pendingLinear += f; break;
+    case ForceMode::Force:
+        _pendingForce += f;
+        break;
+    case ForceMode::Acceleration:
+        _pendingAccel += f;
+        break;
+    case ForceMode::Impulse:
+        _pendingImpulse += f;
+        break;
+    case ForceMode::VelocityChange:
+        _pendingLinear += f;
+        break;
     }
 }
 
-void Rigidbody::AddRelativeForce(Vector3 f, ForceMode mode) { AddForce(transform()->TransformDirection(f), mode); }
+void Rigidbody::AddRelativeForce(Vector3 f, ForceMode mode) {
+    AddForce(transform()->TransformDirection(f), mode);
+}
 
 void Rigidbody::AddTorque(Vector3 t, ForceMode mode) {
     if (isKinematic) return;
     switch (mode) {
-    case ForceMode::Force: _pendingTorque += t; break;
-    case ForceMode::Acceleration: _pendingAngAccel += t; break;
-    case ForceMode::Impulse: _pendingTorqueImpulse += t; break;
-    case ForceMode::VelocityChange: _pendingAngular += t; break;
+    case ForceMode::Force:
+        _pendingTorque += t;
+        break;
+    case ForceMode::Acceleration:
+        _pendingAngAccel += t;
+        break;
+    case ForceMode::Impulse:
+        _pendingTorqueImpulse += t;
+        break;
+    case ForceMode::VelocityChange:
+        _pendingAngular += t;
+        break;
     }
 }
 
-void Rigidbody::AddRelativeTorque(Vector3 t, ForceMode mode) { AddTorque(transform()->TransformDirection(t), mode); }
+void Rigidbody::AddRelativeTorque(Vector3 t, ForceMode mode) {
+    AddTorque(transform()->TransformDirection(t), mode);
+}
 
 void Rigidbody::AddForceAtPosition(Vector3 f, Vector3 p, ForceMode mode) {
     AddForce(f, mode);
@@ -122,7 +146,8 @@ void Rigidbody::WakeUp() {
 }
 
 bool Rigidbody::IsSleeping() const {
-    if (btRigidBody* b = BodyOf(this)) return !_wakeRequest && (_sleepRequest || b->getActivationState() == ISLAND_SLEEPING);
+    if (btRigidBody* b = BodyOf(this))
+        return !_wakeRequest && (_sleepRequest || b->getActivationState() == ISLAND_SLEEPING);
     return _sleepRequest;
 }
 

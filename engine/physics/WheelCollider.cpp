@@ -25,7 +25,9 @@ float WheelFrictionCurve::Evaluate(float slip) const {
     return v * stiffness;
 }
 
-float WheelCollider::rpm() const { return _omega * 60.0f / (2.0f * Mathf::PI); }
+float WheelCollider::rpm() const {
+    return _omega * 60.0f / (2.0f * Mathf::PI);
+}
 
 bool WheelCollider::GetGroundHit(WheelHit& hit) const {
     if (!_grounded) return false;
@@ -39,7 +41,8 @@ void WheelCollider::GetWorldPose(Vector3& position, Quaternion& rotation) const 
     float travel = suspensionDistance > 0.0f ? suspensionDistance : 0.0f;
     float c = _grounded ? Mathf::Clamp(_compression, 0.0f, travel) : 0.0f;
     position = t->TransformPoint(center) + (r * Vector3::down()) * (travel - c);
-    rotation = r * Quaternion::AngleAxis(steerAngle, Vector3::up()) * Quaternion::AngleAxis(_spinAngle, Vector3::right());
+    rotation = r * Quaternion::AngleAxis(steerAngle, Vector3::up()) *
+               Quaternion::AngleAxis(_spinAngle, Vector3::right());
 }
 
 void WheelCollider::OnEnable() {

@@ -4,9 +4,9 @@
 // object's down axis; the wheel rolls along the object's forward axis turned by steerAngle.
 #pragma once
 
+#include "engine/math/Quaternion.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/WheelFrictionCurve.h"
-#include "engine/math/Quaternion.h"
 
 namespace engine {
 

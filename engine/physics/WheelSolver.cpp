@@ -40,22 +40,29 @@ struct WheelRay : btCollisionWorld::RayResultCallback {
     ColliderHandle* collider = nullptr;
 
     // GJK casts stay exact on large boxes (the default sub-simplex cast drifts by centimetres).
-    WheelRay(const btCollisionObject* self_, btVector3 from_, btVector3 to_) : self(self_), from(from_), to(to_) { m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest; }
+    WheelRay(const btCollisionObject* self_, btVector3 from_, btVector3 to_)
+        : self(self_), from(from_), to(to_) {
+        m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    }
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* obj = static_cast<btCollisionObject*>(proxy->m_clientObject);
-        if (obj == self || (obj->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE)) return false;
+        if (obj == self || (obj->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE))
+            return false;
         return obj->getUserPointer() != nullptr;
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         auto* owner = static_cast<ObjectOwner*>(r.m_collisionObject->getUserPointer());
         int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-        ColliderHandle* h = owner && owner->collider ? owner->collider : PhysicsWorld::ResolveHandle(r.m_collisionObject, child);
+        ColliderHandle* h = owner && owner->collider
+                                ? owner->collider
+                                : PhysicsWorld::ResolveHandle(r.m_collisionObject, child);
         if (!h || h->layer == kIgnoreRaycastLayer) return m_closestHitFraction;
         btScalar fraction = r.m_hitFraction;
-        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                         : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        btVector3 n = normalInWorldSpace
+                          ? r.m_hitNormalLocal
+                          : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         PhysicsWorld::RefineBoxHit(r.m_collisionObject, child, from, to, fraction, n);
         if (fraction > m_closestHitFraction) return m_closestHitFraction;
         m_closestHitFraction = fraction;
@@ -72,9 +79,9 @@ struct Contact {
     btVector3 point, normal, up, forward, appPoint;
     btRigidBody* ground = nullptr; // a dynamic body under the wheel, pushed back
     ColliderHandle* hitCollider = nullptr;
-    float load = 0.0f;             // N
-    float compression = 0.0f;      // m
-    float rate = 0.0f;             // m/s, positive while compressing
+    float load = 0.0f;        // N
+    float compression = 0.0f; // m
+    float rate = 0.0f;        // m/s, positive while compressing
     // The tyre's working state through the iterations.
     bool tyre = false;
     btVector3 fwd, side;
@@ -86,7 +93,8 @@ struct Contact {
 };
 
 btVector3 GroundVelocity(const btRigidBody* ground, const btVector3& p) {
-    return ground ? ground->getVelocityInLocalPoint(p - ground->getCenterOfMassPosition()) : btVector3(0, 0, 0);
+    return ground ? ground->getVelocityInLocalPoint(p - ground->getCenterOfMassPosition())
+                  : btVector3(0, 0, 0);
 }
 
 void Push(btRigidBody* body, btRigidBody* ground, const btVector3& impulse, const btVector3& at) {
@@ -97,13 +105,16 @@ void Push(btRigidBody* body, btRigidBody* ground, const btVector3& impulse, cons
     }
 }
 
-float Denominator(const btRigidBody* body, const btRigidBody* ground, const btVector3& at, const btVector3& dir) {
+float Denominator(const btRigidBody* body, const btRigidBody* ground, const btVector3& at,
+                  const btVector3& dir) {
     float d = float(body->computeImpulseDenominator(at, dir));
     if (ground) d += float(ground->computeImpulseDenominator(at, dir));
     return d;
 }
 
-float Sign(float v) { return v > 0.0f ? 1.0f : (v < 0.0f ? -1.0f : 0.0f); }
+float Sign(float v) {
+    return v > 0.0f ? 1.0f : (v < 0.0f ? -1.0f : 0.0f);
+}
 } // namespace
 
 struct WheelSolver {
@@ -288,7 +299,8 @@ void WheelSolver::SolveTyre(Contact& c, btRigidBody* body, const btVector3& grav
     if (c.locked) {
         lng = c.accLong - vLong / c.denomLong;
         // The brake must resist the tyre's torque on the rim.
-        float lo = (c.inertia * c.omega0 - c.brakeCap) / c.radius, hi = (c.inertia * c.omega0 + c.brakeCap) / c.radius;
+        float lo = (c.inertia * c.omega0 - c.brakeCap) / c.radius,
+              hi = (c.inertia * c.omega0 + c.brakeCap) / c.radius;
         lng = Mathf::Clamp(Mathf::Clamp(lng, lo, hi), -c.capLong, c.capLong);
     } else {
         float omega = c.omega0 + (c.brake - c.accLong * c.radius) / c.inertia;

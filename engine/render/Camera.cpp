@@ -10,8 +10,12 @@
 
 namespace engine {
 
-void Camera::OnEnable() { RenderWorld::Add(RenderWorld::Get().cameras, this); }
-void Camera::OnDisable() { RenderWorld::Remove(RenderWorld::Get().cameras, this); }
+void Camera::OnEnable() {
+    RenderWorld::Add(RenderWorld::Get().cameras, this);
+}
+void Camera::OnDisable() {
+    RenderWorld::Remove(RenderWorld::Get().cameras, this);
+}
 
 Camera* Camera::main() {
     for (Camera* c : RenderWorld::Get().cameras)
@@ -23,7 +27,8 @@ std::vector<Camera*> Camera::allCameras() {
     std::vector<Camera*> out;
     for (Camera* c : RenderWorld::Get().cameras)
         if (c->isActiveAndEnabled()) out.push_back(c);
-    std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     return out;
 }
 
@@ -32,12 +37,17 @@ std::vector<Camera*> Camera::allCameras() {
 Rect Camera::pixelRect() const {
     float w = float(Screen::width()), h = float(Screen::height());
     float x0 = std::round(Mathf::Clamp01(rect.x) * w), y0 = std::round(Mathf::Clamp01(rect.y) * h);
-    float x1 = std::round(Mathf::Clamp01(rect.x + rect.width) * w), y1 = std::round(Mathf::Clamp01(rect.y + rect.height) * h);
+    float x1 = std::round(Mathf::Clamp01(rect.x + rect.width) * w),
+          y1 = std::round(Mathf::Clamp01(rect.y + rect.height) * h);
     return Rect(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
 }
 
-int Camera::pixelWidth() const { return int(pixelRect().width); }
-int Camera::pixelHeight() const { return int(pixelRect().height); }
+int Camera::pixelWidth() const {
+    return int(pixelRect().width);
+}
+int Camera::pixelHeight() const {
+    return int(pixelRect().height);
+}
 
 float Camera::aspect() const {
     Rect r = pixelRect();
@@ -81,7 +91,9 @@ Vector3 Camera::ScreenToViewportPoint(Vector3 s) const {
     return {r.width > 0 ? (s.x - r.x) / r.width : 0.0f, r.height > 0 ? (s.y - r.y) / r.height : 0.0f, s.z};
 }
 
-Vector3 Camera::WorldToScreenPoint(Vector3 p) const { return ViewportToScreenPoint(WorldToViewportPoint(p)); }
+Vector3 Camera::WorldToScreenPoint(Vector3 p) const {
+    return ViewportToScreenPoint(WorldToViewportPoint(p));
+}
 
 Vector3 Camera::ViewportToWorldPoint(Vector3 vp) const {
     // Normalised device x, y; the camera-space point at depth d has x_ndc = P00 · x / d (and
@@ -93,7 +105,9 @@ Vector3 Camera::ViewportToWorldPoint(Vector3 vp) const {
     return cameraToWorldMatrix().MultiplyPoint3x4(cam);
 }
 
-Vector3 Camera::ScreenToWorldPoint(Vector3 s) const { return ViewportToWorldPoint(ScreenToViewportPoint(s)); }
+Vector3 Camera::ScreenToWorldPoint(Vector3 s) const {
+    return ViewportToWorldPoint(ScreenToViewportPoint(s));
+}
 
 Ray Camera::ViewportPointToRay(Vector3 vp) const {
     Vector3 origin = ViewportToWorldPoint({vp.x, vp.y, nearClipPlane});
@@ -102,6 +116,8 @@ Ray Camera::ViewportPointToRay(Vector3 vp) const {
     return Ray(origin, far - origin);
 }
 
-Ray Camera::ScreenPointToRay(Vector3 s) const { return ViewportPointToRay(ScreenToViewportPoint(s)); }
+Ray Camera::ScreenPointToRay(Vector3 s) const {
+    return ViewportPointToRay(ScreenToViewportPoint(s));
+}
 
 } // namespace engine

@@ -28,14 +28,16 @@ bool DrawContext::Visible(Vector3 c, float r) const {
     return true;
 }
 
-DrawItem& DrawContext::AddMesh(Mesh* mesh, const Matrix4x4& model, const Material& m, Vector3 center, float radius) {
+DrawItem& DrawContext::AddMesh(Mesh* mesh, const Matrix4x4& model, const Material& m, Vector3 center,
+                               float radius) {
     DrawItem& d = items.emplace_back();
     d.mesh = mesh;
     d.model = model;
     d.color = m.color;
     d.emission = m.emission;
     d.texture = m.mainTexture.get();
-    d.uvScaleOffset = {m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x, m.mainTextureOffset.y};
+    d.uvScaleOffset = {m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
+                       m.mainTextureOffset.y};
     d.smoothness = m.smoothness;
     d.lit = !m.unlit;
     d.blend = m.renderMode;
@@ -46,7 +48,8 @@ DrawItem& DrawContext::AddMesh(Mesh* mesh, const Matrix4x4& model, const Materia
     return d;
 }
 
-DrawItem& DrawContext::AddDynamic(int firstIndex, Texture* texture, RenderMode blend, Vector3 center, float radius) {
+DrawItem& DrawContext::AddDynamic(int firstIndex, Texture* texture, RenderMode blend, Vector3 center,
+                                  float radius) {
     DrawItem& d = items.emplace_back();
     d.firstIndex = firstIndex;
     d.indexCount = int(indices.size()) - firstIndex;

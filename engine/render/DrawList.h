@@ -77,7 +77,8 @@ public:
     float DepthOf(Vector3 p) const { return Vector3::Dot(p - cameraPosition, cameraForward); }
 
     /// Adds a mesh draw from a material; returns it for further settings.
-    DrawItem& AddMesh(Mesh* mesh, const Matrix4x4& model, const Material& material, Vector3 center, float radius);
+    DrawItem& AddMesh(Mesh* mesh, const Matrix4x4& model, const Material& material, Vector3 center,
+                      float radius);
     /// Starts a run of dynamic geometry; AddVertex/AddTriangle index from here.
     uint32_t BeginDynamic() const { return uint32_t(vertices.size()); }
     void AddVertex(Vector3 p, Vector2 uv, Color c, Vector3 n = Vector3::up()) {

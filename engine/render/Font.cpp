@@ -26,7 +26,8 @@ std::shared_ptr<Font> Font::Load(const std::string& path, std::string* error) {
     std::vector<unsigned char> bytes;
     unsigned char buf[65536];
     size_t got;
-    while ((got = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.insert(bytes.end(), buf, buf + got);
+    while ((got = std::fread(buf, 1, sizeof buf, f)) > 0)
+        bytes.insert(bytes.end(), buf, buf + got);
     std::fclose(f);
     auto font = std::shared_ptr<Font>(new Font());
     font->_path = path;
@@ -57,7 +58,8 @@ std::shared_ptr<Font> Font::Default(FontStyle style) {
         std::string error;
         slot.font = Load(DefaultPath(style), &error);
         if (!slot.font)
-            Debug::LogError("Font: " + error + " — texts cannot be drawn; install the fonts-dejavu-core package");
+            Debug::LogError("Font: " + error +
+                            " — texts cannot be drawn; install the fonts-dejavu-core package");
     }
     return slot.font;
 }
@@ -78,10 +80,12 @@ FontAtlas& Font::Atlas(int pixelSize) {
         a._descent = float(desc) * a._scale;
         a._lineHeight = float(asc - desc + gap) * a._scale;
         // Printable ASCII and Latin-1, plus the punctuation texts commonly use.
-        for (char32_t c = 32; c < 127; ++c) a._codepoints.push_back(c);
-        for (char32_t c = 160; c < 256; ++c) a._codepoints.push_back(c);
-        for (char32_t c : {U'\u2013', U'\u2014', U'\u2018', U'\u2019', U'\u201C', U'\u201D', U'\u2022', U'\u2026',
-                           U'\u20AC', U'\uFFFD'})
+        for (char32_t c = 32; c < 127; ++c)
+            a._codepoints.push_back(c);
+        for (char32_t c = 160; c < 256; ++c)
+            a._codepoints.push_back(c);
+        for (char32_t c : {U'\u2013', U'\u2014', U'\u2018', U'\u2019', U'\u201C', U'\u201D', U'\u2022',
+                           U'\u2026', U'\u20AC', U'\uFFFD'})
             a._codepoints.push_back(c);
         a.Rebuild();
     }
@@ -96,7 +100,8 @@ bool FontAtlas::Rebuild() {
     // until they fit.
     float cell = float(_pixelSize) * 1.25f + 2.0f;
     int side = 64;
-    while (float(side) * float(side) < cell * cell * float(points.size())) side *= 2;
+    while (float(side) * float(side) < cell * cell * float(points.size()))
+        side *= 2;
     int w = std::min(side, 4096), h = std::min(side, 4096);
     std::vector<unsigned char> alpha;
     for (;;) {
@@ -113,8 +118,8 @@ bool FontAtlas::Rebuild() {
         stbtt_PackEnd(&pc);
         if (ok) break;
         if (h >= 4096) {
-            Debug::LogWarning("Font: the glyph atlas of " + _font->_path + " at " + std::to_string(_pixelSize) +
-                              " px is full; some glyphs are missing");
+            Debug::LogWarning("Font: the glyph atlas of " + _font->_path + " at " +
+                              std::to_string(_pixelSize) + " px is full; some glyphs are missing");
             break;
         }
         h *= 2;
@@ -129,8 +134,10 @@ bool FontAtlas::Rebuild() {
             dst[x * 4 + 3] = src[x];
         }
     }
-    if (_texture) _texture->SetPixels(w, h, std::move(rgba));
-    else _texture = Texture::FromPixels(w, h, std::move(rgba));
+    if (_texture)
+        _texture->SetPixels(w, h, std::move(rgba));
+    else
+        _texture = Texture::FromPixels(w, h, std::move(rgba));
     _glyphs.clear();
     for (size_t i = 0; i < points.size(); ++i) {
         const stbtt_packedchar& p = packed[i];
@@ -174,9 +181,12 @@ std::u32string Font::DecodeUtf8(std::string_view s) {
         char32_t cp = c & (0x3F >> n);
         bool ok = n > 0;
         for (int k = 1; ok && k <= n; ++k) {
-            if (i + size_t(k) >= s.size()) ok = false;
-            else if ((static_cast<unsigned char>(s[i + size_t(k)]) & 0xC0) != 0x80) ok = false;
-            else cp = (cp << 6) | (static_cast<unsigned char>(s[i + size_t(k)]) & 0x3F);
+            if (i + size_t(k) >= s.size())
+                ok = false;
+            else if ((static_cast<unsigned char>(s[i + size_t(k)]) & 0xC0) != 0x80)
+                ok = false;
+            else
+                cp = (cp << 6) | (static_cast<unsigned char>(s[i + size_t(k)]) & 0x3F);
         }
         if (!ok) {
             out.push_back(U'\uFFFD');
@@ -231,18 +241,22 @@ std::vector<Char> ParseRich(const std::u32string& text, bool rich, Color base) {
             size_t end = text.find(U'>', i);
             if (end != std::u32string::npos) {
                 std::string tag;
-                for (size_t k = i + 1; k < end; ++k) tag.push_back(text[k] < 128 ? char(text[k]) : '?');
+                for (size_t k = i + 1; k < end; ++k)
+                    tag.push_back(text[k] < 128 ? char(text[k]) : '?');
                 bool known = true;
                 if (tag.rfind("color=", 0) == 0) {
                     std::string v = tag.substr(6);
-                    if (!v.empty() && (v.front() == '"' || v.front() == '\'')) v = v.substr(1, v.size() >= 2 ? v.size() - 2 : 0);
+                    if (!v.empty() && (v.front() == '"' || v.front() == '\''))
+                        v = v.substr(1, v.size() >= 2 ? v.size() - 2 : 0);
                     Color c;
-                    if (Color::TryParseHtml(v.c_str(), c)) colors.push_back(c * Color(1, 1, 1, base.a));
-                    else known = false;
+                    if (Color::TryParseHtml(v.c_str(), c))
+                        colors.push_back(c * Color(1, 1, 1, base.a));
+                    else
+                        known = false;
                 } else if (tag == "/color") {
                     if (colors.size() > 1) colors.pop_back();
-                } else if (!(tag == "b" || tag == "/b" || tag == "i" || tag == "/i" || tag.rfind("size=", 0) == 0 ||
-                             tag == "/size")) {
+                } else if (!(tag == "b" || tag == "/b" || tag == "i" || tag == "/i" ||
+                             tag.rfind("size=", 0) == 0 || tag == "/size")) {
                     known = false;
                 }
                 if (known) {
@@ -267,20 +281,26 @@ TextLayout Font::Layout(std::string_view text, const TextSettings& st) {
     std::vector<Char> chars = ParseRich(DecodeUtf8(text), st.richText, st.color);
     // Make sure every glyph is in the atlas before any coordinates are read (adding one
     // rebuilds the atlas and moves the others).
-    for (const Char& c : chars) a.Get(c.cp);
+    for (const Char& c : chars)
+        a.Get(c.cp);
     out.atlas = a.texture();
 
     auto advance = [&](const std::vector<Char>& line, size_t i) {
         const Glyph& g = a.Get(line[i].cp);
         float adv = g.advance * s;
-        if (i > 0) adv += float(stbtt_GetGlyphKernAdvance(&_info->font, a.Get(line[i - 1].cp).glyphIndex, g.glyphIndex)) * kernScale;
+        if (i > 0)
+            adv += float(stbtt_GetGlyphKernAdvance(&_info->font, a.Get(line[i - 1].cp).glyphIndex,
+                                                   g.glyphIndex)) *
+                   kernScale;
         return adv;
     };
     auto widthOf = [&](const std::vector<Char>& line) {
         size_t n = line.size();
-        while (n > 0 && (line[n - 1].cp == U' ' || line[n - 1].cp == U'\t')) --n;
+        while (n > 0 && (line[n - 1].cp == U' ' || line[n - 1].cp == U'\t'))
+            --n;
         float w = 0.0f;
-        for (size_t i = 0; i < n; ++i) w += advance(line, i);
+        for (size_t i = 0; i < n; ++i)
+            w += advance(line, i);
         return w;
     };
 
@@ -328,9 +348,12 @@ TextLayout Font::Layout(std::string_view text, const TextSettings& st) {
     const float blockH = float(lines.size() - 1) * lineH + (ascent - descent);
     float top;
     int row = int(st.alignment) / 3, col = int(st.alignment) % 3;
-    if (row == 0) top = st.box.yMax();
-    else if (row == 1) top = st.box.y + st.box.height * 0.5f + blockH * 0.5f;
-    else top = st.box.y + blockH;
+    if (row == 0)
+        top = st.box.yMax();
+    else if (row == 1)
+        top = st.box.y + st.box.height * 0.5f + blockH * 0.5f;
+    else
+        top = st.box.y + blockH;
 
     float maxLineW = 0.0f, minX = 1e30f, maxX = -1e30f;
     for (size_t li = 0; li < lines.size(); ++li) {
@@ -339,7 +362,9 @@ TextLayout Font::Layout(std::string_view text, const TextSettings& st) {
         tl.firstQuad = int(out.quads.size());
         tl.width = widthOf(ln);
         tl.baseline = top - ascent - float(li) * lineH;
-        float x = col == 0 ? st.box.x : col == 1 ? st.box.x + (st.box.width - tl.width) * 0.5f : st.box.xMax() - tl.width;
+        float x = col == 0   ? st.box.x
+                  : col == 1 ? st.box.x + (st.box.width - tl.width) * 0.5f
+                             : st.box.xMax() - tl.width;
         if (st.snapToPixels) {
             x = std::round(x);
             tl.baseline = std::round(tl.baseline);
@@ -352,7 +377,8 @@ TextLayout Font::Layout(std::string_view text, const TextSettings& st) {
             const Glyph& g = a.Get(ln[i].cp);
             if (g.size.x > 0 && g.size.y > 0) {
                 GlyphQuad q;
-                q.position = Rect(x + g.offset.x * s, tl.baseline + g.offset.y * s, g.size.x * s, g.size.y * s);
+                q.position =
+                    Rect(x + g.offset.x * s, tl.baseline + g.offset.y * s, g.size.x * s, g.size.y * s);
                 q.uvMin = g.uvMin;
                 q.uvMax = g.uvMax;
                 q.color = ln[i].color;

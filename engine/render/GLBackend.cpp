@@ -9,8 +9,8 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
-#include <map>
 #include <cstddef>
+#include <map>
 #include <string>
 
 namespace engine {
@@ -19,13 +19,17 @@ namespace gl {
 void SetVertexLayout() {
     const GLsizei stride = sizeof(RenderVertex);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(RenderVertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(RenderVertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(RenderVertex, normal)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(RenderVertex, normal)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(RenderVertex, uv)));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(RenderVertex, uv)));
     glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(RenderVertex, color)));
+    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<void*>(offsetof(RenderVertex, color)));
 }
 
 static GLuint Compile(GLenum type, const char* src, std::string* error) {
@@ -74,12 +78,12 @@ unsigned int LinkProgram(const char* vs, const char* fs, std::string* error) {
 
 namespace {
 
-
 // The 3×3 matrix that carries normals: the inverse transpose of the model's upper 3×3.
 void NormalMatrix(const Matrix4x4& model, float out[9]) {
     Matrix4x4 n = model.inverse().transpose();
     for (int c = 0; c < 3; ++c)
-        for (int r = 0; r < 3; ++r) out[c * 3 + r] = n(r, c);
+        for (int r = 0; r < 3; ++r)
+            out[c * 3 + r] = n(r, c);
 }
 
 // One instance as the surface shader's std140 block lays it out.
@@ -97,7 +101,8 @@ void FillInstance(InstanceData& o, const DrawItem& d) {
     float nm[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
     if (d.mesh) NormalMatrix(d.model, nm);
     for (int c = 0; c < 3; ++c) {
-        for (int r = 0; r < 3; ++r) o.normal[c][r] = nm[c * 3 + r];
+        for (int r = 0; r < 3; ++r)
+            o.normal[c][r] = nm[c * 3 + r];
         o.normal[c][3] = 0.0f;
     }
     o.color[0] = d.color.r, o.color[1] = d.color.g, o.color[2] = d.color.b, o.color[3] = d.color.a;
@@ -121,8 +126,8 @@ struct GLBackend::Impl {
     // compiled on first use.
     struct Surface {
         GLuint program = 0;
-        GLint viewProj = -1, texture = -1, ambient = -1, sunDir = -1, sunColor = -1, lightPos = -1, lightColor = -1,
-              lightSpot = -1, camPos = -1, fog = -1, fogColor = -1;
+        GLint viewProj = -1, texture = -1, ambient = -1, sunDir = -1, sunColor = -1, lightPos = -1,
+              lightColor = -1, lightSpot = -1, camPos = -1, fog = -1, fogColor = -1;
         /// The camera pass whose per-camera uniforms the program holds.
         long pass = -1;
     };
@@ -151,9 +156,10 @@ struct GLBackend::Impl {
         auto it = surfaces.find(key);
         if (it != surfaces.end()) return it->second.program ? &it->second : nullptr;
         Surface& sf = surfaces[key];
-        std::string defines = "#version 330 core\n#define LIT " + std::to_string(key & 1) + "\n#define TEXTURED " +
-                              std::to_string((key >> 1) & 1) + "\n#define FOG " + std::to_string((key >> 2) & 3) +
-                              "\n#define LIGHTS " + std::to_string((key >> 4) & 7) + "\n";
+        std::string defines = "#version 330 core\n#define LIT " + std::to_string(key & 1) +
+                              "\n#define TEXTURED " + std::to_string((key >> 1) & 1) + "\n#define FOG " +
+                              std::to_string((key >> 2) & 3) + "\n#define LIGHTS " +
+                              std::to_string((key >> 4) & 7) + "\n";
         std::string fragment = defines + gl::kSurfaceFragment;
         std::string err;
         sf.program = gl::LinkProgram(gl::kSurfaceVertex, fragment.c_str(), &err);
@@ -193,15 +199,19 @@ struct GLBackend::Impl {
             glDisable(GL_BLEND);
         } else {
             glEnable(GL_BLEND);
-            if (m == RenderMode::Additive) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
-            else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+            if (m == RenderMode::Additive)
+                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+            else
+                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
         }
     }
     void SetCull(bool on) {
         if (int(on) == cullState) return;
         cullState = on;
-        if (on) glEnable(GL_CULL_FACE);
-        else glDisable(GL_CULL_FACE);
+        if (on)
+            glEnable(GL_CULL_FACE);
+        else
+            glDisable(GL_CULL_FACE);
     }
     void SetDepthWrite(bool on) {
         if (int(on) == depthWriteState) return;
@@ -246,7 +256,8 @@ struct GLBackend::Impl {
         } else if (d.indexCount > 0) {
             glBindVertexArray(dynVao);
             glDrawElementsInstanced(GL_TRIANGLES, d.indexCount, GL_UNSIGNED_INT,
-                                    reinterpret_cast<void*>(size_t(d.firstIndex) * sizeof(uint32_t)), instances);
+                                    reinterpret_cast<void*>(size_t(d.firstIndex) * sizeof(uint32_t)),
+                                    instances);
         }
     }
 };
@@ -256,7 +267,8 @@ GLBackend::GLBackend(Window& window) : _impl(std::make_unique<Impl>(window)) {}
 GLBackend::~GLBackend() {
     Impl& g = *_impl;
     if (!gl::ContextLive()) return;
-    for (auto& [key, s] : g.surfaces) glDeleteProgram(s.program);
+    for (auto& [key, s] : g.surfaces)
+        glDeleteProgram(s.program);
     glDeleteProgram(g.sky);
     glDeleteProgram(g.outline);
     glDeleteVertexArrays(1, &g.emptyVao);
@@ -342,10 +354,10 @@ void GLBackend::DrawCamera(const CameraPass& pass) {
     if (!ctx.vertices.empty()) {
         glBindVertexArray(g.dynVao);
         glBindBuffer(GL_ARRAY_BUFFER, g.dynVbo);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(ctx.vertices.size() * sizeof(RenderVertex)), ctx.vertices.data(),
-                     GL_STREAM_DRAW);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(ctx.indices.size() * sizeof(uint32_t)), ctx.indices.data(),
-                     GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(ctx.vertices.size() * sizeof(RenderVertex)),
+                     ctx.vertices.data(), GL_STREAM_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(ctx.indices.size() * sizeof(uint32_t)),
+                     ctx.indices.data(), GL_STREAM_DRAW);
     }
 
     // Instance data of every batch in one buffer, each batch at an offset the driver
@@ -379,7 +391,8 @@ void GLBackend::DrawCamera(const CameraPass& pass) {
     const int fogMode = !RenderSettings::fog ? 0 : RenderSettings::fogMode == FogMode::Linear ? 1 : 2;
     // Makes the variant current, with this camera's uniforms set once per pass.
     auto useSurface = [&](const DrawItem& d) -> Impl::Surface* {
-        Impl::Surface* sf = g.GetSurface(SurfaceKey(d.lit, d.texture != nullptr, fogMode, d.lit ? d.lightCount : 0), nullptr);
+        Impl::Surface* sf =
+            g.GetSurface(SurfaceKey(d.lit, d.texture != nullptr, fogMode, d.lit ? d.lightCount : 0), nullptr);
         if (!sf) return nullptr;
         glUseProgram(sf->program);
         if (sf->pass != serial) {
@@ -394,7 +407,8 @@ void GLBackend::DrawCamera(const CameraPass& pass) {
             glUniform3f(sf->camPos, ctx.cameraPosition.x, ctx.cameraPosition.y, ctx.cameraPosition.z);
             glUniform4f(sf->fog, 0.0f, RenderSettings::fogStartDistance, RenderSettings::fogEndDistance,
                         RenderSettings::fogDensity);
-            glUniform3f(sf->fogColor, RenderSettings::fogColor.r, RenderSettings::fogColor.g, RenderSettings::fogColor.b);
+            glUniform3f(sf->fogColor, RenderSettings::fogColor.r, RenderSettings::fogColor.g,
+                        RenderSettings::fogColor.b);
         }
         return sf;
     };
@@ -410,7 +424,8 @@ void GLBackend::DrawCamera(const CameraPass& pass) {
             p[0] = l.position.x, p[1] = l.position.y, p[2] = l.position.z, p[3] = 1.0f / (l.range * l.range);
             c[0] = l.color.r, c[1] = l.color.g, c[2] = l.color.b;
             c[3] = l.spot ? 1.0f / std::max(l.cosInner - l.cosOuter, 1e-4f) : 1.0f;
-            q[0] = l.direction.x, q[1] = l.direction.y, q[2] = l.direction.z, q[3] = l.spot ? l.cosOuter : -2.0f;
+            q[0] = l.direction.x, q[1] = l.direction.y, q[2] = l.direction.z,
+            q[3] = l.spot ? l.cosOuter : -2.0f;
         }
         glUniform4fv(sf.lightPos, d.lightCount, pos);
         glUniform4fv(sf.lightColor, d.lightCount, col);
@@ -434,7 +449,8 @@ void GLBackend::DrawCamera(const CameraPass& pass) {
                 lastTexture = d.texture;
             }
             if (d.lit && d.lightCount > 0) setLights(*sf, d);
-            glBindBufferRange(GL_UNIFORM_BUFFER, 0, g.instanceUbo, GLintptr(offsets[bi]), GLsizeiptr(blockSize));
+            glBindBufferRange(GL_UNIFORM_BUFFER, 0, g.instanceUbo, GLintptr(offsets[bi]),
+                              GLsizeiptr(blockSize));
             g.DrawItemGeometry(d, int(b.count));
         }
     };
@@ -449,7 +465,8 @@ void GLBackend::DrawCamera(const CameraPass& pass) {
         Matrix4x4 inv = ctx.viewProjection.inverse();
         glUniformMatrix4fv(g.ky.invViewProj, 1, GL_FALSE, inv.m);
         glUniform3f(g.ky.camPos, ctx.cameraPosition.x, ctx.cameraPosition.y, ctx.cameraPosition.z);
-        const Color &s = RenderSettings::skyColor, &h = RenderSettings::horizonColor, &gr = RenderSettings::groundColor;
+        const Color &s = RenderSettings::skyColor, &h = RenderSettings::horizonColor,
+                    &gr = RenderSettings::groundColor;
         glUniform3f(g.ky.sky, s.r, s.g, s.b);
         glUniform3f(g.ky.horizon, h.r, h.g, h.b);
         glUniform3f(g.ky.ground, gr.r, gr.g, gr.b);
@@ -488,14 +505,17 @@ void GLBackend::DrawCamera(const CameraPass& pass) {
             g.SetBlend(RenderMode::Transparent);
             for (int i : group) {
                 const DrawItem& d = ctx.items[size_t(i)];
-                if (d.outlineAlways) glDisable(GL_DEPTH_TEST);
-                else glEnable(GL_DEPTH_TEST);
+                if (d.outlineAlways)
+                    glDisable(GL_DEPTH_TEST);
+                else
+                    glEnable(GL_DEPTH_TEST);
                 float nm[9];
                 NormalMatrix(d.model, nm);
                 glUniformMatrix4fv(g.ou.model, 1, GL_FALSE, d.model.m);
                 glUniformMatrix3fv(g.ou.normal, 1, GL_FALSE, nm);
                 glUniform1f(g.ou.width, d.outlineWidth);
-                glUniform4f(g.ou.color, d.outlineColor.r, d.outlineColor.g, d.outlineColor.b, d.outlineColor.a);
+                glUniform4f(g.ou.color, d.outlineColor.r, d.outlineColor.g, d.outlineColor.b,
+                            d.outlineColor.a);
                 g.DrawItemGeometry(d);
             }
         }
@@ -527,7 +547,8 @@ std::shared_ptr<Texture> GLBackend::ReadFrame() {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, g.fbo);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, g.fbWidth, g.fbHeight, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-    for (size_t i = 3; i < px.size(); i += 4) px[i] = 255;
+    for (size_t i = 3; i < px.size(); i += 4)
+        px[i] = 255;
     return Texture::FromPixels(g.fbWidth, g.fbHeight, std::move(px));
 }
 

@@ -6,7 +6,9 @@
 
 namespace engine {
 
-void LineRenderer::SetPositionCount(int count) { positions.resize(size_t(count < 0 ? 0 : count)); }
+void LineRenderer::SetPositionCount(int count) {
+    positions.resize(size_t(count < 0 ? 0 : count));
+}
 
 void LineRenderer::SetPosition(int index, Vector3 p) {
     if (index >= 0 && index < int(positions.size())) positions[size_t(index)] = p;

@@ -1,8 +1,8 @@
 #include "engine/render/Mesh.h"
 
 #include "engine/math/Mathf.h"
-#include "engine/render/Texture.h"
 #include "engine/render/GLState.h"
+#include "engine/render/Texture.h"
 
 #include <epoxy/gl.h>
 
@@ -58,7 +58,8 @@ void Mesh::RecalculateNormals() {
         normals[b] += n;
         normals[c] += n;
     }
-    for (Vector3& n : normals) n = n.normalized();
+    for (Vector3& n : normals)
+        n = n.normalized();
     ++_version;
 }
 
@@ -87,9 +88,10 @@ int Mesh::BindForDraw() {
             data[i].color = i < colors.size() ? PackColor(colors[i]) : 0xFFFFFFFFu;
         }
         glBindBuffer(GL_ARRAY_BUFFER, _vbo);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(RenderVertex)), data.data(), GL_STATIC_DRAW);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(triangles.size() * sizeof(uint32_t)), triangles.data(),
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(RenderVertex)), data.data(),
                      GL_STATIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(triangles.size() * sizeof(uint32_t)),
+                     triangles.data(), GL_STATIC_DRAW);
         _uploadedVersion = _version;
     }
     return int(triangles.size());
@@ -172,9 +174,11 @@ void Cap(Builder& b, float y, float r, int segments, float ny) {
     uint32_t first = uint32_t(b.m.vertices.size());
     for (int s = 0; s <= segments; ++s) {
         float a = float(s) / float(segments) * Mathf::PI * 2.0f;
-        b.Add({r * std::cos(a), y, r * std::sin(a)}, n, {0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)});
+        b.Add({r * std::cos(a), y, r * std::sin(a)}, n,
+              {0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)});
     }
-    for (int s = 0; s < segments; ++s) b.Tri(centre, first + uint32_t(s), first + uint32_t(s) + 1);
+    for (int s = 0; s < segments; ++s)
+        b.Tri(centre, first + uint32_t(s), first + uint32_t(s) + 1);
 }
 
 std::shared_ptr<Mesh> MakeSphere() {
@@ -207,11 +211,16 @@ std::shared_ptr<Mesh> MakeCapsule() {
     const int half = 8;
     for (int i = 0; i <= half; ++i) { // bottom hemisphere, pole first
         float t = float(i) / float(half) * Mathf::PI * 0.5f;
-        prof.push_back({std::sin(t) * 0.5f, -0.5f - std::cos(t) * 0.5f, {std::sin(t), -std::cos(t)}, 0.25f * float(i) / half});
+        prof.push_back({std::sin(t) * 0.5f,
+                        -0.5f - std::cos(t) * 0.5f,
+                        {std::sin(t), -std::cos(t)},
+                        0.25f * float(i) / half});
     }
     for (int i = 0; i <= half; ++i) { // top hemisphere, equator first
         float t = Mathf::PI * 0.5f + float(i) / float(half) * Mathf::PI * 0.5f;
-        prof.push_back({std::sin(t) * 0.5f, 0.5f - std::cos(t) * 0.5f, {std::sin(t), -std::cos(t)},
+        prof.push_back({std::sin(t) * 0.5f,
+                        0.5f - std::cos(t) * 0.5f,
+                        {std::sin(t), -std::cos(t)},
                         0.75f + 0.25f * float(i) / half});
     }
     Revolve(b, prof, 24);
@@ -252,12 +261,30 @@ const std::shared_ptr<Mesh>& Mesh::Primitive(PrimitiveType type) {
     auto& slot = meshes[int(type)];
     if (!slot) {
         switch (type) {
-        case PrimitiveType::Sphere: slot = MakeSphere(); slot->name = "Sphere"; break;
-        case PrimitiveType::Capsule: slot = MakeCapsule(); slot->name = "Capsule"; break;
-        case PrimitiveType::Cylinder: slot = MakeCylinder(); slot->name = "Cylinder"; break;
-        case PrimitiveType::Cube: slot = MakeCube(); slot->name = "Cube"; break;
-        case PrimitiveType::Plane: slot = MakePlane(); slot->name = "Plane"; break;
-        case PrimitiveType::Quad: slot = MakeQuad(); slot->name = "Quad"; break;
+        case PrimitiveType::Sphere:
+            slot = MakeSphere();
+            slot->name = "Sphere";
+            break;
+        case PrimitiveType::Capsule:
+            slot = MakeCapsule();
+            slot->name = "Capsule";
+            break;
+        case PrimitiveType::Cylinder:
+            slot = MakeCylinder();
+            slot->name = "Cylinder";
+            break;
+        case PrimitiveType::Cube:
+            slot = MakeCube();
+            slot->name = "Cube";
+            break;
+        case PrimitiveType::Plane:
+            slot = MakePlane();
+            slot->name = "Plane";
+            break;
+        case PrimitiveType::Quad:
+            slot = MakeQuad();
+            slot->name = "Quad";
+            break;
         }
         slot->UploadChanges();
     }
@@ -266,10 +293,12 @@ const std::shared_ptr<Mesh>& Mesh::Primitive(PrimitiveType type) {
 
 std::shared_ptr<Mesh> Mesh::PrimitiveByName(const std::string& name) {
     std::string n;
-    for (char c : name) n.push_back(char(std::tolower(static_cast<unsigned char>(c))));
+    for (char c : name)
+        n.push_back(char(std::tolower(static_cast<unsigned char>(c))));
     static const std::pair<const char*, PrimitiveType> names[] = {
-        {"sphere", PrimitiveType::Sphere}, {"capsule", PrimitiveType::Capsule}, {"cylinder", PrimitiveType::Cylinder},
-        {"cube", PrimitiveType::Cube},     {"plane", PrimitiveType::Plane},     {"quad", PrimitiveType::Quad}};
+        {"sphere", PrimitiveType::Sphere},     {"capsule", PrimitiveType::Capsule},
+        {"cylinder", PrimitiveType::Cylinder}, {"cube", PrimitiveType::Cube},
+        {"plane", PrimitiveType::Plane},       {"quad", PrimitiveType::Quad}};
     for (auto& [k, t] : names)
         if (n == k) return Primitive(t);
     return nullptr;

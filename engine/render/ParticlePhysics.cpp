@@ -13,7 +13,8 @@ void UsePhysicsForParticleCollisions() {
         float length = d.magnitude();
         if (length <= 0.0f) return false;
         RaycastHit hit;
-        if (!Physics::Raycast(from, d / length, hit, length, layerMask, QueryTriggerInteraction::Ignore)) return false;
+        if (!Physics::Raycast(from, d / length, hit, length, layerMask, QueryTriggerInteraction::Ignore))
+            return false;
         out.point = hit.point;
         out.normal = hit.normal;
         out.object = hit.collider ? hit.collider->gameObject() : nullptr;

@@ -40,10 +40,16 @@ Texture* DefaultParticleTexture() {
 }
 } // namespace
 
-void ParticleSystem::SetCollisionQuery(CollisionQuery query) { Query() = std::move(query); }
-bool ParticleSystem::HasCollisionQuery() { return bool(Query()); }
+void ParticleSystem::SetCollisionQuery(CollisionQuery query) {
+    Query() = std::move(query);
+}
+bool ParticleSystem::HasCollisionQuery() {
+    return bool(Query());
+}
 
-void ParticleSystem::Awake() { _burstDone.assign(bursts.size(), false); }
+void ParticleSystem::Awake() {
+    _burstDone.assign(bursts.size(), false);
+}
 
 void ParticleSystem::OnEnable() {
     Renderer::OnEnable();
@@ -80,9 +86,13 @@ void ParticleSystem::Pause() {
     }
 }
 
-void ParticleSystem::Clear() { _particles.clear(); }
+void ParticleSystem::Clear() {
+    _particles.clear();
+}
 
-bool ParticleSystem::isEmitting() const { return _playing && (looping || _time < duration); }
+bool ParticleSystem::isEmitting() const {
+    return _playing && (looping || _time < duration);
+}
 
 void ParticleSystem::Emit(int count) {
     if (!_seeded) Rand01();
@@ -92,7 +102,8 @@ void ParticleSystem::Emit(int count) {
 // xorshift128+, seeded once, so that each system's particles repeat run to run.
 float ParticleSystem::Rand01() {
     if (!_seeded) {
-        uint64_t seed = randomSeed != 0 ? uint64_t(uint32_t(randomSeed)) : uint64_t(Random::Range(1, 0x7FFFFFFF));
+        uint64_t seed =
+            randomSeed != 0 ? uint64_t(uint32_t(randomSeed)) : uint64_t(Random::Range(1, 0x7FFFFFFF));
         _rng[0] = seed * 0x9E3779B97F4A7C15ull + 1;
         _rng[1] = (seed ^ 0xD1B54A32D192ED03ull) * 0xBF58476D1CE4E5B9ull + 7;
         _seeded = true;
@@ -109,11 +120,14 @@ void ParticleSystem::Spawn(int count) {
     Transform* t = transform();
     bool world = simulationSpace == ParticleSystemSimulationSpace::World;
     for (int i = 0; i < count && int(_particles.size()) < maxParticles; ++i) {
-        auto vary = [&](float v) { return v * (1.0f + (Rand01() * 2.0f - 1.0f) * Mathf::Clamp01(startRandomness)); };
+        auto vary = [&](float v) {
+            return v * (1.0f + (Rand01() * 2.0f - 1.0f) * Mathf::Clamp01(startRandomness));
+        };
         Vector3 pos, dir;
         if (shapeType == ParticleSystemShapeType::Sphere) {
             // Uniform direction; uniform in the ball's volume.
-            float z = Rand01() * 2.0f - 1.0f, a = Rand01() * Mathf::PI * 2.0f, s = std::sqrt(std::max(0.0f, 1 - z * z));
+            float z = Rand01() * 2.0f - 1.0f, a = Rand01() * Mathf::PI * 2.0f,
+                  s = std::sqrt(std::max(0.0f, 1 - z * z));
             dir = {s * std::cos(a), s * std::sin(a), z};
             pos = dir * (shapeRadius * std::cbrt(Rand01()));
         } else {
@@ -148,11 +162,13 @@ void ParticleSystem::Collide(Particle& p, Vector3 from, std::vector<GameObject*>
     if (!query) return;
     bool world = simulationSpace == ParticleSystemSimulationSpace::World;
     Transform* t = transform();
-    Vector3 a = world ? from : t->TransformPoint(from), b = world ? p.position : t->TransformPoint(p.position);
+    Vector3 a = world ? from : t->TransformPoint(from),
+            b = world ? p.position : t->TransformPoint(p.position);
     if ((b - a).sqrMagnitude() < 1e-12f) return;
     ParticleHit hit;
     if (!query(a, b, collidesWith.value, hit)) return;
-    if (hit.object && hit.object != gameObject() && std::find(struck.begin(), struck.end(), hit.object) == struck.end())
+    if (hit.object && hit.object != gameObject() &&
+        std::find(struck.begin(), struck.end(), hit.object) == struck.end())
         struck.push_back(hit.object);
     Vector3 v = world ? p.velocity : t->TransformDirection(p.velocity);
     Vector3 n = hit.normal.normalized();
@@ -256,7 +272,8 @@ void ParticleSystem::Collect(DrawContext& ctx) {
     std::vector<size_t> order(_particles.size());
     std::iota(order.begin(), order.end(), size_t(0));
     if (blendMode == RenderMode::Transparent)
-        std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return ctx.DepthOf(pos[a]) > ctx.DepthOf(pos[b]); });
+        std::sort(order.begin(), order.end(),
+                  [&](size_t a, size_t b) { return ctx.DepthOf(pos[a]) > ctx.DepthOf(pos[b]); });
 
     int first = int(ctx.indices.size());
     Vector3 right = ctx.cameraRight, up = ctx.cameraUp;
@@ -274,7 +291,8 @@ void ParticleSystem::Collect(DrawContext& ctx) {
         ctx.AddQuad(v);
     }
     RenderMode mode = blendMode == RenderMode::Opaque ? RenderMode::Transparent : blendMode;
-    DrawItem& d = ctx.AddDynamic(first, texture ? texture.get() : DefaultParticleTexture(), mode, center, radius);
+    DrawItem& d =
+        ctx.AddDynamic(first, texture ? texture.get() : DefaultParticleTexture(), mode, center, radius);
     d.sortingOrder = sortingOrder;
     MarkVisible(ctx.frame);
 }

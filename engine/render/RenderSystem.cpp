@@ -55,8 +55,10 @@ void WriteScreenshot(const std::string& path) {
     }
     auto frame = s.backend->ReadFrame();
     std::string error;
-    if (!frame || !frame->SavePng(path, &error)) Debug::LogError("Render: screenshot failed: " + error);
-    else Debug::Log("Render: screenshot written to " + path);
+    if (!frame || !frame->SavePng(path, &error))
+        Debug::LogError("Render: screenshot failed: " + error);
+    else
+        Debug::Log("Render: screenshot written to " + path);
 }
 
 // Waits out the rest of the frame's time slot. Vertical sync wins over the frame-rate
@@ -67,14 +69,18 @@ void PaceFrame() {
     int vsync = QualitySettings::vSyncCount();
     if (s.window && vsync != s.swapInterval) {
         s.swapInterval = vsync;
-        if (!s.window->SetSwapInterval(vsync)) Debug::LogWarning("Render: the driver refuses swap interval " + std::to_string(vsync));
+        if (!s.window->SetSwapInterval(vsync))
+            Debug::LogWarning("Render: the driver refuses swap interval " + std::to_string(vsync));
     }
     double interval = 0.0;
-    if (vsync > 0) interval = double(vsync) / double(s.window ? s.window->refreshRate() : 60) * 0.97;
-    else if (Application::targetFrameRate() > 0) interval = 1.0 / double(Application::targetFrameRate());
+    if (vsync > 0)
+        interval = double(vsync) / double(s.window ? s.window->refreshRate() : 60) * 0.97;
+    else if (Application::targetFrameRate() > 0)
+        interval = 1.0 / double(Application::targetFrameRate());
     Clock::time_point now = Clock::now();
     if (s.presentedOnce && interval > 0.0) {
-        auto deadline = s.lastPresent + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(interval));
+        auto deadline = s.lastPresent +
+                        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(interval));
         if (deadline > now) {
             std::this_thread::sleep_until(deadline);
             now = Clock::now();
@@ -92,7 +98,8 @@ void PaceFrame() {
 void Uninstall() {
     Installation& s = State();
     if (s.engine && !s.engine->isShutDown())
-        for (int id : s.hooks) s.engine->RemoveHook(id);
+        for (int id : s.hooks)
+            s.engine->RemoveHook(id);
     if (s.sdlListener) Input::RemoveSdlEventListener(s.sdlListener);
     s.backend.reset();
     s.window.reset();
@@ -119,8 +126,10 @@ bool InstallRender(Engine& engine, const RenderOptions& options) {
         s.window = Window::Create(wo, &error);
         if (s.window) {
             auto gl = std::make_unique<GLBackend>(*s.window);
-            if (gl->Init(&error)) s.backend = std::move(gl);
-            else s.window.reset();
+            if (gl->Init(&error))
+                s.backend = std::move(gl);
+            else
+                s.window.reset();
         }
         if (!s.backend) {
             Debug::LogError("Render: " + error + "; running without a window");
@@ -158,7 +167,8 @@ bool InstallRender(Engine& engine, const RenderOptions& options) {
     }));
     s.hooks.push_back(engine.AddHook(EnginePhase::Render, RenderOrder::Present, [] {
         Installation& st = State();
-        for (const std::string& path : st.screenshotRequests) WriteScreenshot(path);
+        for (const std::string& path : st.screenshotRequests)
+            WriteScreenshot(path);
         st.screenshotRequests.clear();
         st.backend->Present();
         if (st.window) PaceFrame();
@@ -173,10 +183,18 @@ bool InstallRender(Engine& engine, const RenderOptions& options) {
     return ok;
 }
 
-Window* RenderWindow() { return State().window.get(); }
-bool RenderIsHeadless() { return !State().window; }
-const RenderStats& RenderFrameStats() { return State().stats; }
-float RenderFrameDeltaTime() { return State().frameDelta; }
+Window* RenderWindow() {
+    return State().window.get();
+}
+bool RenderIsHeadless() {
+    return !State().window;
+}
+const RenderStats& RenderFrameStats() {
+    return State().stats;
+}
+float RenderFrameDeltaTime() {
+    return State().frameDelta;
+}
 
 bool RequestScreenshot(const std::string& path) {
     Installation& s = State();

@@ -23,15 +23,18 @@ namespace {
 std::string RootsText() {
     if (!Engine::Exists()) return "no engine";
     std::string out;
-    for (auto& r : Engine::Get().config().assetRoots) out += (out.empty() ? "" : ", ") + r;
+    for (auto& r : Engine::Get().config().assetRoots)
+        out += (out.empty() ? "" : ", ") + r;
     return out.empty() ? "no asset roots" : out;
 }
 
 void RegisterLoaders() {
-    Resources::RegisterLoader<Sprite>([](const std::string& path, std::string& error) -> std::shared_ptr<Sprite> {
+    Resources::RegisterLoader<Sprite>([](const std::string& path,
+                                         std::string& error) -> std::shared_ptr<Sprite> {
         std::string file = Resources::FindFile("resources/" + path + ".png");
         if (file.empty()) {
-            error = "no sprite \"" + path + "\" (resources/" + path + ".png is in none of: " + RootsText() + ")";
+            error =
+                "no sprite \"" + path + "\" (resources/" + path + ".png is in none of: " + RootsText() + ")";
             return nullptr;
         }
         auto tex = Texture::Load(file, &error);
@@ -43,17 +46,21 @@ void RegisterLoaders() {
                 if (b.sprite == path) sprite->SetBorder(b.border);
         return sprite;
     });
-    Resources::RegisterLoader<Texture>([](const std::string& path, std::string& error) -> std::shared_ptr<Texture> {
+    Resources::RegisterLoader<Texture>([](const std::string& path,
+                                          std::string& error) -> std::shared_ptr<Texture> {
         std::string file = Resources::FindFile("resources/" + path + ".png");
         if (file.empty()) {
-            error = "no texture \"" + path + "\" (resources/" + path + ".png is in none of: " + RootsText() + ")";
+            error =
+                "no texture \"" + path + "\" (resources/" + path + ".png is in none of: " + RootsText() + ")";
             return nullptr;
         }
         return Texture::Load(file, &error);
     });
     Resources::RegisterLoader<Mesh>([](const std::string& path, std::string& error) -> std::shared_ptr<Mesh> {
         auto mesh = Mesh::PrimitiveByName(path);
-        if (!mesh) error = "no mesh \"" + path + "\" (meshes are the primitives Cube, Sphere, Cylinder, Capsule, Plane, Quad)";
+        if (!mesh)
+            error = "no mesh \"" + path +
+                    "\" (meshes are the primitives Cube, Sphere, Cylinder, Capsule, Plane, Quad)";
         return mesh;
     });
     Resources::RegisterLoader<Font>([](const std::string& path, std::string& error) -> std::shared_ptr<Font> {
@@ -73,29 +80,37 @@ void RegisterLoaders() {
 
 void RegisterRenderTypes() {
     auto& r = TypeRegistry::Instance();
-    r.Enum<LightType>("LightType", {{"Spot", LightType::Spot}, {"Directional", LightType::Directional},
-                                    {"Point", LightType::Point}});
-    r.Enum<CameraClearFlags>("CameraClearFlags",
-                             {{"Skybox", CameraClearFlags::Skybox}, {"SolidColor", CameraClearFlags::SolidColor},
-                              {"Depth", CameraClearFlags::Depth}, {"Nothing", CameraClearFlags::Nothing}});
-    r.Enum<RenderMode>("RenderMode", {{"Opaque", RenderMode::Opaque}, {"Transparent", RenderMode::Transparent},
+    r.Enum<LightType>(
+        "LightType",
+        {{"Spot", LightType::Spot}, {"Directional", LightType::Directional}, {"Point", LightType::Point}});
+    r.Enum<CameraClearFlags>("CameraClearFlags", {{"Skybox", CameraClearFlags::Skybox},
+                                                  {"SolidColor", CameraClearFlags::SolidColor},
+                                                  {"Depth", CameraClearFlags::Depth},
+                                                  {"Nothing", CameraClearFlags::Nothing}});
+    r.Enum<RenderMode>("RenderMode", {{"Opaque", RenderMode::Opaque},
+                                      {"Transparent", RenderMode::Transparent},
                                       {"Additive", RenderMode::Additive}});
-    r.Enum<PrimitiveType>("PrimitiveType",
-                          {{"Sphere", PrimitiveType::Sphere}, {"Capsule", PrimitiveType::Capsule},
-                           {"Cylinder", PrimitiveType::Cylinder}, {"Cube", PrimitiveType::Cube},
-                           {"Plane", PrimitiveType::Plane}, {"Quad", PrimitiveType::Quad}});
-    r.Enum<ParticleSystemSimulationSpace>("ParticleSystemSimulationSpace",
-                                          {{"Local", ParticleSystemSimulationSpace::Local},
-                                           {"World", ParticleSystemSimulationSpace::World}});
+    r.Enum<PrimitiveType>("PrimitiveType", {{"Sphere", PrimitiveType::Sphere},
+                                            {"Capsule", PrimitiveType::Capsule},
+                                            {"Cylinder", PrimitiveType::Cylinder},
+                                            {"Cube", PrimitiveType::Cube},
+                                            {"Plane", PrimitiveType::Plane},
+                                            {"Quad", PrimitiveType::Quad}});
+    r.Enum<ParticleSystemSimulationSpace>(
+        "ParticleSystemSimulationSpace",
+        {{"Local", ParticleSystemSimulationSpace::Local}, {"World", ParticleSystemSimulationSpace::World}});
     r.Enum<ParticleSystemShapeType>("ParticleSystemShapeType", {{"Cone", ParticleSystemShapeType::Cone},
                                                                 {"Sphere", ParticleSystemShapeType::Sphere},
                                                                 {"Point", ParticleSystemShapeType::Point}});
-    r.Enum<TextAlignment>("TextAlignment", {{"Left", TextAlignment::Left}, {"Center", TextAlignment::Center},
-                                            {"Right", TextAlignment::Right}});
+    r.Enum<TextAlignment>(
+        "TextAlignment",
+        {{"Left", TextAlignment::Left}, {"Center", TextAlignment::Center}, {"Right", TextAlignment::Right}});
     r.Enum<OutlineMode>("OutlineMode", {{"OutlineAll", OutlineMode::OutlineAll},
                                         {"OutlineVisible", OutlineMode::OutlineVisible}});
 
-    r.Record<SpriteBorder>("SpriteBorder").Field("sprite", &SpriteBorder::sprite).Field("border", &SpriteBorder::border);
+    r.Record<SpriteBorder>("SpriteBorder")
+        .Field("sprite", &SpriteBorder::sprite)
+        .Field("border", &SpriteBorder::border);
     r.Record<SpriteBorders>("SpriteBorders").Field("borders", &SpriteBorders::borders);
     r.Record<Material>("Material")
         .Field("color", &Material::color)
@@ -107,7 +122,9 @@ void RegisterRenderTypes() {
         .Field("smoothness", &Material::smoothness)
         .Field("unlit", &Material::unlit)
         .Field("doubleSided", &Material::doubleSided);
-    r.Record<ParticleBurst>("ParticleBurst").Field("time", &ParticleBurst::time).Field("count", &ParticleBurst::count);
+    r.Record<ParticleBurst>("ParticleBurst")
+        .Field("time", &ParticleBurst::time)
+        .Field("count", &ParticleBurst::count);
 
     r.Component<Camera, Behaviour>("Camera")
         .Field("fieldOfView", &Camera::fieldOfView)

@@ -12,15 +12,29 @@ RenderWorld& RenderWorld::Get() {
     return world;
 }
 
-void Renderer::OnEnable() { RenderWorld::Add(RenderWorld::Get().renderers, this); }
-void Renderer::OnDisable() { RenderWorld::Remove(RenderWorld::Get().renderers, this); }
-bool Renderer::isVisible() const { return _visibleFrame >= 0 && _visibleFrame == RenderWorld::Get().frame; }
+void Renderer::OnEnable() {
+    RenderWorld::Add(RenderWorld::Get().renderers, this);
+}
+void Renderer::OnDisable() {
+    RenderWorld::Remove(RenderWorld::Get().renderers, this);
+}
+bool Renderer::isVisible() const {
+    return _visibleFrame >= 0 && _visibleFrame == RenderWorld::Get().frame;
+}
 
-void Light::OnEnable() { RenderWorld::Add(RenderWorld::Get().lights, this); }
-void Light::OnDisable() { RenderWorld::Remove(RenderWorld::Get().lights, this); }
+void Light::OnEnable() {
+    RenderWorld::Add(RenderWorld::Get().lights, this);
+}
+void Light::OnDisable() {
+    RenderWorld::Remove(RenderWorld::Get().lights, this);
+}
 
-void Outline::OnEnable() { RenderWorld::Add(RenderWorld::Get().outlines, this); }
-void Outline::OnDisable() { RenderWorld::Remove(RenderWorld::Get().outlines, this); }
+void Outline::OnEnable() {
+    RenderWorld::Add(RenderWorld::Get().outlines, this);
+}
+void Outline::OnDisable() {
+    RenderWorld::Remove(RenderWorld::Get().outlines, this);
+}
 
 // A clear afternoon: blue sky, pale horizon, grey-green ground, soft fill light.
 Color RenderSettings::ambientLight{0.42f, 0.45f, 0.52f, 1.0f};

@@ -22,12 +22,10 @@ struct RenderWorld {
 
     static RenderWorld& Get();
 
-    template <class T>
-    static void Add(std::vector<T*>& list, T* item) {
+    template <class T> static void Add(std::vector<T*>& list, T* item) {
         if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
     }
-    template <class T>
-    static void Remove(std::vector<T*>& list, T* item) {
+    template <class T> static void Remove(std::vector<T*>& list, T* item) {
         auto it = std::find(list.begin(), list.end(), item);
         if (it != list.end()) list.erase(it);
     }

@@ -27,8 +27,10 @@ void SimulateRenderers() {
     std::vector<Ref<ParticleSystem>> systems;
     std::vector<Ref<TrailRenderer>> trails;
     for (Renderer* r : RenderWorld::Get().renderers) {
-        if (auto* p = dynamic_cast<ParticleSystem*>(r)) systems.emplace_back(p);
-        else if (auto* t = dynamic_cast<TrailRenderer*>(r)) trails.emplace_back(t);
+        if (auto* p = dynamic_cast<ParticleSystem*>(r))
+            systems.emplace_back(p);
+        else if (auto* t = dynamic_cast<TrailRenderer*>(r))
+            trails.emplace_back(t);
     }
     float dt = Time::deltaTime(), now = Time::time();
     for (auto& s : systems)
@@ -58,7 +60,8 @@ void SceneRenderer::BuildPass(Camera& cam, CameraPass& pass, RenderStats& stats)
     for (Renderer* r : world.renderers) {
         if (!r->isActiveAndEnabled() || !cam.cullingMask.Contains(r->gameObject()->layer())) continue;
         r->Collect(ctx);
-        if (auto* ps = dynamic_cast<ParticleSystem*>(r)) stats.particles += ps->isVisible() ? ps->particleCount() : 0;
+        if (auto* ps = dynamic_cast<ParticleSystem*>(r))
+            stats.particles += ps->isVisible() ? ps->particleCount() : 0;
     }
 
     // Outlines: each enabled Outline re-draws the meshes below it as rims.
@@ -126,7 +129,8 @@ void SceneRenderer::BuildPass(Camera& cam, CameraPass& pass, RenderStats& stats)
             float dist = (l.position - d.center).magnitude();
             if (dist > l.range + d.radius) continue;
             float score = (l.color.r + l.color.g + l.color.b) / (1.0f + dist * dist / (l.range * l.range));
-            if (n < kMaxLightsPerDraw) best[n++] = {score, i};
+            if (n < kMaxLightsPerDraw)
+                best[n++] = {score, i};
             else {
                 int weakest = 0;
                 for (int k = 1; k < n; ++k)
@@ -136,8 +140,10 @@ void SceneRenderer::BuildPass(Camera& cam, CameraPass& pass, RenderStats& stats)
         }
         // In frame order, so that draws lit by the same lights compare equal and batch.
         for (int k = 1; k < n; ++k)
-            for (int j = k; j > 0 && best[j - 1].second > best[j].second; --j) std::swap(best[j - 1], best[j]);
-        for (int k = 0; k < n; ++k) d.lights[k] = uint8_t(best[k].second);
+            for (int j = k; j > 0 && best[j - 1].second > best[j].second; --j)
+                std::swap(best[j - 1], best[j]);
+        for (int k = 0; k < n; ++k)
+            d.lights[k] = uint8_t(best[k].second);
         d.lightCount = n;
     }
 
@@ -177,8 +183,8 @@ void SceneRenderer::BuildPass(Camera& cam, CameraPass& pass, RenderStats& stats)
     // state and lights.
     pass.batches.clear();
     auto same = [](const DrawItem& a, const DrawItem& b) {
-        if (!a.mesh || a.mesh != b.mesh || a.texture != b.texture || a.blend != b.blend || a.cullBack != b.cullBack ||
-            a.lit != b.lit || a.lightCount != b.lightCount)
+        if (!a.mesh || a.mesh != b.mesh || a.texture != b.texture || a.blend != b.blend ||
+            a.cullBack != b.cullBack || a.lit != b.lit || a.lightCount != b.lightCount)
             return false;
         for (int k = 0; k < a.lightCount; ++k)
             if (a.lights[k] != b.lights[k]) return false;
@@ -188,7 +194,8 @@ void SceneRenderer::BuildPass(Camera& cam, CameraPass& pass, RenderStats& stats)
         const std::vector<int>& list = transparent ? pass.transparent : pass.opaque;
         for (size_t i = 0; i < list.size();) {
             size_t n = 1;
-            while (i + n < list.size() && n < CameraPass::kMaxBatch && same(items[size_t(list[i])], items[size_t(list[i + n])]))
+            while (i + n < list.size() && n < CameraPass::kMaxBatch &&
+                   same(items[size_t(list[i])], items[size_t(list[i + n])]))
                 ++n;
             pass.batches.push_back({transparent, i, n});
             i += n;
@@ -202,7 +209,8 @@ void SceneRenderer::BuildPass(Camera& cam, CameraPass& pass, RenderStats& stats)
         const CameraPass::Batch& batch = pass.batches[b];
         const std::vector<int>& list = batch.transparent ? pass.transparent : pass.opaque;
         float m = 1e30f;
-        for (size_t k = 0; k < batch.count; ++k) m = std::min(m, items[size_t(list[batch.first + k])].depth);
+        for (size_t k = 0; k < batch.count; ++k)
+            m = std::min(m, items[size_t(list[batch.first + k])].depth);
         nearest[b] = m;
     }
     std::vector<size_t> order(pass.batches.size());
@@ -214,15 +222,19 @@ void SceneRenderer::BuildPass(Camera& cam, CameraPass& pass, RenderStats& stats)
     });
     std::vector<CameraPass::Batch> sorted;
     sorted.reserve(order.size());
-    for (size_t i : order) sorted.push_back(pass.batches[i]);
+    for (size_t i : order)
+        sorted.push_back(pass.batches[i]);
     pass.batches = std::move(sorted);
 
     // Figures: one draw per batch, the sky when drawn, and two per outlined mesh.
-    for (int i : pass.opaque) stats.triangles += items[size_t(i)].triangles();
-    for (int i : pass.transparent) stats.triangles += items[size_t(i)].triangles();
+    for (int i : pass.opaque)
+        stats.triangles += items[size_t(i)].triangles();
+    for (int i : pass.transparent)
+        stats.triangles += items[size_t(i)].triangles();
     stats.items += int(pass.opaque.size() + pass.transparent.size());
     stats.drawCalls += int(pass.batches.size());
-    for (auto& g : pass.outlineGroups) stats.drawCalls += int(g.size()) * 2;
+    for (auto& g : pass.outlineGroups)
+        stats.drawCalls += int(g.size()) * 2;
     if (cam.clearFlags == CameraClearFlags::Skybox) ++stats.drawCalls;
 }
 

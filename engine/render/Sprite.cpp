@@ -5,8 +5,8 @@
 
 namespace engine {
 
-std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture> texture, Rect rect, Vector2 pivot, float pixelsPerUnit,
-                                       Vector4 border) {
+std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture> texture, Rect rect, Vector2 pivot,
+                                       float pixelsPerUnit, Vector4 border) {
     auto s = std::shared_ptr<Sprite>(new Sprite());
     if (!texture) texture = Texture::White();
     s->_texture = std::move(texture);
@@ -23,8 +23,8 @@ std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture> texture) {
     return Create(std::move(texture), r);
 }
 
-std::shared_ptr<Sprite> Sprite::Load(const std::string& resourcePath, const std::vector<std::string>& assetRoots,
-                                     std::string* error) {
+std::shared_ptr<Sprite> Sprite::Load(const std::string& resourcePath,
+                                     const std::vector<std::string>& assetRoots, std::string* error) {
     std::string tried;
     for (const std::string& root : assetRoots) {
         std::filesystem::path p = std::filesystem::path(root) / "resources" / (resourcePath + ".png");
@@ -40,7 +40,8 @@ std::shared_ptr<Sprite> Sprite::Load(const std::string& resourcePath, const std:
         return s;
     }
     if (error)
-        *error = "sprite \"" + resourcePath + "\" not found (looked for " + (tried.empty() ? "no asset roots" : tried) + ")";
+        *error = "sprite \"" + resourcePath + "\" not found (looked for " +
+                 (tried.empty() ? "no asset roots" : tried) + ")";
     return nullptr;
 }
 

@@ -24,7 +24,8 @@ public:
     static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture> texture);
     /// Loads "<root>/resources/<resourcePath>.png" from the first root that has it. On failure
     /// returns nullptr and sets error (naming every place looked at).
-    static std::shared_ptr<Sprite> Load(const std::string& resourcePath, const std::vector<std::string>& assetRoots,
+    static std::shared_ptr<Sprite> Load(const std::string& resourcePath,
+                                        const std::vector<std::string>& assetRoots,
                                         std::string* error = nullptr);
 
     const std::shared_ptr<Texture>& texture() const { return _texture; }

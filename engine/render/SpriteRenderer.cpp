@@ -15,8 +15,8 @@ void SpriteRenderer::Collect(DrawContext& ctx) {
     if (flipX) std::swap(uv0.x, uv1.x);
     if (flipY) std::swap(uv0.y, uv1.y);
     Transform* t = transform();
-    Vector3 corners[4] = {t->TransformPoint({x0, y0, 0}), t->TransformPoint({x1, y0, 0}), t->TransformPoint({x1, y1, 0}),
-                          t->TransformPoint({x0, y1, 0})};
+    Vector3 corners[4] = {t->TransformPoint({x0, y0, 0}), t->TransformPoint({x1, y0, 0}),
+                          t->TransformPoint({x1, y1, 0}), t->TransformPoint({x0, y1, 0})};
     Vector3 center = (corners[0] + corners[2]) * 0.5f;
     float radius = (corners[2] - corners[0]).magnitude() * 0.5f;
     if (!ctx.Visible(center, radius)) return;

@@ -6,7 +6,8 @@
 
 namespace engine {
 
-bool AddStrip(DrawContext& ctx, const std::vector<StripPoint>& pts, bool loop, Texture* texture, int sortingOrder) {
+bool AddStrip(DrawContext& ctx, const std::vector<StripPoint>& pts, bool loop, Texture* texture,
+              int sortingOrder) {
     size_t n = pts.size();
     if (n < 2) return false;
     Vector3 lo = pts[0].position, hi = pts[0].position;
@@ -31,7 +32,8 @@ bool AddStrip(DrawContext& ctx, const std::vector<StripPoint>& pts, bool loop, T
         // The tangent from the neighbours; the strip's side is across it and the view ray,
         // so the strip always shows its face to the camera.
         Vector3 prev = (k == 0) ? (loop ? pts[n - 1].position : p.position) : pts[(k - 1) % n].position;
-        Vector3 next = (k + 1 >= count) ? (loop ? pts[1 % n].position : p.position) : pts[(k + 1) % n].position;
+        Vector3 next =
+            (k + 1 >= count) ? (loop ? pts[1 % n].position : p.position) : pts[(k + 1) % n].position;
         Vector3 tangent = (next - prev).normalized();
         Vector3 toCamera = ctx.orthographic ? -ctx.cameraForward : (ctx.cameraPosition - p.position);
         Vector3 side = Vector3::Cross(tangent, toCamera).normalized() * (p.width * 0.5f);
@@ -44,7 +46,8 @@ bool AddStrip(DrawContext& ctx, const std::vector<StripPoint>& pts, bool loop, T
         ctx.AddTriangle(a, a + 1, a + 3);
         ctx.AddTriangle(a, a + 3, a + 2);
     }
-    DrawItem& d = ctx.AddDynamic(first, texture, translucent ? RenderMode::Transparent : RenderMode::Opaque, center, radius);
+    DrawItem& d = ctx.AddDynamic(first, texture, translucent ? RenderMode::Transparent : RenderMode::Opaque,
+                                 center, radius);
     d.sortingOrder = sortingOrder;
     return true;
 }

@@ -21,6 +21,7 @@ struct StripPoint {
 
 /// Adds the strip as one dynamic draw; returns false when nothing was added (fewer than two
 /// points, or out of view).
-bool AddStrip(DrawContext& ctx, const std::vector<StripPoint>& points, bool loop, Texture* texture, int sortingOrder);
+bool AddStrip(DrawContext& ctx, const std::vector<StripPoint>& points, bool loop, Texture* texture,
+              int sortingOrder);
 
 } // namespace engine

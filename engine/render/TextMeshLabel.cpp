@@ -21,7 +21,7 @@ TextLayout LayoutLabel(TextMeshLabel& label, Font& font) {
     // the left end, the middle or the right end of each line.
     s.wrap = label.maxWidth > 0.0f;
     if (s.wrap) {
-        float x = label.alignment == TextAlignment::Left ? 0.0f
+        float x = label.alignment == TextAlignment::Left    ? 0.0f
                   : label.alignment == TextAlignment::Right ? -label.maxWidth
                                                             : -label.maxWidth * 0.5f;
         s.box = Rect(x, 0, label.maxWidth, 0);
@@ -75,7 +75,8 @@ void TextMeshLabel::Collect(DrawContext& ctx) {
     }
     if (!layout.quads.empty()) {
         int first = int(ctx.indices.size());
-        for (const GlyphQuad& g : layout.quads) quad(g.position, g.uvMin, g.uvMax, g.color);
+        for (const GlyphQuad& g : layout.quads)
+            quad(g.position, g.uvMin, g.uvMax, g.color);
         DrawItem& d = ctx.AddDynamic(first, layout.atlas.get(), RenderMode::Transparent, center, radius);
         d.sortingOrder = sortingOrder;
         // Just in front of its own background.

@@ -21,15 +21,20 @@ void SetContextLive(bool live) {
     if (live && !g_live) ++g_generation;
     g_live = live;
 }
-bool ContextLive() { return g_live; }
-unsigned int ContextGeneration() { return g_generation; }
+bool ContextLive() {
+    return g_live;
+}
+unsigned int ContextGeneration() {
+    return g_generation;
+}
 } // namespace gl
 
 Texture::~Texture() {
     if (_glName && g_live && _glGeneration == g_generation) glDeleteTextures(1, &_glName);
 }
 
-std::shared_ptr<Texture> Texture::Decode(const void* data, size_t size, const std::string& what, std::string* error) {
+std::shared_ptr<Texture> Texture::Decode(const void* data, size_t size, const std::string& what,
+                                         std::string* error) {
     int w = 0, h = 0, n = 0;
     // Files store the top row first; the texture keeps the bottom row first.
     stbi_set_flip_vertically_on_load_thread(1);
@@ -55,7 +60,8 @@ std::shared_ptr<Texture> Texture::Load(const std::string& path, std::string* err
     std::vector<uint8_t> bytes;
     uint8_t buf[65536];
     size_t got;
-    while ((got = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.insert(bytes.end(), buf, buf + got);
+    while ((got = std::fread(buf, 1, sizeof buf, f)) > 0)
+        bytes.insert(bytes.end(), buf, buf + got);
     std::fclose(f);
     if (bytes.empty()) {
         if (error) *error = path + ": the image file is empty";

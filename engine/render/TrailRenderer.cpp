@@ -12,7 +12,9 @@ void TrailRenderer::OnEnable() {
     _points.clear();
 }
 
-void TrailRenderer::Clear() { _points.clear(); }
+void TrailRenderer::Clear() {
+    _points.clear();
+}
 
 Vector3 TrailRenderer::GetPosition(int index) const {
     return index >= 0 && index < int(_points.size()) ? _points[size_t(index)].position : Vector3::zero();
@@ -20,14 +22,18 @@ Vector3 TrailRenderer::GetPosition(int index) const {
 
 void TrailRenderer::Simulate(float now) {
     _now = now;
-    while (!_points.empty() && now - _points.front().time >= time) _points.pop_front();
+    while (!_points.empty() && now - _points.front().time >= time)
+        _points.pop_front();
     if (emitting) {
         Vector3 head = transform()->position();
-        if (_points.empty() || (head - _points.back().position).sqrMagnitude() >= minVertexDistance * minVertexDistance)
+        if (_points.empty() ||
+            (head - _points.back().position).sqrMagnitude() >= minVertexDistance * minVertexDistance)
             _points.push_back({head, now});
     }
-    if (!_points.empty()) _hadPoints = true;
-    else if (autodestruct && _hadPoints) Object::Destroy(gameObject());
+    if (!_points.empty())
+        _hadPoints = true;
+    else if (autodestruct && _hadPoints)
+        Object::Destroy(gameObject());
 }
 
 void TrailRenderer::Collect(DrawContext& ctx) {
@@ -40,8 +46,10 @@ void TrailRenderer::Collect(DrawContext& ctx) {
         pts.push_back({p, (startWidth + (endWidth - startWidth) * age) * widthMultiplier,
                        Color::Lerp(startColor, endColor, age), age});
     };
-    for (const Point& p : _points) add(p.position, p.time);
-    if (emitting && !_points.empty() && (transform()->position() - _points.back().position).sqrMagnitude() > 1e-8f)
+    for (const Point& p : _points)
+        add(p.position, p.time);
+    if (emitting && !_points.empty() &&
+        (transform()->position() - _points.back().position).sqrMagnitude() > 1e-8f)
         add(transform()->position(), _now);
     if (AddStrip(ctx, pts, false, nullptr, sortingOrder)) MarkVisible(ctx.frame);
 }

@@ -27,8 +27,8 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& o, std::string* erro
     flags |= o.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
     if (o.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_Window* win = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
-                                       o.height, flags);
+    SDL_Window* win = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                       o.width, o.height, flags);
     if (!win) {
         if (error) *error = std::string("cannot open a window: ") + SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -57,8 +57,9 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& o, std::string* erro
     w->UpdateSize();
     Screen::SetFullScreen(w->_fullscreen);
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    Debug::Log(std::string("Window: ") + std::to_string(w->_width) + "x" + std::to_string(w->_height) + ", OpenGL " +
-               reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " + (renderer ? renderer : "?"));
+    Debug::Log(std::string("Window: ") + std::to_string(w->_width) + "x" + std::to_string(w->_height) +
+               ", OpenGL " + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
+               (renderer ? renderer : "?"));
     return w;
 }
 
@@ -82,7 +83,8 @@ void Window::UpdateSize() {
 
 void Window::SetFullscreen(bool on) {
     if (on == _fullscreen) return;
-    if (SDL_SetWindowFullscreen(static_cast<SDL_Window*>(_window), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    if (SDL_SetWindowFullscreen(static_cast<SDL_Window*>(_window), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) !=
+        0) {
         Debug::LogWarning(std::string("Window: cannot switch full screen: ") + SDL_GetError());
         Screen::SetFullScreen(_fullscreen);
         return;
@@ -141,12 +143,17 @@ void Window::HandleEvent(const void* sdlEvent) {
 
 void Window::PumpEvents() {
     SDL_Event e;
-    while (SDL_PollEvent(&e)) HandleEvent(&e);
+    while (SDL_PollEvent(&e))
+        HandleEvent(&e);
 }
 
-bool Window::SetSwapInterval(int interval) { return SDL_GL_SetSwapInterval(interval) == 0; }
+bool Window::SetSwapInterval(int interval) {
+    return SDL_GL_SetSwapInterval(interval) == 0;
+}
 
-void Window::SwapBuffers() { SDL_GL_SwapWindow(static_cast<SDL_Window*>(_window)); }
+void Window::SwapBuffers() {
+    SDL_GL_SwapWindow(static_cast<SDL_Window*>(_window));
+}
 
 void Window::MakeCurrent() {
     SDL_GL_MakeCurrent(static_cast<SDL_Window*>(_window), static_cast<SDL_GLContext>(_context));
@@ -155,7 +162,8 @@ void Window::MakeCurrent() {
 int Window::refreshRate() const {
     SDL_DisplayMode mode;
     int index = SDL_GetWindowDisplayIndex(static_cast<SDL_Window*>(_window));
-    if (index >= 0 && SDL_GetCurrentDisplayMode(index, &mode) == 0 && mode.refresh_rate > 0) return mode.refresh_rate;
+    if (index >= 0 && SDL_GetCurrentDisplayMode(index, &mode) == 0 && mode.refresh_rate > 0)
+        return mode.refresh_rate;
     return 60;
 }
 

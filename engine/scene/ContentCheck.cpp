@@ -22,14 +22,15 @@ namespace {
 bool ReadDoc(const std::string& file, Json& doc, Diagnostics& d) {
     auto text = FileUtil::ReadAll(file);
     std::string error;
-    if (!text) d.Error("", "cannot read the file");
-    else if (!ParseJsonText(*text, doc, error)) d.Error("", error);
+    if (!text)
+        d.Error("", "cannot read the file");
+    else if (!ParseJsonText(*text, doc, error))
+        d.Error("", error);
     return d.ok();
 }
 
 // Collects the log's errors while f runs (Resources reports through the log).
-template <class F>
-std::vector<std::string> LoggedErrors(F&& f) {
+template <class F> std::vector<std::string> LoggedErrors(F&& f) {
     LogCapture capture;
     f();
     std::vector<std::string> out;
@@ -57,8 +58,10 @@ ContentReport CheckContent() {
     for (const SceneBuildEntry& e : build) {
         Diagnostics d(e.file);
         Json doc;
-        if (!FileUtil::Exists(e.file)) d.Error("", "scene file of build index " + std::to_string(e.buildIndex) + " is missing");
-        else if (ReadDoc(e.file, doc, d)) TemplateReader(e.name, d).ReadScene(doc);
+        if (!FileUtil::Exists(e.file))
+            d.Error("", "scene file of build index " + std::to_string(e.buildIndex) + " is missing");
+        else if (ReadDoc(e.file, doc, d))
+            TemplateReader(e.name, d).ReadScene(doc);
         add(d.errors());
         ++report.scenes;
     }

@@ -30,11 +30,16 @@ public:
 
     Object* Resolve(const RefValue& r) const override {
         switch (r.kind) {
-        case RefValue::Kind::None: return nullptr;
-        case RefValue::Kind::GameObject: return _objects[size_t(r.node)];
-        case RefValue::Kind::Transform: return _objects[size_t(r.node)]->transform();
-        case RefValue::Kind::Component: return _components[_componentStart[size_t(r.node)] + size_t(r.component)];
-        case RefValue::Kind::External: return r.external.get();
+        case RefValue::Kind::None:
+            return nullptr;
+        case RefValue::Kind::GameObject:
+            return _objects[size_t(r.node)];
+        case RefValue::Kind::Transform:
+            return _objects[size_t(r.node)]->transform();
+        case RefValue::Kind::Component:
+            return _components[_componentStart[size_t(r.node)] + size_t(r.component)];
+        case RefValue::Kind::External:
+            return r.external.get();
         }
         return nullptr;
     }
@@ -91,7 +96,9 @@ public:
         return roots;
     }
 
-    Component* ComponentAt(int node, int k) const { return _components[_componentStart[size_t(node)] + size_t(k)]; }
+    Component* ComponentAt(int node, int k) const {
+        return _components[_componentStart[size_t(node)] + size_t(k)];
+    }
 
 private:
     const TemplateData& _data;
@@ -102,7 +109,8 @@ private:
 
 } // namespace
 
-std::vector<GameObject*> BuildObjects(const TemplateData& data, Transform* parent, const BuildOptions& options) {
+std::vector<GameObject*> BuildObjects(const TemplateData& data, Transform* parent,
+                                      const BuildOptions& options) {
     Built built(data);
     return built.Build(parent, options);
 }
@@ -139,7 +147,8 @@ Component* InstantiateComponent(Component* original, Transform* parent) {
     if (roots.empty()) return nullptr;
     if (original == go->transform()) return roots[0]->transform();
     if (k < 0) {
-        Debug::LogError("Instantiate: " + TypeNameOf(typeid(*original)) + " is not registered, so it was not copied");
+        Debug::LogError("Instantiate: " + TypeNameOf(typeid(*original)) +
+                        " is not registered, so it was not copied");
         return nullptr;
     }
     return built.ComponentAt(0, k);
@@ -175,7 +184,9 @@ detail::BuildOptions PoseOptions(Vector3 position, Quaternion rotation) {
 
 } // namespace
 
-GameObject* Instantiate(const Template& tmpl, Transform* parent) { return Make(&tmpl, parent, CloneOptions()); }
+GameObject* Instantiate(const Template& tmpl, Transform* parent) {
+    return Make(&tmpl, parent, CloneOptions());
+}
 GameObject* Instantiate(const std::shared_ptr<const Template>& tmpl, Transform* parent) {
     return Make(tmpl.get(), parent, CloneOptions());
 }

@@ -25,7 +25,8 @@ GameObject* Instantiate(const Template& tmpl, Transform* parent = nullptr);
 GameObject* Instantiate(const std::shared_ptr<const Template>& tmpl, Transform* parent = nullptr);
 GameObject* Instantiate(const std::shared_ptr<Template>& tmpl, Transform* parent = nullptr);
 /// As above, with the root placed at a world position and rotation.
-GameObject* Instantiate(const Template& tmpl, Vector3 position, Quaternion rotation, Transform* parent = nullptr);
+GameObject* Instantiate(const Template& tmpl, Vector3 position, Quaternion rotation,
+                        Transform* parent = nullptr);
 GameObject* Instantiate(const std::shared_ptr<const Template>& tmpl, Vector3 position, Quaternion rotation,
                         Transform* parent = nullptr);
 GameObject* Instantiate(const std::shared_ptr<Template>& tmpl, Vector3 position, Quaternion rotation,
@@ -35,7 +36,8 @@ GameObject* Instantiate(const std::shared_ptr<Template>& tmpl, Vector3 position,
 /// References between objects of the cloned tree point at the clones; references that leave
 /// the tree stay as they are. Without a parent the clone keeps the original's world pose.
 GameObject* Instantiate(GameObject* original, Transform* parent = nullptr);
-GameObject* Instantiate(GameObject* original, Vector3 position, Quaternion rotation, Transform* parent = nullptr);
+GameObject* Instantiate(GameObject* original, Vector3 position, Quaternion rotation,
+                        Transform* parent = nullptr);
 
 namespace detail {
 /// Clones the component's object; returns the clone's matching component.

@@ -10,7 +10,7 @@
 namespace engine {
 class GameObject;
 class Transform;
-}
+} // namespace engine
 
 namespace engine::detail {
 
@@ -27,6 +27,7 @@ struct BuildOptions {
 
 /// Creates every object of the template (roots under parent, or at the root of the active
 /// scene), sets all fields, then wakes the roots in order. Returns the roots.
-std::vector<GameObject*> BuildObjects(const TemplateData& data, Transform* parent, const BuildOptions& options);
+std::vector<GameObject*> BuildObjects(const TemplateData& data, Transform* parent,
+                                      const BuildOptions& options);
 
 } // namespace engine::detail

@@ -18,7 +18,8 @@ void Diagnostics::Error(std::string_view pointer, std::string_view message) {
 }
 
 void Diagnostics::Append(const Diagnostics& other) {
-    for (auto& e : other._errors) _errors.push_back(e);
+    for (auto& e : other._errors)
+        _errors.push_back(e);
 }
 
 std::string Diagnostics::Text() const {
@@ -34,28 +35,41 @@ std::string Child(const std::string& pointer, std::string_view key) {
     std::string out = pointer;
     out += '/';
     for (char c : key) {
-        if (c == '~') out += "~0";
-        else if (c == '/') out += "~1";
-        else out += c;
+        if (c == '~')
+            out += "~0";
+        else if (c == '/')
+            out += "~1";
+        else
+            out += c;
     }
     return out;
 }
 
-std::string Child(const std::string& pointer, size_t index) { return pointer + "/" + std::to_string(index); }
+std::string Child(const std::string& pointer, size_t index) {
+    return pointer + "/" + std::to_string(index);
+}
 
 std::string Describe(const Json& j) {
     std::string text = j.dump();
     if (text.size() > 40) text = text.substr(0, 37) + "...";
     switch (j.type()) {
-    case Json::value_t::null: return "null";
-    case Json::value_t::boolean: return "boolean " + text;
+    case Json::value_t::null:
+        return "null";
+    case Json::value_t::boolean:
+        return "boolean " + text;
     case Json::value_t::number_integer:
-    case Json::value_t::number_unsigned: return "integer " + text;
-    case Json::value_t::number_float: return "number " + text;
-    case Json::value_t::string: return "string " + text;
-    case Json::value_t::array: return "array " + text;
-    case Json::value_t::object: return "object " + text;
-    default: return text;
+    case Json::value_t::number_unsigned:
+        return "integer " + text;
+    case Json::value_t::number_float:
+        return "number " + text;
+    case Json::value_t::string:
+        return "string " + text;
+    case Json::value_t::array:
+        return "array " + text;
+    case Json::value_t::object:
+        return "object " + text;
+    default:
+        return text;
     }
 }
 

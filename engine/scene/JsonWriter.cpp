@@ -11,8 +11,7 @@ namespace {
 // to_chars without a format gives the shortest text that parses back to the same value,
 // choosing fixed or exponent form, whichever is shorter ("0.1", "12.5", "1e-07", "3.4e+38").
 // Both forms are valid JSON numbers; only the plain integer form needs ".0" to stay a float.
-template <class F>
-std::string FormatShortest(F value) {
+template <class F> std::string FormatShortest(F value) {
     if (std::isnan(value)) return "\"NaN\"";
     if (std::isinf(value)) return value > 0 ? "\"Infinity\"" : "\"-Infinity\"";
     char buf[64];
@@ -28,10 +27,14 @@ size_t Utf8Length(std::string_view s, size_t i) {
     size_t n;
     uint32_t cp;
     if (b < 0x80) return 1;
-    if ((b & 0xE0) == 0xC0) n = 2, cp = b & 0x1F;
-    else if ((b & 0xF0) == 0xE0) n = 3, cp = b & 0x0F;
-    else if ((b & 0xF8) == 0xF0) n = 4, cp = b & 0x07;
-    else return 0;
+    if ((b & 0xE0) == 0xC0)
+        n = 2, cp = b & 0x1F;
+    else if ((b & 0xF0) == 0xE0)
+        n = 3, cp = b & 0x0F;
+    else if ((b & 0xF8) == 0xF0)
+        n = 4, cp = b & 0x07;
+    else
+        return 0;
     if (i + n > s.size()) return 0;
     for (size_t k = 1; k < n; ++k) {
         auto c = static_cast<unsigned char>(s[i + k]);
@@ -46,8 +49,12 @@ size_t Utf8Length(std::string_view s, size_t i) {
 
 } // namespace
 
-std::string FormatFloat(float value) { return FormatShortest(value); }
-std::string FormatDouble(double value) { return FormatShortest(value); }
+std::string FormatFloat(float value) {
+    return FormatShortest(value);
+}
+std::string FormatDouble(double value) {
+    return FormatShortest(value);
+}
 
 std::string QuoteString(std::string_view text) {
     std::string out;
@@ -56,14 +63,36 @@ std::string QuoteString(std::string_view text) {
     for (size_t i = 0; i < text.size();) {
         char c = text[i];
         switch (c) {
-        case '"': out += "\\\""; ++i; continue;
-        case '\\': out += "\\\\"; ++i; continue;
-        case '\b': out += "\\b"; ++i; continue;
-        case '\f': out += "\\f"; ++i; continue;
-        case '\n': out += "\\n"; ++i; continue;
-        case '\r': out += "\\r"; ++i; continue;
-        case '\t': out += "\\t"; ++i; continue;
-        default: break;
+        case '"':
+            out += "\\\"";
+            ++i;
+            continue;
+        case '\\':
+            out += "\\\\";
+            ++i;
+            continue;
+        case '\b':
+            out += "\\b";
+            ++i;
+            continue;
+        case '\f':
+            out += "\\f";
+            ++i;
+            continue;
+        case '\n':
+            out += "\\n";
+            ++i;
+            continue;
+        case '\r':
+            out += "\\r";
+            ++i;
+            continue;
+        case '\t':
+            out += "\\t";
+            ++i;
+            continue;
+        default:
+            break;
         }
         auto u = static_cast<unsigned char>(c);
         if (u < 0x20) {

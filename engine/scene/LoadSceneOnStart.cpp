@@ -4,6 +4,8 @@
 
 namespace engine {
 
-void LoadSceneOnStart::Start() { SceneManager::LoadScene(sceneIndex); }
+void LoadSceneOnStart::Start() {
+    SceneManager::LoadScene(sceneIndex);
+}
 
 } // namespace engine

@@ -10,7 +10,8 @@ using namespace detail;
 namespace {
 const TypeInfo& RecordType(std::type_index type) {
     const TypeInfo* info = TypeRegistry::Instance().Find(type);
-    ENGINE_ASSERT(info, "the record type must be registered with TypeRegistry::Record before it is serialised");
+    ENGINE_ASSERT(info,
+                  "the record type must be registered with TypeRegistry::Record before it is serialised");
     return *info;
 }
 } // namespace

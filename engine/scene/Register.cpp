@@ -7,7 +7,8 @@ namespace engine {
 
 void RegisterSceneTypes() {
     auto& r = TypeRegistry::Instance();
-    r.Component<LoadSceneOnStart, MonoBehaviour>("LoadSceneOnStart").Field("sceneIndex", &LoadSceneOnStart::sceneIndex);
+    r.Component<LoadSceneOnStart, MonoBehaviour>("LoadSceneOnStart")
+        .Field("sceneIndex", &LoadSceneOnStart::sceneIndex);
 }
 
 } // namespace engine

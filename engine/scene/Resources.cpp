@@ -41,13 +41,15 @@ std::unordered_map<std::type_index, Resources::RawLoader>& Loaders() {
 std::string RootsText() {
     std::string s;
     if (!Engine::Exists()) return "(no engine)";
-    for (auto& r : Engine::Get().config().assetRoots) s += (s.empty() ? "" : ", ") + r;
+    for (auto& r : Engine::Get().config().assetRoots)
+        s += (s.empty() ? "" : ", ") + r;
     return s.empty() ? "(no asset roots configured)" : s;
 }
 
 // Reads and checks a template file. On failure returns nullptr with either `reason` set (bad
 // path, no such file) or the file's own errors in `fileErrors`.
-std::shared_ptr<Template> ReadTemplateFile(const std::string& path, std::string& reason, Diagnostics& fileErrors) {
+std::shared_ptr<Template> ReadTemplateFile(const std::string& path, std::string& reason,
+                                           Diagnostics& fileErrors) {
     std::string error;
     if (!CheckResourcePath(path, error)) {
         reason = "template \"" + path + "\": " + error;
@@ -60,7 +62,8 @@ std::shared_ptr<Template> ReadTemplateFile(const std::string& path, std::string&
 
     std::string file = Resources::FindFile("resources/" + path + ".json");
     if (file.empty()) {
-        reason = "no template \"" + path + "\" (resources/" + path + ".json is in none of: " + RootsText() + ")";
+        reason =
+            "no template \"" + path + "\" (resources/" + path + ".json is in none of: " + RootsText() + ")";
         return nullptr;
     }
     fileErrors.SetFile(file);
@@ -86,7 +89,8 @@ std::shared_ptr<Template> ReadTemplateFile(const std::string& path, std::string&
 }
 
 void LogAll(const Diagnostics& d) {
-    for (auto& line : d.errors()) Debug::LogError(line);
+    for (auto& line : d.errors())
+        Debug::LogError(line);
 }
 
 } // namespace
@@ -97,7 +101,8 @@ bool IsInsideRoot(std::string_view path) {
     if (path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos) return false;
     for (size_t start = 0;;) {
         size_t slash = path.find('/', start);
-        if (path.substr(start, slash == std::string_view::npos ? path.npos : slash - start) == "..") return false;
+        if (path.substr(start, slash == std::string_view::npos ? path.npos : slash - start) == "..")
+            return false;
         if (slash == std::string_view::npos) return true;
         start = slash + 1;
     }
@@ -108,13 +113,15 @@ bool CheckResourcePath(std::string_view path, std::string& error) {
         error = "the resource path is empty";
         return false;
     }
-    if (path.front() == '/' || path.find('\\') != std::string_view::npos || path.find(':') != std::string_view::npos) {
+    if (path.front() == '/' || path.find('\\') != std::string_view::npos ||
+        path.find(':') != std::string_view::npos) {
         error = "a resource path is relative, with '/' between folders";
         return false;
     }
     for (size_t start = 0; start <= path.size();) {
         size_t slash = path.find('/', start);
-        std::string_view step = path.substr(start, slash == std::string_view::npos ? path.npos : slash - start);
+        std::string_view step =
+            path.substr(start, slash == std::string_view::npos ? path.npos : slash - start);
         if (step == ".." || step == "." || step.empty()) {
             error = "a resource path may not contain empty, '.' or '..' steps";
             return false;
@@ -129,13 +136,16 @@ bool CheckResourcePath(std::string_view path, std::string& error) {
     return true;
 }
 
-std::shared_ptr<const Template> LoadNestedTemplate(std::string_view path, Diagnostics& outer, const std::string& ptr) {
+std::shared_ptr<const Template> LoadNestedTemplate(std::string_view path, Diagnostics& outer,
+                                                   const std::string& ptr) {
     std::string p(path);
     Cache& cache = TheCache();
-    auto inChain = std::find_if(cache.loading.begin(), cache.loading.end(), [&](auto& l) { return l.first == p; });
+    auto inChain =
+        std::find_if(cache.loading.begin(), cache.loading.end(), [&](auto& l) { return l.first == p; });
     if (inChain != cache.loading.end()) {
         std::string chain;
-        for (auto it = inChain; it != cache.loading.end(); ++it) chain += it->first + " -> ";
+        for (auto it = inChain; it != cache.loading.end(); ++it)
+            chain += it->first + " -> ";
         outer.Error(ptr, "template \"" + p + "\" contains itself (" + chain + p + ")");
         return nullptr;
     }
@@ -145,14 +155,18 @@ std::shared_ptr<const Template> LoadNestedTemplate(std::string_view path, Diagno
     if (!t) {
         // The nested file's own errors first (they name that file), then where it was used.
         outer.Append(nested);
-        if (!reason.empty()) outer.Error(ptr, "cannot use the template: " + reason);
-        else outer.Error(ptr, "template \"" + p + "\" has errors (above)");
+        if (!reason.empty())
+            outer.Error(ptr, "cannot use the template: " + reason);
+        else
+            outer.Error(ptr, "template \"" + p + "\" has errors (above)");
         return nullptr;
     }
     return t;
 }
 
-void ClearResourceCaches() { Resources::ClearCache(); }
+void ClearResourceCaches() {
+    Resources::ClearCache();
+}
 
 bool IsTemplateBeingRead(const void* asset) {
     for (auto& [path, t] : TheCache().loading)
@@ -229,7 +243,8 @@ std::shared_ptr<void> Resources::LoadRecordRaw(std::type_index type, std::string
     std::string path(pathView);
     const TypeInfo* info = TypeRegistry::Instance().Find(type);
     if (!info) {
-        Debug::LogError("Resources.LoadRecord \"" + path + "\": record type " + TypeNameOf(type) + " is not registered");
+        Debug::LogError("Resources.LoadRecord \"" + path + "\": record type " + TypeNameOf(type) +
+                        " is not registered");
         return nullptr;
     }
     std::string error;
@@ -247,8 +262,10 @@ std::shared_ptr<void> Resources::LoadRecordRaw(std::type_index type, std::string
     Diagnostics d(file);
     auto text = FileUtil::ReadAll(file);
     Json doc;
-    if (!text) d.Error("", "cannot read the file");
-    else if (!ParseJsonText(*text, doc, error)) d.Error("", error);
+    if (!text)
+        d.Error("", "cannot read the file");
+    else if (!ParseJsonText(*text, doc, error))
+        d.Error("", error);
     std::vector<FieldValue> fields;
     if (d.ok()) {
         ReadOptions options;
@@ -265,9 +282,13 @@ std::shared_ptr<void> Resources::LoadRecordRaw(std::type_index type, std::string
     return record;
 }
 
-void Resources::RegisterLoaderRaw(std::type_index type, RawLoader loader) { Loaders()[type] = std::move(loader); }
+void Resources::RegisterLoaderRaw(std::type_index type, RawLoader loader) {
+    Loaders()[type] = std::move(loader);
+}
 
-bool Resources::HasLoaderRaw(std::type_index type) { return type == typeid(Template) || Loaders().count(type) > 0; }
+bool Resources::HasLoaderRaw(std::type_index type) {
+    return type == typeid(Template) || Loaders().count(type) > 0;
+}
 
 std::string Resources::PathOf(const void* asset) {
     if (!asset) return "";

@@ -30,8 +30,7 @@ public:
 
     /// An asset of a registered asset type (cached per type and path). nullptr, with the error
     /// logged, when no loader is registered for T or the loader fails.
-    template <class T>
-    static std::shared_ptr<T> LoadAsset(std::string_view path) {
+    template <class T> static std::shared_ptr<T> LoadAsset(std::string_view path) {
         return std::static_pointer_cast<T>(LoadAssetRaw(typeid(T), path, true));
     }
 
@@ -39,24 +38,20 @@ public:
     /// fields; missing fields keep their defaults). Cached: the same path gives the same
     /// record. nullptr when the file is absent (not an error); nullptr and a logged error when
     /// it is malformed or holds an unknown field or a value of the wrong type.
-    template <class T>
-    static std::shared_ptr<T> LoadRecord(std::string_view path) {
-        return std::static_pointer_cast<T>(
-            LoadRecordRaw(typeid(T), path, [] { return std::static_pointer_cast<void>(std::make_shared<T>()); }));
+    template <class T> static std::shared_ptr<T> LoadRecord(std::string_view path) {
+        return std::static_pointer_cast<T>(LoadRecordRaw(
+            typeid(T), path, [] { return std::static_pointer_cast<void>(std::make_shared<T>()); }));
     }
 
     /// Registers (or replaces) the loader for asset type T. Loaders stay registered across
     /// engine restarts; loaded assets do not.
-    template <class T>
-    static void RegisterLoader(Loader<T> loader) {
-        RegisterLoaderRaw(typeid(T), [loader = std::move(loader)](const std::string& path, std::string& error) {
-            return std::static_pointer_cast<void>(loader(path, error));
-        });
+    template <class T> static void RegisterLoader(Loader<T> loader) {
+        RegisterLoaderRaw(typeid(T),
+                          [loader = std::move(loader)](const std::string& path, std::string& error) {
+                              return std::static_pointer_cast<void>(loader(path, error));
+                          });
     }
-    template <class T>
-    static bool HasLoader() {
-        return HasLoaderRaw(typeid(T));
-    }
+    template <class T> static bool HasLoader() { return HasLoaderRaw(typeid(T)); }
 
     /// The first existing file <root>/<relativePath> over the asset roots, or "" (for loaders).
     static std::string FindFile(std::string_view relativePath);

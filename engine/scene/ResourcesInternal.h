@@ -13,7 +13,8 @@ namespace engine::detail {
 
 /// Loads a template to be nested (copied) into another. On failure returns nullptr and adds
 /// the errors to `outer` (the nested file's own errors, then one at `ptr`).
-std::shared_ptr<const Template> LoadNestedTemplate(std::string_view path, Diagnostics& outer, const std::string& ptr);
+std::shared_ptr<const Template> LoadNestedTemplate(std::string_view path, Diagnostics& outer,
+                                                   const std::string& ptr);
 
 /// True when asset is a template whose file is being read right now.
 bool IsTemplateBeingRead(const void* asset);

@@ -30,8 +30,10 @@ struct ParsedFile {
 ParsedFile ReadAndParse(const std::string& file) {
     ParsedFile out;
     auto text = FileUtil::ReadAll(file);
-    if (!text) out.error = file + ": cannot read the scene file";
-    else if (std::string e; !ParseJsonText(*text, out.doc, e)) out.error = file + ": " + e;
+    if (!text)
+        out.error = file + ": cannot read the scene file";
+    else if (std::string e; !ParseJsonText(*text, out.doc, e))
+        out.error = file + ": " + e;
     return out;
 }
 
@@ -42,7 +44,7 @@ struct AsyncLoad {
     Stage stage = Stage::Parsing;
     std::future<ParsedFile> parsed;
     std::shared_ptr<TemplateData> data;
-    std::string failure;  ///< set when the request was bad from the start
+    std::string failure; ///< set when the request was bad from the start
 };
 
 struct State {
@@ -81,8 +83,10 @@ void ReadBuildList() {
     Json doc;
     std::string error;
     auto text = FileUtil::ReadAll(file);
-    if (!text) d.Error("", "cannot read the file");
-    else if (!ParseJsonText(*text, doc, error)) d.Error("", error);
+    if (!text)
+        d.Error("", "cannot read the file");
+    else if (!ParseJsonText(*text, doc, error))
+        d.Error("", error);
     else if (!doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array())
         d.Error("", "expected {\"scenes\": [{\"buildIndex\": 0, \"file\": \"Loading.json\"}, ...]}");
     std::vector<SceneBuildEntry> build;
@@ -98,14 +102,16 @@ void ReadBuildList() {
             for (auto it = e.begin(); it != e.end(); ++it)
                 if (it.key() != "file" && it.key() != "buildIndex")
                     d.Error(Child(ptr, it.key()), "unknown key in a build entry (keys: buildIndex, file)");
-            if (e.contains("buildIndex") && (!e["buildIndex"].is_number_integer() || e["buildIndex"].get<int64_t>() != int64_t(i)))
-                d.Error(Child(ptr, "buildIndex"), "build indices run 0, 1, 2, ... in list order; expected " +
-                                                      std::to_string(i));
+            if (e.contains("buildIndex") &&
+                (!e["buildIndex"].is_number_integer() || e["buildIndex"].get<int64_t>() != int64_t(i)))
+                d.Error(Child(ptr, "buildIndex"),
+                        "build indices run 0, 1, 2, ... in list order; expected " + std::to_string(i));
             SceneBuildEntry entry;
             entry.buildIndex = int(i);
             std::string name = e["file"].get<std::string>();
             if (!IsInsideRoot(name)) {
-                d.Error(Child(ptr, "file"), "a scene file is named relative to the scenes folder, without \"..\"");
+                d.Error(Child(ptr, "file"),
+                        "a scene file is named relative to the scenes folder, without \"..\"");
                 continue;
             }
             entry.name = std::filesystem::path(name).stem().string();
@@ -120,7 +126,8 @@ void ReadBuildList() {
         }
     }
     if (!d.ok()) {
-        for (auto& line : d.errors()) Debug::LogError(line);
+        for (auto& line : d.errors())
+            Debug::LogError(line);
         return;
     }
     s.build = std::move(build);
@@ -156,7 +163,8 @@ void Activate(const SceneBuildEntry& entry, const TemplateData& data) {
     Engine& engine = Engine::Get();
     std::vector<Scene> old = engine.loadedScenes();
     Scene scene = engine.CreateScene(entry.name, entry.buildIndex, entry.file);
-    for (const Scene& s : old) engine.UnloadScene(s.handle);
+    for (const Scene& s : old)
+        engine.UnloadScene(s.handle);
     engine.SetActiveScene(scene.handle);
     engine.MarkSceneLoaded(scene.handle, true);
     BuildObjects(data, nullptr, BuildOptions{});
@@ -199,7 +207,8 @@ void AdvanceAsyncSceneLoads() {
         Diagnostics d(load->entry.file);
         load->data = CheckScene(load->entry, parsed.doc, d);
         if (!load->data) {
-            for (auto& line : d.errors()) Debug::LogError(line);
+            for (auto& line : d.errors())
+                Debug::LogError(line);
             return fail(d.Text());
         }
         load->stage = AsyncLoad::Stage::Checking;
@@ -288,14 +297,17 @@ bool SceneManager::LoadSceneNow(int buildIndex) {
     Diagnostics d(entry.file);
     auto data = CheckScene(entry, parsed.doc, d);
     if (!data) {
-        for (auto& line : d.errors()) Debug::LogError(line);
+        for (auto& line : d.errors())
+            Debug::LogError(line);
         return false;
     }
     Activate(entry, *data);
     return true;
 }
 
-Scene SceneManager::GetActiveScene() { return Engine::Get().activeScene(); }
+Scene SceneManager::GetActiveScene() {
+    return Engine::Get().activeScene();
+}
 
 int SceneManager::sceneCountInBuildSettings() {
     ReadBuildList();

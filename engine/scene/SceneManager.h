@@ -27,8 +27,8 @@ void InstallSceneSystem(Engine& engine);
 /// One entry of the build list.
 struct SceneBuildEntry {
     int buildIndex = -1;
-    std::string name;  ///< the file name without extension ("Game")
-    std::string file;  ///< the resolved file path
+    std::string name; ///< the file name without extension ("Game")
+    std::string file; ///< the resolved file path
 };
 
 class SceneManager {

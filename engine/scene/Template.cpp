@@ -13,14 +13,18 @@ const std::string& Template::path() const {
     return _data ? _data->path : empty;
 }
 
-int Template::objectCount() const { return _data ? int(_data->nodes.size()) : 0; }
+int Template::objectCount() const {
+    return _data ? int(_data->nodes.size()) : 0;
+}
 
 std::string Template::rootName() const {
     if (!_data || _data->roots.empty()) return "";
     return _data->nodes[size_t(_data->roots[0])].name;
 }
 
-void Template::SetData(std::shared_ptr<const detail::TemplateData> data) { _data = std::move(data); }
+void Template::SetData(std::shared_ptr<const detail::TemplateData> data) {
+    _data = std::move(data);
+}
 
 std::shared_ptr<Template> Template::Parse(std::string_view json, std::string_view label, std::string& error) {
     detail::Diagnostics d{std::string(label)};

@@ -80,7 +80,8 @@ private:
             if (!isTransform) _index[c] = {RefValue::Kind::Component, index, k, {}};
             _components.push_back({index, k, c});
         }
-        for (Transform* child : t->children()) AddTree(*child->gameObject(), index);
+        for (Transform* child : t->children())
+            AddTree(*child->gameObject(), index);
     }
 
     struct Pending {
@@ -164,7 +165,8 @@ public:
         if (!n.children.empty()) {
             w.Key("children");
             w.BeginArray();
-            for (int c : n.children) WriteNode(w, c);
+            for (int c : n.children)
+                WriteNode(w, c);
             w.EndArray();
         }
         w.EndObject();
@@ -183,7 +185,8 @@ public:
     }
 
     void WriteCall(JsonWriter& w, const CallValue& c) const override {
-        if (c.target.kind == RefValue::Kind::None || c.target.kind == RefValue::Kind::External || !c.method) return;
+        if (c.target.kind == RefValue::Kind::None || c.target.kind == RefValue::Kind::External || !c.method)
+            return;
         w.BeginObject();
         w.Key("target");
         w.BeginObject();
@@ -198,12 +201,23 @@ public:
         w.Key("method");
         w.String(c.method->name);
         switch (c.arg.kind) {
-        case ArgKind::None: break;
-        case ArgKind::Bool: w.Key("arg"), w.Bool(c.arg.b); break;
-        case ArgKind::Int: w.Key("arg"), w.Int(c.arg.i); break;
-        case ArgKind::Float: w.Key("arg"), w.Float(c.arg.f); break;
-        case ArgKind::String: w.Key("arg"), w.String(c.arg.s); break;
-        case ArgKind::Object: w.Key("arg"), WriteRef(w, c.object); break;
+        case ArgKind::None:
+            break;
+        case ArgKind::Bool:
+            w.Key("arg"), w.Bool(c.arg.b);
+            break;
+        case ArgKind::Int:
+            w.Key("arg"), w.Int(c.arg.i);
+            break;
+        case ArgKind::Float:
+            w.Key("arg"), w.Float(c.arg.f);
+            break;
+        case ArgKind::String:
+            w.Key("arg"), w.String(c.arg.s);
+            break;
+        case ArgKind::Object:
+            w.Key("arg"), WriteRef(w, c.object);
+            break;
         }
         w.EndObject();
     }
@@ -214,7 +228,8 @@ private:
         if (r.kind != RefValue::Kind::Component) return 0;
         const auto& comps = _data.nodes[size_t(r.node)].components;
         int k = 0;
-        for (int i = 0; i < r.component; ++i) k += comps[size_t(i)].type == comps[size_t(r.component)].type;
+        for (int i = 0; i < r.component; ++i)
+            k += comps[size_t(i)].type == comps[size_t(r.component)].type;
         return k;
     }
 
@@ -258,13 +273,16 @@ std::string Template::ToJson() const {
         w.BeginObject();
         w.Key("objects");
         w.BeginArray();
-        for (int r : _data->roots) writer.WriteNode(w, r);
+        for (int r : _data->roots)
+            writer.WriteNode(w, r);
         w.EndArray();
         w.EndObject();
     }
     return w.Take();
 }
 
-std::string ObjectToJson(const GameObject& root) { return Template::Capture(root)->ToJson(); }
+std::string ObjectToJson(const GameObject& root) {
+    return Template::Capture(root)->ToJson();
+}
 
 } // namespace engine

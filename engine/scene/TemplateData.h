@@ -20,8 +20,8 @@ namespace engine::detail {
 struct RefValue {
     enum class Kind : uint8_t { None, GameObject, Transform, Component, External };
     Kind kind = Kind::None;
-    int node = -1;       ///< node index (GameObject, Transform, Component)
-    int component = -1;  ///< index into the node's components (Component)
+    int node = -1;      ///< node index (GameObject, Transform, Component)
+    int component = -1; ///< index into the node's components (Component)
     Ref<Object> external;
 };
 
@@ -32,19 +32,19 @@ struct CallValue;
 struct Value {
     FieldKind kind = FieldKind::Bool;
     bool b = false;
-    int64_t i = 0;        ///< Int, Enum (underlying value), LayerMask
-    double d = 0.0;       ///< Float, Double
-    float v[4] = {};      ///< Vector2/3/4, Quaternion (x, y, z, w), Color (r, g, b, a), Rect (x, y, w, h)
-    std::string s;        ///< String; Asset: the resource path
+    int64_t i = 0;   ///< Int, Enum (underlying value), LayerMask
+    double d = 0.0;  ///< Float, Double
+    float v[4] = {}; ///< Vector2/3/4, Quaternion (x, y, z, w), Color (r, g, b, a), Rect (x, y, w, h)
+    std::string s;   ///< String; Asset: the resource path
     std::shared_ptr<void> asset;
     /// A template still being read when it was referred to (itself, or one that refers back):
     /// held weakly so that templates do not keep each other alive; looked up again by path
     /// if it is gone when applied.
     std::weak_ptr<void> pendingAsset;
     RefValue ref;
-    std::vector<Value> items;        ///< List elements
-    std::vector<FieldValue> fields;  ///< Record fields that were given (others keep defaults)
-    std::vector<CallValue> calls;    ///< EventList calls
+    std::vector<Value> items;       ///< List elements
+    std::vector<FieldValue> fields; ///< Record fields that were given (others keep defaults)
+    std::vector<CallValue> calls;   ///< EventList calls
 };
 
 struct FieldValue {

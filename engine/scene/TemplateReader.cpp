@@ -9,8 +9,12 @@ namespace engine::detail {
 
 namespace {
 
-const TypeInfo* TransformType() { return TypeRegistry::Instance().Find(typeid(Transform)); }
-const TypeInfo* BehaviourType() { return TypeRegistry::Instance().Find(typeid(Behaviour)); }
+const TypeInfo* TransformType() {
+    return TypeRegistry::Instance().Find(typeid(Transform));
+}
+const TypeInfo* BehaviourType() {
+    return TypeRegistry::Instance().Find(typeid(Behaviour));
+}
 
 bool IsTransformType(const TypeInfo* t) {
     const TypeInfo* tr = TransformType();
@@ -36,12 +40,14 @@ void OffsetRef(RefValue& r, int offset) {
 void OffsetRefs(Value& v, int offset);
 
 void OffsetRefs(std::vector<FieldValue>& fields, int offset) {
-    for (auto& f : fields) OffsetRefs(f.value, offset);
+    for (auto& f : fields)
+        OffsetRefs(f.value, offset);
 }
 
 void OffsetRefs(Value& v, int offset) {
     OffsetRef(v.ref, offset);
-    for (auto& item : v.items) OffsetRefs(item, offset);
+    for (auto& item : v.items)
+        OffsetRefs(item, offset);
     OffsetRefs(v.fields, offset);
     for (auto& c : v.calls) {
         OffsetRef(c.target, offset);
@@ -51,7 +57,8 @@ void OffsetRefs(Value& v, int offset) {
 
 std::string Keys(std::initializer_list<const char*> keys) {
     std::string s;
-    for (const char* k : keys) s += (s.empty() ? "" : ", ") + std::string(k);
+    for (const char* k : keys)
+        s += (s.empty() ? "" : ", ") + std::string(k);
     return s;
 }
 
@@ -119,22 +126,33 @@ std::string TemplateReader::NodeName(int node) const {
     return "object \"" + path + "\"";
 }
 
-bool TemplateReader::ReadCommon(const Json& j, const std::string& ptr, const std::string& key, TemplateNode& node) {
+bool TemplateReader::ReadCommon(const Json& j, const std::string& ptr, const std::string& key,
+                                TemplateNode& node) {
     if (key == "name") {
-        if (j.is_string()) node.name = j.get<std::string>();
-        else _d.Error(ptr, "expected a name string, got " + detail::Describe(j));
+        if (j.is_string())
+            node.name = j.get<std::string>();
+        else
+            _d.Error(ptr, "expected a name string, got " + detail::Describe(j));
     } else if (key == "tag") {
-        if (j.is_string()) node.tag = j.get<std::string>();
-        else _d.Error(ptr, "expected a tag string, got " + detail::Describe(j));
+        if (j.is_string())
+            node.tag = j.get<std::string>();
+        else
+            _d.Error(ptr, "expected a tag string, got " + detail::Describe(j));
     } else if (key == "layer") {
         int layer = -1;
-        if (j.is_number_integer() && j.get<int64_t>() >= 0 && j.get<int64_t>() < 32) layer = j.get<int>();
-        else if (j.is_string()) layer = LayerMask::NameToLayer(j.get_ref<const std::string&>());
-        if (layer >= 0) node.layer = layer;
-        else _d.Error(ptr, "expected a layer 0..31 or a layer name, got " + detail::Describe(j));
+        if (j.is_number_integer() && j.get<int64_t>() >= 0 && j.get<int64_t>() < 32)
+            layer = j.get<int>();
+        else if (j.is_string())
+            layer = LayerMask::NameToLayer(j.get_ref<const std::string&>());
+        if (layer >= 0)
+            node.layer = layer;
+        else
+            _d.Error(ptr, "expected a layer 0..31 or a layer name, got " + detail::Describe(j));
     } else if (key == "active") {
-        if (j.is_boolean()) node.active = j.get<bool>();
-        else _d.Error(ptr, "expected true or false, got " + detail::Describe(j));
+        if (j.is_boolean())
+            node.active = j.get<bool>();
+        else
+            _d.Error(ptr, "expected true or false, got " + detail::Describe(j));
     } else if (key == "transform") {
         ReadTransform(j, ptr, node);
     } else {
@@ -175,7 +193,7 @@ bool TemplateReader::RegisterId(const Json& j, const std::string& ptr, int node)
                           (_idPointers[id].empty() ? "the top" : _idPointers[id]) + ")");
         return false;
     }
-    std::string objectPtr = ptr.substr(0, ptr.size() - 3);  // without "/id"
+    std::string objectPtr = ptr.substr(0, ptr.size() - 3); // without "/id"
     _idPointers[id] = objectPtr;
     return true;
 }
@@ -193,13 +211,16 @@ int TemplateReader::ReadNode(const Json& j, const std::string& ptr, int parent) 
     for (auto it = j.begin(); it != j.end(); ++it) {
         const std::string& key = it.key();
         if (ReadCommon(it.value(), Child(ptr, key), key, node)) continue;
-        if (key == "id") id = &it.value();
-        else if (key == "components") components = &it.value();
-        else if (key == "children") children = &it.value();
+        if (key == "id")
+            id = &it.value();
+        else if (key == "components")
+            components = &it.value();
+        else if (key == "children")
+            children = &it.value();
         else
             _d.Error(Child(ptr, key), "unknown key in an object (keys: " +
-                                          Keys({"id", "name", "tag", "layer", "active", "transform", "components",
-                                                "children", "template"}) +
+                                          Keys({"id", "name", "tag", "layer", "active", "transform",
+                                                "components", "children", "template"}) +
                                           ")");
     }
     int index = AddNode(std::move(node), parent);
@@ -207,9 +228,11 @@ int TemplateReader::ReadNode(const Json& j, const std::string& ptr, int parent) 
     if (components) ReadComponents(*components, Child(ptr, "components"), index);
     if (children) {
         std::string childrenPtr = Child(ptr, "children");
-        if (!children->is_array()) _d.Error(childrenPtr, "expected a list of objects, got " + detail::Describe(*children));
+        if (!children->is_array())
+            _d.Error(childrenPtr, "expected a list of objects, got " + detail::Describe(*children));
         else
-            for (size_t i = 0; i < children->size(); ++i) ReadNode((*children)[i], Child(childrenPtr, i), index);
+            for (size_t i = 0; i < children->size(); ++i)
+                ReadNode((*children)[i], Child(childrenPtr, i), index);
     }
     return index;
 }
@@ -225,7 +248,8 @@ int TemplateReader::ReadInstance(const Json& j, const std::string& ptr, int pare
     if (!nested || !nested->data()) return -1;
     const TemplateData& src = *nested->data();
     if (src.roots.size() != 1 || src.roots[0] != 0) {
-        _d.Error(templatePtr, "template \"" + name.get<std::string>() + "\" does not have exactly one root object");
+        _d.Error(templatePtr,
+                 "template \"" + name.get<std::string>() + "\" does not have exactly one root object");
         return -1;
     }
 
@@ -234,8 +258,10 @@ int TemplateReader::ReadInstance(const Json& j, const std::string& ptr, int pare
     for (const TemplateNode& n : src.nodes) {
         TemplateNode copy = n;
         copy.parent = n.parent < 0 ? parent : n.parent + offset;
-        for (int& c : copy.children) c += offset;
-        for (auto& comp : copy.components) OffsetRefs(comp.fields, offset);
+        for (int& c : copy.children)
+            c += offset;
+        for (auto& comp : copy.components)
+            OffsetRefs(comp.fields, offset);
         _data->nodes.push_back(std::move(copy));
     }
     int root = offset;
@@ -249,29 +275,37 @@ int TemplateReader::ReadInstance(const Json& j, const std::string& ptr, int pare
         const std::string& key = it.key();
         if (key == "template") continue;
         if (ReadCommon(it.value(), Child(ptr, key), key, _data->nodes[size_t(root)])) continue;
-        if (key == "id") id = &it.value();
-        else if (key == "overrides") overrides = &it.value();
-        else if (key == "components") components = &it.value();
-        else if (key == "children") children = &it.value();
+        if (key == "id")
+            id = &it.value();
+        else if (key == "overrides")
+            overrides = &it.value();
+        else if (key == "components")
+            components = &it.value();
+        else if (key == "children")
+            children = &it.value();
         else
             _d.Error(Child(ptr, key), "unknown key in a template instance (keys: " +
-                                          Keys({"id", "template", "name", "tag", "layer", "active", "transform",
-                                                "overrides", "components", "children"}) +
+                                          Keys({"id", "template", "name", "tag", "layer", "active",
+                                                "transform", "overrides", "components", "children"}) +
                                           ")");
     }
     if (id) RegisterId(*id, Child(ptr, "id"), root);
     if (overrides) {
         std::string p = Child(ptr, "overrides");
-        if (!overrides->is_array()) _d.Error(p, "expected a list of overrides, got " + detail::Describe(*overrides));
+        if (!overrides->is_array())
+            _d.Error(p, "expected a list of overrides, got " + detail::Describe(*overrides));
         else
-            for (size_t i = 0; i < overrides->size(); ++i) ReadOverride((*overrides)[i], Child(p, i), root);
+            for (size_t i = 0; i < overrides->size(); ++i)
+                ReadOverride((*overrides)[i], Child(p, i), root);
     }
     if (components) ReadComponents(*components, Child(ptr, "components"), root);
     if (children) {
         std::string p = Child(ptr, "children");
-        if (!children->is_array()) _d.Error(p, "expected a list of objects, got " + detail::Describe(*children));
+        if (!children->is_array())
+            _d.Error(p, "expected a list of objects, got " + detail::Describe(*children));
         else
-            for (size_t i = 0; i < children->size(); ++i) ReadNode((*children)[i], Child(p, i), root);
+            for (size_t i = 0; i < children->size(); ++i)
+                ReadNode((*children)[i], Child(p, i), root);
     }
     return root;
 }
@@ -286,17 +320,22 @@ void TemplateReader::ReadComponents(const Json& list, const std::string& ptr, in
         const Json& c = list[i];
         std::string cptr = Child(ptr, i);
         if (!c.is_object()) {
-            _d.Error(cptr, "expected a component {\"type\": ..., \"fields\": {...}}, got " + detail::Describe(c));
+            _d.Error(cptr,
+                     "expected a component {\"type\": ..., \"fields\": {...}}, got " + detail::Describe(c));
             continue;
         }
         const Json* type = nullptr;
         const Json* enabled = nullptr;
         const Json* fields = nullptr;
         for (auto it = c.begin(); it != c.end(); ++it) {
-            if (it.key() == "type") type = &it.value();
-            else if (it.key() == "enabled") enabled = &it.value();
-            else if (it.key() == "fields") fields = &it.value();
-            else _d.Error(Child(cptr, it.key()), "unknown key in a component (keys: type, enabled, fields)");
+            if (it.key() == "type")
+                type = &it.value();
+            else if (it.key() == "enabled")
+                enabled = &it.value();
+            else if (it.key() == "fields")
+                fields = &it.value();
+            else
+                _d.Error(Child(cptr, it.key()), "unknown key in a component (keys: type, enabled, fields)");
         }
         if (!type || !type->is_string()) {
             _d.Error(type ? Child(cptr, "type") : cptr, "a component needs a \"type\" name");
@@ -306,7 +345,8 @@ void TemplateReader::ReadComponents(const Json& list, const std::string& ptr, in
         const TypeInfo* info = TypeRegistry::Instance().Find(name);
         std::string typePtr = Child(cptr, "type");
         if (!info) {
-            _d.Error(typePtr, "unknown component type \"" + name + "\" (is its folder's registration function called?)");
+            _d.Error(typePtr, "unknown component type \"" + name +
+                                  "\" (is its folder's registration function called?)");
             continue;
         }
         if (!info->isComponent) {
@@ -320,7 +360,8 @@ void TemplateReader::ReadComponents(const Json& list, const std::string& ptr, in
                 continue;
             }
             bool has = false;
-            for (auto& existing : node.components) has = has || IsTransformType(existing.type);
+            for (auto& existing : node.components)
+                has = has || IsTransformType(existing.type);
             if (has) {
                 _d.Error(typePtr, NodeName(nodeIndex) + " already has a transform component");
                 continue;
@@ -333,14 +374,18 @@ void TemplateReader::ReadComponents(const Json& list, const std::string& ptr, in
         TemplateComponent tc;
         tc.type = info;
         if (enabled) {
-            if (!enabled->is_boolean()) _d.Error(Child(cptr, "enabled"), "expected true or false, got " + detail::Describe(*enabled));
+            if (!enabled->is_boolean())
+                _d.Error(Child(cptr, "enabled"), "expected true or false, got " + detail::Describe(*enabled));
             else if (!enabled->get<bool>() && !(behaviour && info->IsA(*behaviour)))
-                _d.Error(Child(cptr, "enabled"), "\"" + name + "\" cannot be disabled (it is not a Behaviour)");
-            else tc.enabled = enabled->get<bool>();
+                _d.Error(Child(cptr, "enabled"),
+                         "\"" + name + "\" cannot be disabled (it is not a Behaviour)");
+            else
+                tc.enabled = enabled->get<bool>();
         }
         node.components.push_back(std::move(tc));
         if (fields)
-            _pending.push_back({nodeIndex, int(node.components.size()) - 1, fields, Child(cptr, "fields"), false});
+            _pending.push_back(
+                {nodeIndex, int(node.components.size()) - 1, fields, Child(cptr, "fields"), false});
     }
 }
 
@@ -362,22 +407,28 @@ void TemplateReader::ReadOverride(const Json& j, const std::string& ptr, int roo
         const std::string& key = it.key();
         if (key == "path") continue;
         if (ReadCommon(it.value(), Child(ptr, key), key, _data->nodes[size_t(target)])) continue;
-        if (key == "component") component = &it.value();
-        else if (key == "index") index = &it.value();
-        else if (key == "enabled") enabled = &it.value();
-        else if (key == "fields") fields = &it.value();
+        if (key == "component")
+            component = &it.value();
+        else if (key == "index")
+            index = &it.value();
+        else if (key == "enabled")
+            enabled = &it.value();
+        else if (key == "fields")
+            fields = &it.value();
         else
             _d.Error(Child(ptr, key), "unknown key in an override (keys: " +
-                                          Keys({"path", "name", "tag", "layer", "active", "transform", "component",
-                                                "index", "enabled", "fields"}) +
+                                          Keys({"path", "name", "tag", "layer", "active", "transform",
+                                                "component", "index", "enabled", "fields"}) +
                                           ")");
     }
     if (!component) {
-        if (fields || enabled || index) _d.Error(ptr, "\"fields\", \"enabled\" and \"index\" need a \"component\"");
+        if (fields || enabled || index)
+            _d.Error(ptr, "\"fields\", \"enabled\" and \"index\" need a \"component\"");
         return;
     }
     std::string cptr = Child(ptr, "component");
-    const TypeInfo* info = component->is_string() ? TypeRegistry::Instance().Find(component->get<std::string>()) : nullptr;
+    const TypeInfo* info =
+        component->is_string() ? TypeRegistry::Instance().Find(component->get<std::string>()) : nullptr;
     if (!info || !info->isComponent) {
         _d.Error(cptr, "unknown component type " + detail::Describe(*component));
         return;
@@ -399,10 +450,13 @@ void TemplateReader::ReadOverride(const Json& j, const std::string& ptr, int roo
     TemplateComponent& comp = _data->nodes[size_t(target)].components[size_t(c)];
     if (enabled) {
         const TypeInfo* behaviour = BehaviourType();
-        if (!enabled->is_boolean()) _d.Error(Child(ptr, "enabled"), "expected true or false, got " + detail::Describe(*enabled));
+        if (!enabled->is_boolean())
+            _d.Error(Child(ptr, "enabled"), "expected true or false, got " + detail::Describe(*enabled));
         else if (!enabled->get<bool>() && !(behaviour && comp.type->IsA(*behaviour)))
-            _d.Error(Child(ptr, "enabled"), "\"" + comp.type->name + "\" cannot be disabled (it is not a Behaviour)");
-        else comp.enabled = enabled->get<bool>();
+            _d.Error(Child(ptr, "enabled"),
+                     "\"" + comp.type->name + "\" cannot be disabled (it is not a Behaviour)");
+        else
+            comp.enabled = enabled->get<bool>();
     }
     if (fields) _pending.push_back({target, c, fields, Child(ptr, "fields"), true});
 }
@@ -412,8 +466,10 @@ void TemplateReader::ReadPendingFields() {
         TemplateComponent& comp = _data->nodes[size_t(p.node)].components[size_t(p.component)];
         std::vector<FieldValue> fields;
         ReadFields(*p.fields, *comp.type, p.ptr, _options, fields, _d);
-        if (p.merge) MergeFields(comp.fields, fields);
-        else comp.fields = std::move(fields);
+        if (p.merge)
+            MergeFields(comp.fields, fields);
+        else
+            comp.fields = std::move(fields);
     }
     _pending.clear();
 }
@@ -464,13 +520,16 @@ bool TemplateReader::ResolveNodeRef(const Json& j, const std::string& ptr, int& 
     bool ok = true;
     for (auto it = j.begin(); it != j.end(); ++it) {
         const std::string& key = it.key();
-        if (key == "ref") ref = &it.value();
-        else if (key == "path") path = &it.value();
+        if (key == "ref")
+            ref = &it.value();
+        else if (key == "path")
+            path = &it.value();
         else if (key == "component") {
             component = &it.value();
             componentPtr = Child(ptr, key);
         } else if (key == "index") {
-            if (it.value().is_number_integer() && it.value().get<int64_t>() >= 0) index = it.value().get<int>();
+            if (it.value().is_number_integer() && it.value().get<int64_t>() >= 0)
+                index = it.value().get<int>();
             else {
                 _d.Error(Child(ptr, key), "expected an index 0, 1, ..., got " + detail::Describe(it.value()));
                 ok = false;
@@ -481,7 +540,8 @@ bool TemplateReader::ResolveNodeRef(const Json& j, const std::string& ptr, int& 
         }
     }
     if (!ref || !ref->is_number_integer()) {
-        _d.Error(ref ? Child(ptr, "ref") : ptr, "a reference needs \"ref\": the id of an object in this file");
+        _d.Error(ref ? Child(ptr, "ref") : ptr,
+                 "a reference needs \"ref\": the id of an object in this file");
         return false;
     }
     auto it = _ids.find(ref->get<int64_t>());
@@ -519,7 +579,8 @@ bool TemplateReader::ResolveRef(const Json& j, const std::string& ptr, std::type
     };
 
     if (component) {
-        const TypeInfo* info = component->is_string() ? registry.Find(component->get<std::string>()) : nullptr;
+        const TypeInfo* info =
+            component->is_string() ? registry.Find(component->get<std::string>()) : nullptr;
         if (!info || !info->isComponent) {
             _d.Error(componentPtr, "unknown component type " + detail::Describe(*component));
             return false;
@@ -544,8 +605,8 @@ bool TemplateReader::ResolveRef(const Json& j, const std::string& ptr, std::type
         }
         int k = FindComponent(node, *info, index);
         if (k < 0) {
-            _d.Error(componentPtr, "dangling reference: " + NodeName(node) + " has no " + info->name + " component" +
-                                       (index > 0 ? " number " + std::to_string(index) : ""));
+            _d.Error(componentPtr, "dangling reference: " + NodeName(node) + " has no " + info->name +
+                                       " component" + (index > 0 ? " number " + std::to_string(index) : ""));
             return false;
         }
         const TypeInfo* actual = _data->nodes[size_t(node)].components[size_t(k)].type;

@@ -34,7 +34,7 @@ private:
         int component;
         const Json* fields;
         std::string ptr;
-        bool merge;  ///< an override: put over the nested template's values
+        bool merge; ///< an override: put over the nested template's values
     };
 
     int ReadNode(const Json& j, const std::string& ptr, int parent);

@@ -31,24 +31,41 @@ namespace {
 
 const char* KindName(FieldKind k) {
     switch (k) {
-    case FieldKind::Bool: return "a boolean";
-    case FieldKind::Int: return "an integer";
+    case FieldKind::Bool:
+        return "a boolean";
+    case FieldKind::Int:
+        return "an integer";
     case FieldKind::Float:
-    case FieldKind::Double: return "a number";
-    case FieldKind::String: return "a string";
-    case FieldKind::Enum: return "an enum name";
-    case FieldKind::Vector2: return "[x, y]";
-    case FieldKind::Vector3: return "[x, y, z]";
-    case FieldKind::Vector4: return "[x, y, z, w]";
-    case FieldKind::Quaternion: return "Euler angles [x, y, z] in degrees";
-    case FieldKind::Color: return "[r, g, b, a] or \"#RRGGBB[AA]\"";
-    case FieldKind::Rect: return "[x, y, width, height]";
-    case FieldKind::LayerMask: return "a layer mask (an integer or a list of layer names)";
-    case FieldKind::ObjectRef: return "a reference {\"ref\": id} or null";
-    case FieldKind::Asset: return "a resource path or null";
-    case FieldKind::List: return "a list";
-    case FieldKind::Record: return "an object of fields";
-    case FieldKind::EventList: return "a list of event calls";
+    case FieldKind::Double:
+        return "a number";
+    case FieldKind::String:
+        return "a string";
+    case FieldKind::Enum:
+        return "an enum name";
+    case FieldKind::Vector2:
+        return "[x, y]";
+    case FieldKind::Vector3:
+        return "[x, y, z]";
+    case FieldKind::Vector4:
+        return "[x, y, z, w]";
+    case FieldKind::Quaternion:
+        return "Euler angles [x, y, z] in degrees";
+    case FieldKind::Color:
+        return "[r, g, b, a] or \"#RRGGBB[AA]\"";
+    case FieldKind::Rect:
+        return "[x, y, width, height]";
+    case FieldKind::LayerMask:
+        return "a layer mask (an integer or a list of layer names)";
+    case FieldKind::ObjectRef:
+        return "a reference {\"ref\": id} or null";
+    case FieldKind::Asset:
+        return "a resource path or null";
+    case FieldKind::List:
+        return "a list";
+    case FieldKind::Record:
+        return "an object of fields";
+    case FieldKind::EventList:
+        return "a list of event calls";
     }
     return "a value";
 }
@@ -66,10 +83,14 @@ bool ReadNumber(const Json& j, double& out) {
     }
     if (j.is_string()) {
         const auto& s = j.get_ref<const std::string&>();
-        if (s == "NaN") out = std::numeric_limits<double>::quiet_NaN();
-        else if (s == "Infinity") out = std::numeric_limits<double>::infinity();
-        else if (s == "-Infinity") out = -std::numeric_limits<double>::infinity();
-        else return false;
+        if (s == "NaN")
+            out = std::numeric_limits<double>::quiet_NaN();
+        else if (s == "Infinity")
+            out = std::numeric_limits<double>::infinity();
+        else if (s == "-Infinity")
+            out = -std::numeric_limits<double>::infinity();
+        else
+            return false;
         return true;
     }
     return false;
@@ -109,13 +130,16 @@ bool ReadInt(const Json& j, const std::string& ptr, int64_t& out, Diagnostics& d
     return true;
 }
 
-bool ReadFloats(const Json& j, const FieldType& type, const std::string& ptr, size_t n, float* out, Diagnostics& d) {
+bool ReadFloats(const Json& j, const FieldType& type, const std::string& ptr, size_t n, float* out,
+                Diagnostics& d) {
     if (!j.is_array() || j.size() != n) return Expected(j, type, ptr, d);
     bool ok = true;
     for (size_t i = 0; i < n; ++i) {
         double v;
-        if (ReadFloat(j[i], Child(ptr, i), v, d)) out[i] = float(v);
-        else ok = false;
+        if (ReadFloat(j[i], Child(ptr, i), v, d))
+            out[i] = float(v);
+        else
+            ok = false;
     }
     return ok;
 }
@@ -128,7 +152,8 @@ bool ReadEnum(const Json& j, const FieldType& type, const std::string& ptr, Valu
     }
     auto names = [e] {
         std::string s;
-        for (auto& [n, v] : e->values) s += (s.empty() ? "" : ", ") + n;
+        for (auto& [n, v] : e->values)
+            s += (s.empty() ? "" : ", ") + n;
         return s;
     };
     if (j.is_string()) {
@@ -192,10 +217,14 @@ bool ReadCall(const Json& j, const std::string& ptr, const ReadOptions& o, CallV
     const Json* arg = nullptr;
     for (auto it = j.begin(); it != j.end(); ++it) {
         const std::string& k = it.key();
-        if (k == "target") target = &it.value();
-        else if (k == "component") component = &it.value();
-        else if (k == "method") method = &it.value();
-        else if (k == "arg") arg = &it.value();
+        if (k == "target")
+            target = &it.value();
+        else if (k == "component")
+            component = &it.value();
+        else if (k == "method")
+            method = &it.value();
+        else if (k == "arg")
+            arg = &it.value();
         else {
             d.Error(Child(ptr, k), "unknown key in an event call (keys: target, component, method, arg)");
             ok = false;
@@ -210,16 +239,18 @@ bool ReadCall(const Json& j, const std::string& ptr, const ReadOptions& o, CallV
         return false;
     }
     const TypeInfo* type = nullptr;
-    if (!o.refs->ResolveTarget(*target, Child(ptr, "target"), component, Child(ptr, "component"), call.target, type, d))
+    if (!o.refs->ResolveTarget(*target, Child(ptr, "target"), component, Child(ptr, "component"), call.target,
+                               type, d))
         return false;
     const std::string& name = method->get_ref<const std::string&>();
     call.method = type ? type->FindMethod(name) : nullptr;
     if (!call.method) {
         std::string known;
         for (const TypeInfo* t = type; t; t = t->base)
-            for (auto& m : t->methods) known += (known.empty() ? "" : ", ") + m.name;
-        d.Error(Child(ptr, "method"), (type ? type->name : std::string("the target")) + " has no method \"" + name +
-                                          "\"" + (known.empty() ? "" : " (methods: " + known + ")"));
+            for (auto& m : t->methods)
+                known += (known.empty() ? "" : ", ") + m.name;
+        d.Error(Child(ptr, "method"), (type ? type->name : std::string("the target")) + " has no method \"" +
+                                          name + "\"" + (known.empty() ? "" : " (methods: " + known + ")"));
         return false;
     }
     std::string argPtr = Child(ptr, "arg");
@@ -257,8 +288,8 @@ bool ReadCall(const Json& j, const std::string& ptr, const ReadOptions& o, CallV
         if (!arg->is_object()) break;
         return o.refs->ResolveRef(*arg, argPtr, call.method->objectArgType, call.object, d) && ok;
     }
-    static const char* kArgNames[] = {"nothing", "a boolean", "an integer", "a number", "a string",
-                                      "an object reference"};
+    static const char* kArgNames[] = {"nothing",  "a boolean", "an integer",
+                                      "a number", "a string",  "an object reference"};
     d.Error(arg ? argPtr : ptr, name + " takes " + kArgNames[int(call.method->arg)] + " as \"arg\", got " +
                                     (arg ? Describe(*arg) : std::string("no argument")));
     return false;
@@ -274,8 +305,10 @@ bool ReadValue(const Json& j, const FieldType& type, const std::string& ptr, con
         if (!j.is_boolean()) return Expected(j, type, ptr, d);
         out.b = j.get<bool>();
         return true;
-    case FieldKind::Int: return ReadInt(j, ptr, out.i, d);
-    case FieldKind::Float: return ReadFloat(j, ptr, out.d, d);
+    case FieldKind::Int:
+        return ReadInt(j, ptr, out.i, d);
+    case FieldKind::Float:
+        return ReadFloat(j, ptr, out.d, d);
     case FieldKind::Double:
         if (!ReadNumber(j, out.d)) return Expected(j, type, ptr, d);
         return true;
@@ -284,11 +317,16 @@ bool ReadValue(const Json& j, const FieldType& type, const std::string& ptr, con
         if (!j.is_string()) return Expected(j, type, ptr, d);
         out.s = j.get<std::string>();
         return true;
-    case FieldKind::Enum: return ReadEnum(j, type, ptr, out, d);
-    case FieldKind::Vector2: return ReadFloats(j, type, ptr, 2, out.v, d);
-    case FieldKind::Vector3: return ReadFloats(j, type, ptr, 3, out.v, d);
-    case FieldKind::Vector4: return ReadFloats(j, type, ptr, 4, out.v, d);
-    case FieldKind::Rect: return ReadFloats(j, type, ptr, 4, out.v, d);
+    case FieldKind::Enum:
+        return ReadEnum(j, type, ptr, out, d);
+    case FieldKind::Vector2:
+        return ReadFloats(j, type, ptr, 2, out.v, d);
+    case FieldKind::Vector3:
+        return ReadFloats(j, type, ptr, 3, out.v, d);
+    case FieldKind::Vector4:
+        return ReadFloats(j, type, ptr, 4, out.v, d);
+    case FieldKind::Rect:
+        return ReadFloats(j, type, ptr, 4, out.v, d);
     case FieldKind::Quaternion: {
         float e[3];
         if (!ReadFloats(j, type, ptr, 3, e, d)) return false;
@@ -301,7 +339,8 @@ bool ReadValue(const Json& j, const FieldType& type, const std::string& ptr, con
             Color c;
             const auto& s = j.get_ref<const std::string&>();
             // "#RRGGBB" or "#RRGGBBAA" only: the parser also takes the bare digits.
-            if (s.empty() || s[0] != '#' || !Color::TryParseHtml(s.c_str(), c)) return Expected(j, type, ptr, d);
+            if (s.empty() || s[0] != '#' || !Color::TryParseHtml(s.c_str(), c))
+                return Expected(j, type, ptr, d);
             out.v[0] = c.r, out.v[1] = c.g, out.v[2] = c.b, out.v[3] = c.a;
             return true;
         }
@@ -310,7 +349,8 @@ bool ReadValue(const Json& j, const FieldType& type, const std::string& ptr, con
             return ReadFloats(j, type, ptr, 3, out.v, d);
         }
         return ReadFloats(j, type, ptr, 4, out.v, d);
-    case FieldKind::LayerMask: return ReadLayerMask(j, type, ptr, out, d);
+    case FieldKind::LayerMask:
+        return ReadLayerMask(j, type, ptr, out, d);
     case FieldKind::ObjectRef:
         if (j.is_null()) return true;
         if (!j.is_object()) return Expected(j, type, ptr, d);
@@ -341,7 +381,8 @@ bool ReadValue(const Json& j, const FieldType& type, const std::string& ptr, con
         if (!j.is_array()) return Expected(j, type, ptr, d);
         bool ok = true;
         out.items.resize(j.size());
-        for (size_t i = 0; i < j.size(); ++i) ok = ReadValue(j[i], *type.element, Child(ptr, i), o, out.items[i], d) && ok;
+        for (size_t i = 0; i < j.size(); ++i)
+            ok = ReadValue(j[i], *type.element, Child(ptr, i), o, out.items[i], d) && ok;
         return ok;
     }
     case FieldKind::Record: {
@@ -362,7 +403,8 @@ bool ReadValue(const Json& j, const FieldType& type, const std::string& ptr, con
         }
         bool ok = true;
         out.calls.resize(j.size());
-        for (size_t i = 0; i < j.size(); ++i) ok = ReadCall(j[i], Child(ptr, i), o, out.calls[i], d) && ok;
+        for (size_t i = 0; i < j.size(); ++i)
+            ok = ReadCall(j[i], Child(ptr, i), o, out.calls[i], d) && ok;
         return ok;
     }
     }
@@ -392,9 +434,11 @@ bool ReadFields(const Json& object, const TypeInfo& type, const std::string& ptr
             if (!o.unknownFieldsAreErrors) continue;
             std::string known;
             for (const TypeInfo* t = &type; t; t = t->base)
-                for (auto& f : t->fields) known += (known.empty() ? "" : ", ") + f.name;
-            d.Error(fieldPtr, type.name + " has no field \"" + key + "\"" +
-                                  (known.empty() ? " (it has no serialised fields)" : " (fields: " + known + ")"));
+                for (auto& f : t->fields)
+                    known += (known.empty() ? "" : ", ") + f.name;
+            d.Error(fieldPtr,
+                    type.name + " has no field \"" + key + "\"" +
+                        (known.empty() ? " (it has no serialised fields)" : " (fields: " + known + ")"));
             ok = false;
             continue;
         }
@@ -411,11 +455,14 @@ bool ReadFields(const Json& object, const TypeInfo& type, const std::string& ptr
 
 void MergeFields(std::vector<FieldValue>& into, const std::vector<FieldValue>& from) {
     for (const FieldValue& f : from) {
-        auto it = std::find_if(into.begin(), into.end(), [&](const FieldValue& x) { return x.field == f.field; });
-        if (it == into.end()) into.push_back(f);
+        auto it =
+            std::find_if(into.begin(), into.end(), [&](const FieldValue& x) { return x.field == f.field; });
+        if (it == into.end())
+            into.push_back(f);
         else if (f.value.kind == FieldKind::Record && it->value.kind == FieldKind::Record)
             MergeFields(it->value.fields, f.value.fields);
-        else it->value = f.value;
+        else
+            it->value = f.value;
     }
 }
 
@@ -425,19 +472,45 @@ namespace {
 
 void ApplyValue(const Value& v, const FieldType& type, void* f, const RefTargets* targets) {
     switch (type.kind) {
-    case FieldKind::Bool: *static_cast<bool*>(f) = v.b; break;
-    case FieldKind::Int: *static_cast<int*>(f) = int(v.i); break;
-    case FieldKind::Float: *static_cast<float*>(f) = float(v.d); break;
-    case FieldKind::Double: *static_cast<double*>(f) = v.d; break;
-    case FieldKind::String: *static_cast<std::string*>(f) = v.s; break;
-    case FieldKind::Enum: type.setEnum(f, int(v.i)); break;
-    case FieldKind::Vector2: *static_cast<Vector2*>(f) = {v.v[0], v.v[1]}; break;
-    case FieldKind::Vector3: *static_cast<Vector3*>(f) = {v.v[0], v.v[1], v.v[2]}; break;
-    case FieldKind::Vector4: *static_cast<Vector4*>(f) = {v.v[0], v.v[1], v.v[2], v.v[3]}; break;
-    case FieldKind::Quaternion: *static_cast<Quaternion*>(f) = {v.v[0], v.v[1], v.v[2], v.v[3]}; break;
-    case FieldKind::Color: *static_cast<Color*>(f) = {v.v[0], v.v[1], v.v[2], v.v[3]}; break;
-    case FieldKind::Rect: *static_cast<Rect*>(f) = Rect(v.v[0], v.v[1], v.v[2], v.v[3]); break;
-    case FieldKind::LayerMask: *static_cast<LayerMask*>(f) = LayerMask(int(v.i)); break;
+    case FieldKind::Bool:
+        *static_cast<bool*>(f) = v.b;
+        break;
+    case FieldKind::Int:
+        *static_cast<int*>(f) = int(v.i);
+        break;
+    case FieldKind::Float:
+        *static_cast<float*>(f) = float(v.d);
+        break;
+    case FieldKind::Double:
+        *static_cast<double*>(f) = v.d;
+        break;
+    case FieldKind::String:
+        *static_cast<std::string*>(f) = v.s;
+        break;
+    case FieldKind::Enum:
+        type.setEnum(f, int(v.i));
+        break;
+    case FieldKind::Vector2:
+        *static_cast<Vector2*>(f) = {v.v[0], v.v[1]};
+        break;
+    case FieldKind::Vector3:
+        *static_cast<Vector3*>(f) = {v.v[0], v.v[1], v.v[2]};
+        break;
+    case FieldKind::Vector4:
+        *static_cast<Vector4*>(f) = {v.v[0], v.v[1], v.v[2], v.v[3]};
+        break;
+    case FieldKind::Quaternion:
+        *static_cast<Quaternion*>(f) = {v.v[0], v.v[1], v.v[2], v.v[3]};
+        break;
+    case FieldKind::Color:
+        *static_cast<Color*>(f) = {v.v[0], v.v[1], v.v[2], v.v[3]};
+        break;
+    case FieldKind::Rect:
+        *static_cast<Rect*>(f) = Rect(v.v[0], v.v[1], v.v[2], v.v[3]);
+        break;
+    case FieldKind::LayerMask:
+        *static_cast<LayerMask*>(f) = LayerMask(int(v.i));
+        break;
     case FieldKind::ObjectRef: {
         Object* target = targets ? targets->Resolve(v.ref) : nullptr;
         if (!type.setRef(f, target)) {
@@ -457,16 +530,20 @@ void ApplyValue(const Value& v, const FieldType& type, void* f, const RefTargets
     }
     case FieldKind::List: {
         type.listResize(f, v.items.size());
-        for (size_t i = 0; i < v.items.size(); ++i) ApplyValue(v.items[i], *type.element, type.listAt(f, i), targets);
+        for (size_t i = 0; i < v.items.size(); ++i)
+            ApplyValue(v.items[i], *type.element, type.listAt(f, i), targets);
         break;
     }
-    case FieldKind::Record: ApplyRecordFields(v.fields, f, targets); break;
+    case FieldKind::Record:
+        ApplyRecordFields(v.fields, f, targets);
+        break;
     case FieldKind::EventList: {
         auto* list = static_cast<EventList*>(f);
         list->calls.clear();
         for (const CallValue& c : v.calls) {
             EventCall call;
-            if (Object* target = targets ? targets->Resolve(c.target) : nullptr) call.target = Ref<Object>(target);
+            if (Object* target = targets ? targets->Resolve(c.target) : nullptr)
+                call.target = Ref<Object>(target);
             call.method = c.method;
             call.arg = c.arg;
             if (c.arg.kind == ArgKind::Object && targets)
@@ -480,7 +557,8 @@ void ApplyValue(const Value& v, const FieldType& type, void* f, const RefTargets
 
 } // namespace
 
-void ApplyComponentFields(const std::vector<FieldValue>& fields, Component* component, const RefTargets* targets) {
+void ApplyComponentFields(const std::vector<FieldValue>& fields, Component* component,
+                          const RefTargets* targets) {
     for (const FieldValue& fv : fields) {
         void* self = fv.owner->fromObject ? fv.owner->fromObject(component) : component;
         if (!self) continue;
@@ -489,7 +567,8 @@ void ApplyComponentFields(const std::vector<FieldValue>& fields, Component* comp
 }
 
 void ApplyRecordFields(const std::vector<FieldValue>& fields, void* record, const RefTargets* targets) {
-    for (const FieldValue& fv : fields) ApplyValue(fv.value, *fv.field->type, fv.field->address(record), targets);
+    for (const FieldValue& fv : fields)
+        ApplyValue(fv.value, *fv.field->type, fv.field->address(record), targets);
 }
 
 // ---- capture ----
@@ -499,12 +578,24 @@ namespace {
 void CaptureValue(const void* f, const FieldType& type, const RefNamer* namer, Value& out) {
     out.kind = type.kind;
     switch (type.kind) {
-    case FieldKind::Bool: out.b = *static_cast<const bool*>(f); break;
-    case FieldKind::Int: out.i = *static_cast<const int*>(f); break;
-    case FieldKind::Float: out.d = *static_cast<const float*>(f); break;
-    case FieldKind::Double: out.d = *static_cast<const double*>(f); break;
-    case FieldKind::String: out.s = *static_cast<const std::string*>(f); break;
-    case FieldKind::Enum: out.i = type.getEnum(f); break;
+    case FieldKind::Bool:
+        out.b = *static_cast<const bool*>(f);
+        break;
+    case FieldKind::Int:
+        out.i = *static_cast<const int*>(f);
+        break;
+    case FieldKind::Float:
+        out.d = *static_cast<const float*>(f);
+        break;
+    case FieldKind::Double:
+        out.d = *static_cast<const double*>(f);
+        break;
+    case FieldKind::String:
+        out.s = *static_cast<const std::string*>(f);
+        break;
+    case FieldKind::Enum:
+        out.i = type.getEnum(f);
+        break;
     case FieldKind::Vector2: {
         auto p = *static_cast<const Vector2*>(f);
         out.v[0] = p.x, out.v[1] = p.y;
@@ -535,7 +626,9 @@ void CaptureValue(const void* f, const FieldType& type, const RefNamer* namer, V
         out.v[0] = r.x, out.v[1] = r.y, out.v[2] = r.width, out.v[3] = r.height;
         break;
     }
-    case FieldKind::LayerMask: out.i = static_cast<const LayerMask*>(f)->value; break;
+    case FieldKind::LayerMask:
+        out.i = static_cast<const LayerMask*>(f)->value;
+        break;
     case FieldKind::ObjectRef:
         if (Object* o = type.getRef(f); o && namer) out.ref = namer->RefOf(o);
         break;
@@ -547,7 +640,8 @@ void CaptureValue(const void* f, const FieldType& type, const RefNamer* namer, V
         void* list = const_cast<void*>(f);
         size_t n = type.listSize(f);
         out.items.resize(n);
-        for (size_t i = 0; i < n; ++i) CaptureValue(type.listAt(list, i), *type.element, namer, out.items[i]);
+        for (size_t i = 0; i < n; ++i)
+            CaptureValue(type.listAt(list, i), *type.element, namer, out.items[i]);
         break;
     }
     case FieldKind::Record:
@@ -575,7 +669,8 @@ void CaptureValue(const void* f, const FieldType& type, const RefNamer* namer, V
 void CaptureComponentFields(const TypeInfo& type, Component* component, const RefNamer* namer,
                             std::vector<FieldValue>& out) {
     std::vector<const TypeInfo*> chain;
-    for (const TypeInfo* t = &type; t; t = t->base) chain.push_back(t);
+    for (const TypeInfo* t = &type; t; t = t->base)
+        chain.push_back(t);
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
         const TypeInfo* t = *it;
         void* self = t->fromObject ? t->fromObject(component) : component;
@@ -602,27 +697,46 @@ void CaptureRecordFields(const TypeInfo& type, const void* record, const RefName
 void WriteValue(JsonWriter& w, const Value& v, const FieldType& type, const RefWriter* refs) {
     auto floats = [&](int n) {
         w.BeginInlineArray();
-        for (int i = 0; i < n; ++i) w.Float(v.v[i]);
+        for (int i = 0; i < n; ++i)
+            w.Float(v.v[i]);
         w.EndArray();
     };
     switch (type.kind) {
-    case FieldKind::Bool: w.Bool(v.b); break;
-    case FieldKind::Int: w.Int(v.i); break;
-    case FieldKind::Float: w.Float(float(v.d)); break;
-    case FieldKind::Double: w.Double(v.d); break;
-    case FieldKind::String: w.String(v.s); break;
+    case FieldKind::Bool:
+        w.Bool(v.b);
+        break;
+    case FieldKind::Int:
+        w.Int(v.i);
+        break;
+    case FieldKind::Float:
+        w.Float(float(v.d));
+        break;
+    case FieldKind::Double:
+        w.Double(v.d);
+        break;
+    case FieldKind::String:
+        w.String(v.s);
+        break;
     case FieldKind::Enum: {
         const EnumInfo* e = TypeRegistry::Instance().FindEnum(type.cppType);
         const std::string* name = e ? e->NameOf(int(v.i)) : nullptr;
-        if (name) w.String(*name);
-        else w.Int(v.i);
+        if (name)
+            w.String(*name);
+        else
+            w.Int(v.i);
         break;
     }
-    case FieldKind::Vector2: floats(2); break;
-    case FieldKind::Vector3: floats(3); break;
+    case FieldKind::Vector2:
+        floats(2);
+        break;
+    case FieldKind::Vector3:
+        floats(3);
+        break;
     case FieldKind::Vector4:
     case FieldKind::Color:
-    case FieldKind::Rect: floats(4); break;
+    case FieldKind::Rect:
+        floats(4);
+        break;
     case FieldKind::Quaternion: {
         Vector3 e = Quaternion(v.v[0], v.v[1], v.v[2], v.v[3]).eulerAngles();
         w.BeginInlineArray();
@@ -632,18 +746,25 @@ void WriteValue(JsonWriter& w, const Value& v, const FieldType& type, const RefW
         w.EndArray();
         break;
     }
-    case FieldKind::LayerMask: w.Int(v.i); break;
+    case FieldKind::LayerMask:
+        w.Int(v.i);
+        break;
     case FieldKind::ObjectRef:
-        if (refs && v.ref.kind != RefValue::Kind::None) refs->WriteRef(w, v.ref);
-        else w.Null();
+        if (refs && v.ref.kind != RefValue::Kind::None)
+            refs->WriteRef(w, v.ref);
+        else
+            w.Null();
         break;
     case FieldKind::Asset:
-        if (v.s.empty()) w.Null();
-        else w.String(v.s);
+        if (v.s.empty())
+            w.Null();
+        else
+            w.String(v.s);
         break;
     case FieldKind::List:
         w.BeginArray();
-        for (const Value& item : v.items) WriteValue(w, item, *type.element, refs);
+        for (const Value& item : v.items)
+            WriteValue(w, item, *type.element, refs);
         w.EndArray();
         break;
     case FieldKind::Record:
@@ -654,7 +775,8 @@ void WriteValue(JsonWriter& w, const Value& v, const FieldType& type, const RefW
     case FieldKind::EventList:
         w.BeginArray();
         if (refs)
-            for (const CallValue& c : v.calls) refs->WriteCall(w, c);
+            for (const CallValue& c : v.calls)
+                refs->WriteCall(w, c);
         w.EndArray();
         break;
     }

@@ -34,8 +34,8 @@ struct ReadOptions {
     RefResolver* refs = nullptr;
 };
 
-bool ReadValue(const Json& j, const FieldType& type, const std::string& ptr, const ReadOptions& options, Value& out,
-               Diagnostics& d);
+bool ReadValue(const Json& j, const FieldType& type, const std::string& ptr, const ReadOptions& options,
+               Value& out, Diagnostics& d);
 /// Reads the members of a JSON object as fields of `type` (and its bases).
 bool ReadFields(const Json& object, const TypeInfo& type, const std::string& ptr, const ReadOptions& options,
                 std::vector<FieldValue>& out, Diagnostics& d);
@@ -50,7 +50,8 @@ public:
 };
 
 /// Writes the values into a live component (fields of its type and bases).
-void ApplyComponentFields(const std::vector<FieldValue>& fields, Component* component, const RefTargets* targets);
+void ApplyComponentFields(const std::vector<FieldValue>& fields, Component* component,
+                          const RefTargets* targets);
 /// Writes the values into a plain record in memory.
 void ApplyRecordFields(const std::vector<FieldValue>& fields, void* record, const RefTargets* targets);
 
@@ -64,7 +65,8 @@ public:
 /// Every field of a live component (bases first), in declaration order.
 void CaptureComponentFields(const TypeInfo& type, Component* component, const RefNamer* namer,
                             std::vector<FieldValue>& out);
-void CaptureRecordFields(const TypeInfo& type, const void* record, const RefNamer* namer, std::vector<FieldValue>& out);
+void CaptureRecordFields(const TypeInfo& type, const void* record, const RefNamer* namer,
+                         std::vector<FieldValue>& out);
 
 /// Writes references and event calls (the template writer implements it).
 class RefWriter {

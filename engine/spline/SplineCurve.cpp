@@ -37,7 +37,9 @@ int SegmentCount(int pointCount, bool closed) {
     return closed ? pointCount : pointCount - 1;
 }
 
-const SplinePoint& SegmentStart(const CurveInput& c, int s) { return c.points[s]; }
+const SplinePoint& SegmentStart(const CurveInput& c, int s) {
+    return c.points[s];
+}
 
 const SplinePoint& SegmentEnd(const CurveInput& c, int s) {
     return c.points[(s + 1) % int(c.points.size())];

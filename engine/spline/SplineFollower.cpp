@@ -19,7 +19,8 @@ void SplineFollower::SetSpline(SplinePath* path) {
 
 double SplineFollower::Wrap(double p) const {
     switch (wrapMode) {
-    case SplineWrapMode::Default: return std::clamp(p, 0.0, 1.0);
+    case SplineWrapMode::Default:
+        return std::clamp(p, 0.0, 1.0);
     case SplineWrapMode::Loop:
         if (p >= 0.0 && p <= 1.0) return p;
         return p - std::floor(p);
@@ -75,7 +76,8 @@ void SplineFollower::Update() {
             if (before < 1.0) reached = &onEndReached;
         } else {
             reached = &onEndReached;
-            if (wrapMode == SplineWrapMode::Loop) p = p - std::floor(p);
+            if (wrapMode == SplineWrapMode::Loop)
+                p = p - std::floor(p);
             else {
                 p = std::max(0.0, 2.0 - p);
                 _direction = -_direction;
@@ -87,7 +89,8 @@ void SplineFollower::Update() {
             if (before > 0.0) reached = &onBeginningReached;
         } else {
             reached = &onBeginningReached;
-            if (wrapMode == SplineWrapMode::Loop) p = p - std::floor(p);
+            if (wrapMode == SplineWrapMode::Loop)
+                p = p - std::floor(p);
             else {
                 p = std::min(1.0, -p);
                 _direction = -_direction;

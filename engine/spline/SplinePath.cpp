@@ -12,14 +12,16 @@ namespace engine {
 
 void SplinePoint::SetTangent(Vector3 t) {
     tangent = t;
-    if (type == SplinePointType::SmoothMirrored) tangent2 = position * 2.0f - t;
+    if (type == SplinePointType::SmoothMirrored)
+        tangent2 = position * 2.0f - t;
     else if (type == SplinePointType::SmoothFree)
         tangent2 = position + (position - t).normalized() * (tangent2 - position).magnitude();
 }
 
 void SplinePoint::SetTangent2(Vector3 t) {
     tangent2 = t;
-    if (type == SplinePointType::SmoothMirrored) tangent = position * 2.0f - t;
+    if (type == SplinePointType::SmoothMirrored)
+        tangent = position * 2.0f - t;
     else if (type == SplinePointType::SmoothFree)
         tangent = position + (position - t).normalized() * (tangent - position).magnitude();
 }
@@ -59,7 +61,8 @@ SplinePoint SplinePath::GetPoint(int index, SplineSpace in) const {
 std::vector<SplinePoint> SplinePath::GetPoints(SplineSpace in) const {
     std::vector<SplinePoint> out;
     out.reserve(points.size());
-    for (int i = 0; i < pointCount(); ++i) out.push_back(GetPoint(i, in));
+    for (int i = 0; i < pointCount(); ++i)
+        out.push_back(GetPoint(i, in));
     return out;
 }
 
@@ -82,9 +85,10 @@ void SplinePath::SetPoints(const std::vector<SplinePoint>& newPoints, SplineSpac
     points.clear();
     points.reserve(newPoints.size());
     Matrix4x4 toWorld = StoredToWorld();
-    Matrix4x4 m = in == space ? Matrix4x4::identity()
-                              : (in == SplineSpace::Local ? toWorld : toWorld.inverse());
-    for (const SplinePoint& p : newPoints) points.push_back(in == space ? p : Convert(p, m));
+    Matrix4x4 m =
+        in == space ? Matrix4x4::identity() : (in == SplineSpace::Local ? toWorld : toWorld.inverse());
+    for (const SplinePoint& p : newPoints)
+        points.push_back(in == space ? p : Convert(p, m));
     _dirty = true;
 }
 
@@ -100,7 +104,8 @@ void SplinePath::Rebuild(bool) {
 void SplinePath::EnsureBuilt() const {
     Matrix4x4 m = StoredToWorld();
     const int rate = std::max(1, sampleRate);
-    if (!_dirty && rate == _builtRate && std::equal(std::begin(m.m), std::end(m.m), std::begin(_builtMatrix.m)))
+    if (!_dirty && rate == _builtRate &&
+        std::equal(std::begin(m.m), std::end(m.m), std::begin(_builtMatrix.m)))
         return;
     spline::CurveInput c{points, type, isClosed};
     const int segments = spline::SegmentCount(pointCount(), isClosed);
@@ -206,7 +211,8 @@ double SplinePath::Project(Vector3 worldPoint) const {
     float bestDistSq = Mathf::Infinity;
     Vector3 a = _builtMatrix.MultiplyPoint3x4(spline::Position(c, 0, 0.0f));
     for (int j = 0; j + 1 < int(_cumulative.size()); ++j) {
-        Vector3 b = _builtMatrix.MultiplyPoint3x4(spline::Position(c, j / rate, float((j % rate) + 1) / rate));
+        Vector3 b =
+            _builtMatrix.MultiplyPoint3x4(spline::Position(c, j / rate, float((j % rate) + 1) / rate));
         Vector3 ab = b - a;
         float len2 = ab.sqrMagnitude();
         float f = len2 > 0.0f ? Mathf::Clamp01(Vector3::Dot(worldPoint - a, ab) / len2) : 0.0f;

@@ -28,7 +28,9 @@ float OutBounce(float t) {
     return 7.5625f * t * t + 0.984375f;
 }
 
-float InBounce(float t) { return 1.0f - OutBounce(1.0f - t); }
+float InBounce(float t) {
+    return 1.0f - OutBounce(1.0f - t);
+}
 
 // Elastic curves: an exponentially growing (or decaying) sine with period p. The phase shift s
 // makes the sine pass through zero exactly at the end the curve settles on.
@@ -59,56 +61,81 @@ struct Elastic {
 
 float EaseValue(Ease ease, float t, float s) {
     switch (ease) {
-    case Ease::Linear: return t;
-    case Ease::InSine: return 1.0f - std::cos(t * kHalfPi);
-    case Ease::OutSine: return std::sin(t * kHalfPi);
-    case Ease::InOutSine: return -0.5f * (std::cos(kPi * t) - 1.0f);
-    case Ease::InQuad: return t * t;
-    case Ease::OutQuad: return -t * (t - 2.0f);
+    case Ease::Linear:
+        return t;
+    case Ease::InSine:
+        return 1.0f - std::cos(t * kHalfPi);
+    case Ease::OutSine:
+        return std::sin(t * kHalfPi);
+    case Ease::InOutSine:
+        return -0.5f * (std::cos(kPi * t) - 1.0f);
+    case Ease::InQuad:
+        return t * t;
+    case Ease::OutQuad:
+        return -t * (t - 2.0f);
     case Ease::InOutQuad:
         if (t < 0.5f) return 2.0f * t * t;
         t = 2.0f * t - 1.0f;
         return -0.5f * (t * (t - 2.0f) - 1.0f);
-    case Ease::InCubic: return t * t * t;
-    case Ease::OutCubic: t -= 1.0f; return t * t * t + 1.0f;
+    case Ease::InCubic:
+        return t * t * t;
+    case Ease::OutCubic:
+        t -= 1.0f;
+        return t * t * t + 1.0f;
     case Ease::InOutCubic:
         if (t < 0.5f) return 4.0f * t * t * t;
         t = 2.0f * t - 2.0f;
         return 0.5f * (t * t * t + 2.0f);
-    case Ease::InQuart: return t * t * t * t;
-    case Ease::OutQuart: t -= 1.0f; return -(t * t * t * t - 1.0f);
+    case Ease::InQuart:
+        return t * t * t * t;
+    case Ease::OutQuart:
+        t -= 1.0f;
+        return -(t * t * t * t - 1.0f);
     case Ease::InOutQuart:
         if (t < 0.5f) return 8.0f * t * t * t * t;
         t = 2.0f * t - 2.0f;
         return -0.5f * (t * t * t * t - 2.0f);
-    case Ease::InQuint: return t * t * t * t * t;
-    case Ease::OutQuint: t -= 1.0f; return t * t * t * t * t + 1.0f;
+    case Ease::InQuint:
+        return t * t * t * t * t;
+    case Ease::OutQuint:
+        t -= 1.0f;
+        return t * t * t * t * t + 1.0f;
     case Ease::InOutQuint:
         if (t < 0.5f) return 16.0f * t * t * t * t * t;
         t = 2.0f * t - 2.0f;
         return 0.5f * (t * t * t * t * t + 2.0f);
-    case Ease::InExpo: return t <= 0.0f ? 0.0f : std::pow(2.0f, 10.0f * (t - 1.0f));
-    case Ease::OutExpo: return t >= 1.0f ? 1.0f : 1.0f - std::pow(2.0f, -10.0f * t);
+    case Ease::InExpo:
+        return t <= 0.0f ? 0.0f : std::pow(2.0f, 10.0f * (t - 1.0f));
+    case Ease::OutExpo:
+        return t >= 1.0f ? 1.0f : 1.0f - std::pow(2.0f, -10.0f * t);
     case Ease::InOutExpo:
         if (t <= 0.0f) return 0.0f;
         if (t >= 1.0f) return 1.0f;
         if (t < 0.5f) return 0.5f * std::pow(2.0f, 10.0f * (2.0f * t - 1.0f));
         return 0.5f * (2.0f - std::pow(2.0f, -10.0f * (2.0f * t - 1.0f)));
-    case Ease::InCirc: return 1.0f - std::sqrt(std::fmax(0.0f, 1.0f - t * t));
-    case Ease::OutCirc: t -= 1.0f; return std::sqrt(std::fmax(0.0f, 1.0f - t * t));
+    case Ease::InCirc:
+        return 1.0f - std::sqrt(std::fmax(0.0f, 1.0f - t * t));
+    case Ease::OutCirc:
+        t -= 1.0f;
+        return std::sqrt(std::fmax(0.0f, 1.0f - t * t));
     case Ease::InOutCirc:
         if (t < 0.5f) return 0.5f * (1.0f - std::sqrt(std::fmax(0.0f, 1.0f - 4.0f * t * t)));
         t = 2.0f * t - 2.0f;
         return 0.5f * (std::sqrt(std::fmax(0.0f, 1.0f - t * t)) + 1.0f);
-    case Ease::InElastic: return Elastic(s, 0.3f).In(t);
-    case Ease::OutElastic: return Elastic(s, 0.3f).Out(t);
+    case Ease::InElastic:
+        return Elastic(s, 0.3f).In(t);
+    case Ease::OutElastic:
+        return Elastic(s, 0.3f).Out(t);
     case Ease::InOutElastic: {
         Elastic e(s, 0.45f);
         if (t < 0.5f) return 0.5f * e.In(2.0f * t);
         return 0.5f * e.Out(2.0f * t - 1.0f) + 0.5f;
     }
-    case Ease::InBack: return t * t * ((s + 1.0f) * t - s);
-    case Ease::OutBack: t -= 1.0f; return t * t * ((s + 1.0f) * t + s) + 1.0f;
+    case Ease::InBack:
+        return t * t * ((s + 1.0f) * t - s);
+    case Ease::OutBack:
+        t -= 1.0f;
+        return t * t * ((s + 1.0f) * t + s) + 1.0f;
     case Ease::InOutBack: {
         // The in-out curve scales the overshoot so that each half overshoots as much as the
         // single curves do over their whole length.
@@ -120,8 +147,10 @@ float EaseValue(Ease ease, float t, float s) {
         t = 2.0f * t - 2.0f;
         return 0.5f * (t * t * ((s2 + 1.0f) * t + s2) + 2.0f);
     }
-    case Ease::InBounce: return InBounce(t);
-    case Ease::OutBounce: return OutBounce(t);
+    case Ease::InBounce:
+        return InBounce(t);
+    case Ease::OutBounce:
+        return OutBounce(t);
     case Ease::InOutBounce:
         if (t < 0.5f) return 0.5f * InBounce(2.0f * t);
         return 0.5f * OutBounce(2.0f * t - 1.0f) + 0.5f;
@@ -130,23 +159,37 @@ float EaseValue(Ease ease, float t, float s) {
 }
 
 void RegisterEaseEnum() {
-    TypeRegistry::Instance().Enum<Ease>(
-        "Ease", {{"Linear", Ease::Linear},         {"InSine", Ease::InSine},
-                 {"OutSine", Ease::OutSine},       {"InOutSine", Ease::InOutSine},
-                 {"InQuad", Ease::InQuad},         {"OutQuad", Ease::OutQuad},
-                 {"InOutQuad", Ease::InOutQuad},   {"InCubic", Ease::InCubic},
-                 {"OutCubic", Ease::OutCubic},     {"InOutCubic", Ease::InOutCubic},
-                 {"InQuart", Ease::InQuart},       {"OutQuart", Ease::OutQuart},
-                 {"InOutQuart", Ease::InOutQuart}, {"InQuint", Ease::InQuint},
-                 {"OutQuint", Ease::OutQuint},     {"InOutQuint", Ease::InOutQuint},
-                 {"InExpo", Ease::InExpo},         {"OutExpo", Ease::OutExpo},
-                 {"InOutExpo", Ease::InOutExpo},   {"InCirc", Ease::InCirc},
-                 {"OutCirc", Ease::OutCirc},       {"InOutCirc", Ease::InOutCirc},
-                 {"InElastic", Ease::InElastic},   {"OutElastic", Ease::OutElastic},
-                 {"InOutElastic", Ease::InOutElastic}, {"InBack", Ease::InBack},
-                 {"OutBack", Ease::OutBack},       {"InOutBack", Ease::InOutBack},
-                 {"InBounce", Ease::InBounce},     {"OutBounce", Ease::OutBounce},
-                 {"InOutBounce", Ease::InOutBounce}});
+    TypeRegistry::Instance().Enum<Ease>("Ease", {{"Linear", Ease::Linear},
+                                                 {"InSine", Ease::InSine},
+                                                 {"OutSine", Ease::OutSine},
+                                                 {"InOutSine", Ease::InOutSine},
+                                                 {"InQuad", Ease::InQuad},
+                                                 {"OutQuad", Ease::OutQuad},
+                                                 {"InOutQuad", Ease::InOutQuad},
+                                                 {"InCubic", Ease::InCubic},
+                                                 {"OutCubic", Ease::OutCubic},
+                                                 {"InOutCubic", Ease::InOutCubic},
+                                                 {"InQuart", Ease::InQuart},
+                                                 {"OutQuart", Ease::OutQuart},
+                                                 {"InOutQuart", Ease::InOutQuart},
+                                                 {"InQuint", Ease::InQuint},
+                                                 {"OutQuint", Ease::OutQuint},
+                                                 {"InOutQuint", Ease::InOutQuint},
+                                                 {"InExpo", Ease::InExpo},
+                                                 {"OutExpo", Ease::OutExpo},
+                                                 {"InOutExpo", Ease::InOutExpo},
+                                                 {"InCirc", Ease::InCirc},
+                                                 {"OutCirc", Ease::OutCirc},
+                                                 {"InOutCirc", Ease::InOutCirc},
+                                                 {"InElastic", Ease::InElastic},
+                                                 {"OutElastic", Ease::OutElastic},
+                                                 {"InOutElastic", Ease::InOutElastic},
+                                                 {"InBack", Ease::InBack},
+                                                 {"OutBack", Ease::OutBack},
+                                                 {"InOutBack", Ease::InOutBack},
+                                                 {"InBounce", Ease::InBounce},
+                                                 {"OutBounce", Ease::OutBounce},
+                                                 {"InOutBounce", Ease::InOutBounce}});
 }
 
 } // namespace engine

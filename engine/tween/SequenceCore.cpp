@@ -54,7 +54,9 @@ void SequenceCore::MoveChild(TweenCore& child, double local, bool silent) {
         return;
     }
     double p = std::max(0.0, local - child.delay);
-    if (child.started && std::fabs(p - child.position) < 1e-12 && (child.complete || child.FullDuration() > 0.0)) return;
+    if (child.started && std::fabs(p - child.position) < 1e-12 &&
+        (child.complete || child.FullDuration() > 0.0))
+        return;
     child.Goto(p, silent);
 }
 

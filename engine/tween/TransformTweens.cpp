@@ -21,7 +21,8 @@ bool Check(const Transform* t, const char* what) {
 }
 
 /// A whole vector property of a transform (position, local position, local scale).
-std::shared_ptr<detail::TweenCore> VectorTween(Transform* t, Getter get, Setter set, Vector3 end, float duration) {
+std::shared_ptr<detail::TweenCore> VectorTween(Transform* t, Getter get, Setter set, Vector3 end,
+                                               float duration) {
     Ref<Transform> ref(t);
     auto core = std::make_shared<detail::ValueTweener<Vector3>>();
     core->target = Ref<Object>(t);
@@ -39,7 +40,8 @@ std::shared_ptr<detail::TweenCore> VectorTween(Transform* t, Getter get, Setter 
 
 /// One axis of a vector property. The other two components are read back at every step, so
 /// that tweens on different axes of one transform combine.
-std::shared_ptr<detail::TweenCore> AxisTween(Transform* t, Getter get, Setter set, int axis, float end, float duration) {
+std::shared_ptr<detail::TweenCore> AxisTween(Transform* t, Getter get, Setter set, int axis, float end,
+                                             float duration) {
     Ref<Transform> ref(t);
     auto core = std::make_shared<detail::ValueTweener<float>>();
     core->target = Ref<Object>(t);
@@ -87,8 +89,10 @@ protected:
             // each difference into -180..180 makes every axis turn the short way.
             for (int i = 0; i < 3; ++i) {
                 float d = Wrap360(endEuler[i]) - _start[i];
-                if (d > 180.0f) d -= 360.0f;
-                else if (d < -180.0f) d += 360.0f;
+                if (d > 180.0f)
+                    d -= 360.0f;
+                else if (d < -180.0f)
+                    d += 360.0f;
                 _change[i] = d;
             }
         }
@@ -98,8 +102,10 @@ protected:
         Transform* t = transform.get();
         if (!t) return;
         Quaternion q = Quaternion::Euler(_start + _change * e);
-        if (local) t->SetLocalRotation(q);
-        else t->SetRotation(q);
+        if (local)
+            t->SetLocalRotation(q);
+        else
+            t->SetRotation(q);
     }
 
 private:
@@ -195,8 +201,8 @@ Tween Tween::LocalMoveZ(Transform* t, float end, float duration) {
     return Start(AxisTween(t, &Transform::localPosition, &Transform::SetLocalPosition, 2, end, duration));
 }
 
-static std::shared_ptr<detail::TweenCore> EulerTween(Transform* t, Vector3 endEuler, float duration, RotateMode mode,
-                                                     bool local) {
+static std::shared_ptr<detail::TweenCore> EulerTween(Transform* t, Vector3 endEuler, float duration,
+                                                     RotateMode mode, bool local) {
     auto core = std::make_shared<EulerTweener>();
     core->target = Ref<Object>(t);
     core->transform = Ref<Transform>(t);
@@ -217,7 +223,8 @@ Tween Tween::LocalRotate(Transform* t, Vector3 endEuler, float duration, RotateM
     return Start(EulerTween(t, endEuler, duration, mode, true));
 }
 
-static std::shared_ptr<detail::TweenCore> QuaternionTween(Transform* t, bool local, Quaternion end, float duration) {
+static std::shared_ptr<detail::TweenCore> QuaternionTween(Transform* t, bool local, Quaternion end,
+                                                          float duration) {
     Ref<Transform> ref(t);
     auto core = std::make_shared<detail::ValueTweener<Quaternion>>();
     core->target = Ref<Object>(t);
@@ -228,8 +235,10 @@ static std::shared_ptr<detail::TweenCore> QuaternionTween(Transform* t, bool loc
     };
     core->setter = [ref, local](Quaternion q) {
         if (Transform* tr = ref.get()) {
-            if (local) tr->SetLocalRotation(q);
-            else tr->SetRotation(q);
+            if (local)
+                tr->SetLocalRotation(q);
+            else
+                tr->SetRotation(q);
         }
     };
     core->endValue = end;

@@ -114,7 +114,8 @@ namespace {
 bool Controllable(TweenCore* c, const char* what) {
     if (!c) return false;
     if (c->parent) {
-        Debug::LogWarning(std::string("Tween.") + what + ": the tween belongs to a sequence; control the sequence");
+        Debug::LogWarning(std::string("Tween.") + what +
+                          ": the tween belongs to a sequence; control the sequence");
         return false;
     }
     return true;
@@ -164,7 +165,9 @@ void Tween::Goto(float seconds, bool andPlay) {
 
 // ---- state ----
 
-bool Tween::IsActive() const { return core() != nullptr; }
+bool Tween::IsActive() const {
+    return core() != nullptr;
+}
 
 bool Tween::IsPlaying() const {
     auto* c = core();
@@ -235,7 +238,9 @@ Sequence Tween::NewSequence() {
 // ---- sequences ----
 
 namespace {
-SequenceCore* AsSequence(TweenCore* c) { return c && c->isSequence() ? static_cast<SequenceCore*>(c) : nullptr; }
+SequenceCore* AsSequence(TweenCore* c) {
+    return c && c->isSequence() ? static_cast<SequenceCore*>(c) : nullptr;
+}
 } // namespace
 
 Sequence& Sequence::Append(Tween tween) {
@@ -274,8 +279,7 @@ Sequence& Sequence::InsertCallback(float seconds, std::function<void()> fn) {
 // ---- by target or id ----
 
 namespace {
-template <class Match, class Action>
-int ForMatching(Match match, Action action) {
+template <class Match, class Action> int ForMatching(Match match, Action action) {
     int n = 0;
     TweenManager::Instance().ForEachRoot([&](TweenCore& t) {
         if (match(t)) {
@@ -298,7 +302,8 @@ int Tween::Kill(const Object* target, bool complete) {
 }
 
 int Tween::KillById(std::string_view id, bool complete) {
-    return ForMatching([id](TweenCore& t) { return t.id == id; }, [complete](TweenCore& t) { t.Kill(complete); });
+    return ForMatching([id](TweenCore& t) { return t.id == id; },
+                       [complete](TweenCore& t) { t.Kill(complete); });
 }
 
 int Tween::KillAll(bool complete) {
@@ -325,7 +330,8 @@ int Tween::Play(const Object* target) {
 
 int Tween::Restart(const Object* target) {
     if (!target) return 0;
-    return ForMatching([target](TweenCore& t) { return t.Targets(target); }, [](TweenCore& t) { t.Restart(); });
+    return ForMatching([target](TweenCore& t) { return t.Targets(target); },
+                       [](TweenCore& t) { t.Restart(); });
 }
 
 int Tween::PlayById(std::string_view id) {
@@ -354,7 +360,9 @@ bool Tween::IsTweening(const Object* target, bool alsoCheckIfPlaying) {
     return found;
 }
 
-int Tween::TotalActiveTweens() { return TweenManager::Instance().rootCount(); }
+int Tween::TotalActiveTweens() {
+    return TweenManager::Instance().rootCount();
+}
 
 int Tween::TotalPlayingTweens() {
     int n = 0;

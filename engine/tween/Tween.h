@@ -102,8 +102,8 @@ public:
     /// Tweens any value read by getter and written by setter to end over duration seconds.
     /// T: float, int, Vector2, Vector3, Vector4, Color or Quaternion.
     template <class T>
-    static Tween To(std::type_identity_t<std::function<T()>> getter, std::type_identity_t<std::function<void(T)>> setter,
-                    T end, float duration);
+    static Tween To(std::type_identity_t<std::function<T()>> getter,
+                    std::type_identity_t<std::function<void(T)>> setter, T end, float duration);
     /// Counts from `from` to `to` over duration seconds, handing each value to onValue.
     static Tween Value(float from, float to, float duration, std::function<void(float)> onValue);
     /// Calls fn after delay seconds; real time unless ignoreTimeScale is false. A delayed call
@@ -123,7 +123,8 @@ public:
     static Tween LocalMoveZ(Transform* t, float end, float duration);
     /// Euler angles in degrees; see RotateMode (Fast turns each axis the short way).
     static Tween Rotate(Transform* t, Vector3 endEuler, float duration, RotateMode mode = RotateMode::Fast);
-    static Tween LocalRotate(Transform* t, Vector3 endEuler, float duration, RotateMode mode = RotateMode::Fast);
+    static Tween LocalRotate(Transform* t, Vector3 endEuler, float duration,
+                             RotateMode mode = RotateMode::Fast);
     /// Turns along the great arc to the end rotation.
     static Tween RotateQuaternion(Transform* t, Quaternion end, float duration);
     static Tween LocalRotateQuaternion(Transform* t, Quaternion end, float duration);
@@ -134,8 +135,8 @@ public:
     static Tween ScaleY(Transform* t, float end, float duration);
     static Tween ScaleZ(Transform* t, float end, float duration);
     /// Turns so that forward points at the world point `towards` (fixed when the tween starts).
-    static Tween LookAt(Transform* t, Vector3 towards, float duration, AxisConstraint axis = AxisConstraint::None,
-                        Vector3 up = Vector3::up());
+    static Tween LookAt(Transform* t, Vector3 towards, float duration,
+                        AxisConstraint axis = AxisConstraint::None, Vector3 up = Vector3::up());
     /// Turns to look at `target`, re-aiming every step while the target or the object moves; at
     /// the end it looks exactly at the target. A destroyed target leaves its last position.
     static Tween DynamicLookAt(Transform* t, Transform* target, float duration,
@@ -201,8 +202,8 @@ private:
 };
 
 template <class T>
-Tween Tween::To(std::type_identity_t<std::function<T()>> getter, std::type_identity_t<std::function<void(T)>> setter,
-                T end, float duration) {
+Tween Tween::To(std::type_identity_t<std::function<T()>> getter,
+                std::type_identity_t<std::function<void(T)>> setter, T end, float duration) {
     auto core = std::make_shared<detail::ValueTweener<T>>();
     core->getter = std::move(getter);
     core->setter = std::move(setter);

@@ -12,7 +12,9 @@ void TweenAnimation::Awake() {
     if (!autoPlay) _tween.Pause();
 }
 
-void TweenAnimation::OnDestroy() { _tween.Kill(); }
+void TweenAnimation::OnDestroy() {
+    _tween.Kill();
+}
 
 Tween TweenAnimation::Create() {
     Transform* t = target.IsAssigned() ? target.get() : transform();
@@ -22,14 +24,26 @@ Tween TweenAnimation::Create() {
     }
     Tween tw;
     switch (animationType) {
-    case TweenAnimationType::Move: tw = Tween::Move(t, endValue, duration); break;
-    case TweenAnimationType::LocalMove: tw = Tween::LocalMove(t, endValue, duration); break;
-    case TweenAnimationType::Rotate: tw = Tween::Rotate(t, endValue, duration); break;
-    case TweenAnimationType::LocalRotate: tw = Tween::LocalRotate(t, endValue, duration); break;
-    case TweenAnimationType::Scale: tw = Tween::Scale(t, endValue, duration); break;
+    case TweenAnimationType::Move:
+        tw = Tween::Move(t, endValue, duration);
+        break;
+    case TweenAnimationType::LocalMove:
+        tw = Tween::LocalMove(t, endValue, duration);
+        break;
+    case TweenAnimationType::Rotate:
+        tw = Tween::Rotate(t, endValue, duration);
+        break;
+    case TweenAnimationType::LocalRotate:
+        tw = Tween::LocalRotate(t, endValue, duration);
+        break;
+    case TweenAnimationType::Scale:
+        tw = Tween::Scale(t, endValue, duration);
+        break;
     case TweenAnimationType::Fade:
-        if (auto* g = t->GetComponent<Graphic>()) tw = Tween::Fade(g, endAlpha, duration);
-        else if (auto* cg = t->GetComponent<CanvasGroup>()) tw = Tween::Fade(cg, endAlpha, duration);
+        if (auto* g = t->GetComponent<Graphic>())
+            tw = Tween::Fade(g, endAlpha, duration);
+        else if (auto* cg = t->GetComponent<CanvasGroup>())
+            tw = Tween::Fade(cg, endAlpha, duration);
         else
             Debug::LogError("TweenAnimation '" + id + "' on " + name() +
                             ": a Fade needs an image, text or canvas group on " + t->name());
@@ -38,8 +52,8 @@ Tween TweenAnimation::Create() {
         if (auto* r = dynamic_cast<RectTransform*>(t))
             tw = Tween::AnchorPos(r, Vector2(endValue.x, endValue.y), duration);
         else
-            Debug::LogError("TweenAnimation '" + id + "' on " + name() + ": an AnchorPos needs a UI element; " +
-                            t->name() + " is not one");
+            Debug::LogError("TweenAnimation '" + id + "' on " + name() +
+                            ": an AnchorPos needs a UI element; " + t->name() + " is not one");
         break;
     }
     Ref<TweenAnimation> self(this);
@@ -56,18 +70,24 @@ Tween TweenAnimation::Create() {
     return tw;
 }
 
-void TweenAnimation::Play() { _tween.Play(); }
+void TweenAnimation::Play() {
+    _tween.Play();
+}
 
 void TweenAnimation::PlayById(std::string animationId) {
     for (TweenAnimation* a : GetComponents<TweenAnimation>())
         if (a->id == animationId) a->Play();
 }
 
-void TweenAnimation::Pause() { _tween.Pause(); }
+void TweenAnimation::Pause() {
+    _tween.Pause();
+}
 
 void TweenAnimation::Restart() {
-    if (_tween.IsActive()) _tween.Restart();
-    else _tween = Create();
+    if (_tween.IsActive())
+        _tween.Restart();
+    else
+        _tween = Create();
 }
 
 void TweenAnimation::RestartById(std::string animationId) {
@@ -75,8 +95,12 @@ void TweenAnimation::RestartById(std::string animationId) {
         if (a->id == animationId) a->Restart();
 }
 
-void TweenAnimation::Complete() { _tween.Complete(); }
+void TweenAnimation::Complete() {
+    _tween.Complete();
+}
 
-void TweenAnimation::Kill() { _tween.Kill(); }
+void TweenAnimation::Kill() {
+    _tween.Kill();
+}
 
 } // namespace engine

@@ -118,8 +118,10 @@ void TweenCore::Goto(double p, bool silent) {
         if (interrupted()) return;
         Fire(onComplete);
         if (interrupted()) return;
-        if (autoKill && !parent) Kill(false);
-        else if (!parent) playing = false;
+        if (autoKill && !parent)
+            Kill(false);
+        else if (!parent)
+            playing = false;
     }
 }
 

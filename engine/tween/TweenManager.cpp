@@ -12,8 +12,10 @@ TweenManager& TweenManager::Instance() {
 }
 
 void TweenManager::Add(std::shared_ptr<TweenCore> tween) {
-    if (_updating) _added.push_back(std::move(tween));
-    else _tweens.push_back(std::move(tween));
+    if (_updating)
+        _added.push_back(std::move(tween));
+    else
+        _tweens.push_back(std::move(tween));
 }
 
 void TweenManager::Detach(TweenCore* tween) {

@@ -12,22 +12,21 @@ namespace engine::detail {
 
 /// Interpolation and relative offset per value type. Vectors and colours interpolate
 /// componentwise without clamping (so back and elastic curves overshoot).
-template <class T>
-struct TweenMath {
+template <class T> struct TweenMath {
     static T Lerp(const T& a, const T& b, float t) { return a + (b - a) * t; }
     static T Add(const T& a, const T& b) { return a + b; }
 };
 
-template <>
-struct TweenMath<int> {
+template <> struct TweenMath<int> {
     static int Lerp(int a, int b, float t) { return int(std::lround(a + (b - a) * double(t))); }
     static int Add(int a, int b) { return a + b; }
 };
 
 /// Rotations turn along the great arc; a relative end rotation is applied after the start.
-template <>
-struct TweenMath<Quaternion> {
-    static Quaternion Lerp(const Quaternion& a, const Quaternion& b, float t) { return Quaternion::SlerpUnclamped(a, b, t); }
+template <> struct TweenMath<Quaternion> {
+    static Quaternion Lerp(const Quaternion& a, const Quaternion& b, float t) {
+        return Quaternion::SlerpUnclamped(a, b, t);
+    }
     static Quaternion Add(const Quaternion& a, const Quaternion& b) { return a * b; }
 };
 
@@ -41,8 +40,10 @@ public:
 protected:
     void ApplySegment(double, double toT, bool, bool forwardInTime) override {
         float t;
-        if (duration > 0.0) t = float(toT / duration);
-        else t = forwardInTime && !(loopType == LoopType::Yoyo && loops > 0 && loops % 2 == 0) ? 1.0f : 0.0f;
+        if (duration > 0.0)
+            t = float(toT / duration);
+        else
+            t = forwardInTime && !(loopType == LoopType::Yoyo && loops > 0 && loops % 2 == 0) ? 1.0f : 0.0f;
         float e = t <= 0.0f ? 0.0f : (t >= 1.0f ? 1.0f : EaseValue(ease, t, overshoot));
         ApplyEased(e);
     }
@@ -57,8 +58,7 @@ protected:
 };
 
 /// A value read through a getter when the tween starts and written through a setter.
-template <class T>
-class ValueTweener final : public TweenerCore {
+template <class T> class ValueTweener final : public TweenerCore {
 public:
     std::function<T()> getter;
     std::function<void(T)> setter;

@@ -48,14 +48,20 @@ Tween Tween::AnchorPosX(RectTransform* rect, float end, float duration) {
     if (!Check(rect, "AnchorPosX")) return {};
     return Start(ComponentTween<float>(
         rect, [](RectTransform& r) { return r.anchoredPosition().x; },
-        [](RectTransform& r, float x) { r.SetAnchoredPosition({x, r.anchoredPosition().y}); }, end, duration));
+        [](RectTransform& r, float x) {
+            r.SetAnchoredPosition({x, r.anchoredPosition().y});
+        },
+        end, duration));
 }
 
 Tween Tween::AnchorPosY(RectTransform* rect, float end, float duration) {
     if (!Check(rect, "AnchorPosY")) return {};
     return Start(ComponentTween<float>(
         rect, [](RectTransform& r) { return r.anchoredPosition().y; },
-        [](RectTransform& r, float y) { r.SetAnchoredPosition({r.anchoredPosition().x, y}); }, end, duration));
+        [](RectTransform& r, float y) {
+            r.SetAnchoredPosition({r.anchoredPosition().x, y});
+        },
+        end, duration));
 }
 
 Tween Tween::Fade(Graphic* graphic, float endAlpha, float duration) {
@@ -68,7 +74,8 @@ Tween Tween::Fade(Graphic* graphic, float endAlpha, float duration) {
 Tween Tween::ColorTo(Graphic* graphic, Color end, float duration) {
     if (!Check(graphic, "ColorTo")) return {};
     return Start(ComponentTween<Color>(
-        graphic, [](Graphic& g) { return g.color; }, [](Graphic& g, Color c) { g.color = c; }, end, duration));
+        graphic, [](Graphic& g) { return g.color; }, [](Graphic& g, Color c) { g.color = c; }, end,
+        duration));
 }
 
 Tween Tween::Fade(CanvasGroup* group, float endAlpha, float duration) {

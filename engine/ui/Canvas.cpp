@@ -17,20 +17,30 @@ std::vector<Canvas*>& Enabled() {
 }
 } // namespace
 
-Canvas::~Canvas() { std::erase(Enabled(), this); }
+Canvas::~Canvas() {
+    std::erase(Enabled(), this);
+}
 
-void Canvas::Awake() { RectTransform::Ensure(gameObject()); }
+void Canvas::Awake() {
+    RectTransform::Ensure(gameObject());
+}
 
 void Canvas::OnEnable() {
     if (std::find(Enabled().begin(), Enabled().end(), this) == Enabled().end()) Enabled().push_back(this);
     UpdateLayout();
 }
 
-void Canvas::OnDisable() { std::erase(Enabled(), this); }
+void Canvas::OnDisable() {
+    std::erase(Enabled(), this);
+}
 
-std::vector<Canvas*> Canvas::ActiveCanvases() { return Enabled(); }
+std::vector<Canvas*> Canvas::ActiveCanvases() {
+    return Enabled();
+}
 
-RectTransform* Canvas::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
+RectTransform* Canvas::rectTransform() const {
+    return dynamic_cast<RectTransform*>(transform());
+}
 
 static Canvas* ParentCanvas(const Canvas* c) {
     for (Transform* t = c->transform()->parent(); t; t = t->parent())
@@ -39,11 +49,14 @@ static Canvas* ParentCanvas(const Canvas* c) {
     return nullptr;
 }
 
-bool Canvas::isRootCanvas() const { return ParentCanvas(this) == nullptr; }
+bool Canvas::isRootCanvas() const {
+    return ParentCanvas(this) == nullptr;
+}
 
 Canvas* Canvas::rootCanvas() const {
     const Canvas* c = this;
-    while (Canvas* p = ParentCanvas(c)) c = p;
+    while (Canvas* p = ParentCanvas(c))
+        c = p;
     return const_cast<Canvas*>(c);
 }
 
@@ -65,7 +78,9 @@ float Canvas::scaleFactor() const {
 float Canvas::referencePixelsPerUnit() const {
     const Canvas* root = rootCanvas();
     auto* scaler = root->GetComponent<CanvasScaler>();
-    return scaler && scaler->enabled() && scaler->referencePixelsPerUnit > 0.0f ? scaler->referencePixelsPerUnit : 100.0f;
+    return scaler && scaler->enabled() && scaler->referencePixelsPerUnit > 0.0f
+               ? scaler->referencePixelsPerUnit
+               : 100.0f;
 }
 
 void Canvas::UpdateLayout() {
@@ -81,7 +96,8 @@ void Canvas::UpdateLayout() {
     if (!(rt->pivot() == Vector2(0.5f, 0.5f))) rt->SetPivot({0.5f, 0.5f});
     if (rt->sizeDelta().x != size.x || rt->sizeDelta().y != size.y) rt->SetSizeDelta(size);
     Vector3 scale(s, s, s);
-    if (rt->localScale().x != s || rt->localScale().y != s || rt->localScale().z != s) rt->SetLocalScale(scale);
+    if (rt->localScale().x != s || rt->localScale().y != s || rt->localScale().z != s)
+        rt->SetLocalScale(scale);
     Vector3 centre(float(w) * 0.5f, float(h) * 0.5f, 0.0f);
     if (rt->position() != centre) rt->SetPosition(centre);
     if (rt->rotation() != Quaternion::identity()) rt->SetRotation(Quaternion::identity());
@@ -92,7 +108,8 @@ void Canvas::UpdateLayout() {
 }
 
 void Canvas::ForceUpdateCanvases() {
-    for (Canvas* c : ActiveCanvases()) c->UpdateLayout();
+    for (Canvas* c : ActiveCanvases())
+        c->UpdateLayout();
 }
 
 } // namespace engine

@@ -9,8 +9,7 @@ namespace engine {
 namespace {
 // Walks the enabled groups from t upwards, as far as they apply: a group that ignores its
 // parents ends the walk after itself, and so does an overriding nested canvas.
-template <class F>
-void ForEachGroup(const Transform* t, F&& f) {
+template <class F> void ForEachGroup(const Transform* t, F&& f) {
     for (; t; t = t->parent()) {
         GameObject* go = t->gameObject();
         bool stop = false;

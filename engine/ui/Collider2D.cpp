@@ -76,12 +76,12 @@ bool CanTrigger(const Collider2D* a, const Collider2D* b) {
 
 /// Calls f on every behaviour of the collider's object and, when the body sits on another
 /// object, on that one's too (disabled behaviours included, as physics callbacks are).
-template <class F>
-void Notify(Collider2D* self, F&& f) {
+template <class F> void Notify(Collider2D* self, F&& f) {
     std::vector<Ref<MonoBehaviour>> targets;
     auto collect = [&](GameObject* go) {
         if (!go || go->destroyRequested()) return;
-        for (auto* b : go->GetComponents<MonoBehaviour>()) targets.emplace_back(b);
+        for (auto* b : go->GetComponents<MonoBehaviour>())
+            targets.emplace_back(b);
     };
     collect(self->gameObject());
     if (Rigidbody2D* body = self->attachedRigidbody(); body && body->gameObject() != self->gameObject())
@@ -105,7 +105,9 @@ void SendExit(Collider2D* a, Collider2D* b) {
 
 } // namespace
 
-Collider2D::~Collider2D() { std::erase(Enabled(), this); }
+Collider2D::~Collider2D() {
+    std::erase(Enabled(), this);
+}
 
 void Collider2D::OnEnable() {
     if (std::find(Enabled().begin(), Enabled().end(), this) == Enabled().end()) Enabled().push_back(this);
@@ -128,7 +130,9 @@ void Collider2D::OnDisable() {
     }
 }
 
-Rigidbody2D* Collider2D::attachedRigidbody() const { return GetComponentInParent<Rigidbody2D>(); }
+Rigidbody2D* Collider2D::attachedRigidbody() const {
+    return GetComponentInParent<Rigidbody2D>();
+}
 
 bool Collider2D::OverlapPoint(Vector2 p) const {
     Vector2 poly[4];
@@ -189,12 +193,15 @@ void StepTriggers2D() {
     for (auto& [key, c] : Contacts())
         if (!now.count(key)) exited.push_back(c);
     Contacts() = std::move(now);
-    for (auto& c : exited) SendExit(c.a.get(), c.b.get());
+    for (auto& c : exited)
+        SendExit(c.a.get(), c.b.get());
     for (auto& [a, b] : entered)
         if (a && b) SendEnter(a.get(), b.get());
 }
 
-void ResetTriggers2D() { Contacts().clear(); }
+void ResetTriggers2D() {
+    Contacts().clear();
+}
 
 } // namespace detail
 

@@ -12,8 +12,7 @@
 
 namespace engine {
 
-template <class A>
-class EventListOf : public EventList {
+template <class A> class EventListOf : public EventList {
 public:
     using EventList::AddListener;
     using EventList::RemoveListener;
@@ -26,8 +25,10 @@ public:
         return id;
     }
     void RemoveListener(int id) {
-        if (id >= kFirstId) std::erase_if(_valueListeners, [id](const Entry& e) { return e.id == id; });
-        else EventList::RemoveListener(id);
+        if (id >= kFirstId)
+            std::erase_if(_valueListeners, [id](const Entry& e) { return e.id == id; });
+        else
+            EventList::RemoveListener(id);
     }
     void RemoveAllListeners() {
         EventList::RemoveAllListeners();
@@ -39,7 +40,8 @@ public:
         EventList::Invoke();
         // A listener may remove listeners; iterate over a snapshot.
         auto snapshot = _valueListeners;
-        for (auto& e : snapshot) e.fn(value);
+        for (auto& e : snapshot)
+            e.fn(value);
     }
 
 private:
@@ -56,9 +58,10 @@ private:
 /// base class only).
 template <class T, class A, class Builder>
 void RegisterEventListField(Builder& builder, std::string name, EventListOf<A> T::*member) {
-    builder.info().fields.push_back({std::move(name), &FieldTypeOf<EventList>(), [member](void* self) -> void* {
-                                         return static_cast<EventList*>(&(static_cast<T*>(self)->*member));
-                                     }});
+    builder.info().fields.push_back(
+        {std::move(name), &FieldTypeOf<EventList>(), [member](void* self) -> void* {
+             return static_cast<EventList*>(&(static_cast<T*>(self)->*member));
+         }});
 }
 
 } // namespace engine

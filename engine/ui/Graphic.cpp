@@ -15,9 +15,13 @@ std::vector<Ref<Graphic>>& Fading() {
 }
 } // namespace
 
-void Graphic::Awake() { RectTransform::Ensure(gameObject()); }
+void Graphic::Awake() {
+    RectTransform::Ensure(gameObject());
+}
 
-RectTransform* Graphic::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
+RectTransform* Graphic::rectTransform() const {
+    return dynamic_cast<RectTransform*>(transform());
+}
 
 Canvas* Graphic::canvas() const {
     for (Transform* t = transform(); t; t = t->parent())

@@ -53,7 +53,8 @@ void AddRadial(UiMesh& mesh, const Rect& rect, Vector2 centre, float startDeg, f
     };
     std::vector<Pt> pts;
     pts.push_back({0.0f, ExitPoint(r, c, dir(startDeg))});
-    const Vector2 corners[4] = {{r.xMin(), r.yMin()}, {r.xMin(), r.yMax()}, {r.xMax(), r.yMax()}, {r.xMax(), r.yMin()}};
+    const Vector2 corners[4] = {
+        {r.xMin(), r.yMin()}, {r.xMin(), r.yMax()}, {r.xMax(), r.yMax()}, {r.xMax(), r.yMin()}};
     float span = std::fabs(sweepDeg);
     for (Vector2 k : corners) {
         Vector2 v = k - c;
@@ -117,8 +118,8 @@ void Image::PopulateMesh(UiMesh& mesh, const UiMeshContext& ctx) const {
     Rect r = rt->rect();
     Color col = ctx.color;
 
-    if (s && preserveAspect && (type == ImageType::Simple || type == ImageType::Filled) && s->rect().height > 0 &&
-        r.height != 0.0f) {
+    if (s && preserveAspect && (type == ImageType::Simple || type == ImageType::Filled) &&
+        s->rect().height > 0 && r.height != 0.0f) {
         // Fit the sprite's aspect inside the rectangle, the spare room split by the pivot.
         float spriteRatio = s->rect().width / s->rect().height;
         float rectRatio = r.width / r.height;
@@ -219,7 +220,10 @@ void Image::PopulateMesh(UiMesh& mesh, const UiMeshContext& ctx) const {
             // Centre at the origin corner; the quarter spans the diagonal's ±45°.
             static const float kDiagonal[4] = {45.0f, -45.0f, -135.0f, 135.0f};
             int o = std::clamp(fillOrigin, 0, 3);
-            Vector2 c = o == 0 ? r.min() : o == 1 ? Vector2(r.xMin(), r.yMax()) : o == 2 ? r.max() : Vector2(r.xMax(), r.yMin());
+            Vector2 c = o == 0   ? r.min()
+                        : o == 1 ? Vector2(r.xMin(), r.yMax())
+                        : o == 2 ? r.max()
+                                 : Vector2(r.xMax(), r.yMin());
             float start = fillClockwise ? kDiagonal[o] + 45.0f : kDiagonal[o] - 45.0f;
             AddRadial(mesh, r, c, start, (fillClockwise ? -90.0f : 90.0f) * f, uvMin, uvMax, col);
             return;
@@ -229,8 +233,10 @@ void Image::PopulateMesh(UiMesh& mesh, const UiMeshContext& ctx) const {
             static const float kNormal[4] = {90.0f, 0.0f, -90.0f, 180.0f};
             int o = std::clamp(fillOrigin, 0, 3);
             Vector2 mid = r.center();
-            Vector2 c = o == 0 ? Vector2(mid.x, r.yMin()) : o == 1 ? Vector2(r.xMin(), mid.y)
-                        : o == 2 ? Vector2(mid.x, r.yMax()) : Vector2(r.xMax(), mid.y);
+            Vector2 c = o == 0   ? Vector2(mid.x, r.yMin())
+                        : o == 1 ? Vector2(r.xMin(), mid.y)
+                        : o == 2 ? Vector2(mid.x, r.yMax())
+                                 : Vector2(r.xMax(), mid.y);
             float start = fillClockwise ? kNormal[o] + 90.0f : kNormal[o] - 90.0f;
             AddRadial(mesh, r, c, start, (fillClockwise ? -180.0f : 180.0f) * f, uvMin, uvMax, col);
             return;
@@ -240,14 +246,16 @@ void Image::PopulateMesh(UiMesh& mesh, const UiMeshContext& ctx) const {
             if (f >= 1.0f) break;
             static const float kStart[4] = {-90.0f, 0.0f, 90.0f, 180.0f};
             int o = std::clamp(fillOrigin, 0, 3);
-            AddRadial(mesh, r, r.center(), kStart[o], (fillClockwise ? -360.0f : 360.0f) * f, uvMin, uvMax, col);
+            AddRadial(mesh, r, r.center(), kStart[o], (fillClockwise ? -360.0f : 360.0f) * f, uvMin, uvMax,
+                      col);
             return;
         }
         }
         break;
     }
     case ImageType::Simple:
-    default: break;
+    default:
+        break;
     }
     mesh.AddQuad(r, uvMin, uvMax, col);
 }

@@ -23,8 +23,7 @@ bool Receives(Component* c) {
 }
 
 /// Sends an event to every enabled handler of H on go; true when there was one.
-template <class H, class F>
-bool Execute(GameObject* go, F&& send) {
+template <class H, class F> bool Execute(GameObject* go, F&& send) {
     if (!go || !go->activeInHierarchy()) return false;
     std::vector<Ref<Component>> targets;
     for (const auto& c : go->components())
@@ -39,8 +38,7 @@ bool Execute(GameObject* go, F&& send) {
 }
 
 /// The first object from go upwards with an enabled handler of H.
-template <class H>
-GameObject* HandlerOf(GameObject* go) {
+template <class H> GameObject* HandlerOf(GameObject* go) {
     for (; go; go = ParentObject(go)) {
         if (!go->activeInHierarchy()) continue;
         for (const auto& c : go->components())
@@ -50,8 +48,7 @@ GameObject* HandlerOf(GameObject* go) {
 }
 
 /// Sends to the first object from go upwards that handles H; returns it.
-template <class H, class F>
-GameObject* ExecuteHierarchy(GameObject* go, F&& send) {
+template <class H, class F> GameObject* ExecuteHierarchy(GameObject* go, F&& send) {
     GameObject* target = HandlerOf<H>(go);
     if (target) Execute<H>(target, send);
     return target;
@@ -61,8 +58,8 @@ constexpr float kDoubleClickTime = 0.3f;
 
 } // namespace
 
-void PointerRouter::Process(const std::vector<PointerSample>& samples, const UiScene& scene, int dragThreshold,
-                            float time) {
+void PointerRouter::Process(const std::vector<PointerSample>& samples, const UiScene& scene,
+                            int dragThreshold, float time) {
     std::set<int> seen;
     for (const PointerSample& sample : samples) {
         seen.insert(sample.pointerId);
@@ -112,11 +109,14 @@ void PointerRouter::Press(State& s, GameObject* over, float time) {
     d.pointerPressRaycast = d.pointerCurrentRaycast;
     if (d.pointerEnter.get() != over) EnterExit(s, over);
 
-    GameObject* pressed = ExecuteHierarchy<IPointerDownHandler>(over, [&](IPointerDownHandler& h) { h.OnPointerDown(d); });
+    GameObject* pressed =
+        ExecuteHierarchy<IPointerDownHandler>(over, [&](IPointerDownHandler& h) { h.OnPointerDown(d); });
     // No down handler: the press still counts for a click handler above the element.
     if (!pressed) pressed = HandlerOf<IPointerClickHandler>(over);
-    if (pressed && pressed == s.lastPress.get() && time - d.clickTime < kDoubleClickTime) ++d.clickCount;
-    else d.clickCount = 1;
+    if (pressed && pressed == s.lastPress.get() && time - d.clickTime < kDoubleClickTime)
+        ++d.clickCount;
+    else
+        d.clickCount = 1;
     d.clickTime = time;
     d.pointerPress = pressed;
     d.rawPointerPress = over;
@@ -203,7 +203,8 @@ void PointerRouter::EnterExit(State& s, GameObject* newEnter) {
         }
     d.pointerEnter = newEnter;
     std::vector<GameObject*> entering;
-    for (GameObject* t = newEnter; t && t != common; t = ParentObject(t)) entering.push_back(t);
+    for (GameObject* t = newEnter; t && t != common; t = ParentObject(t))
+        entering.push_back(t);
     for (GameObject* t : entering) {
         Execute<IPointerEnterHandler>(t, [&](IPointerEnterHandler& h) { h.OnPointerEnter(d); });
         s.hovered.emplace_back(t);
@@ -217,7 +218,8 @@ const PointerEventData* PointerRouter::Find(int pointerId) const {
 
 std::vector<const PointerEventData*> PointerRouter::pointers() const {
     std::vector<const PointerEventData*> out;
-    for (auto& [id, s] : _pointers) out.push_back(&s.data);
+    for (auto& [id, s] : _pointers)
+        out.push_back(&s.data);
     return out;
 }
 

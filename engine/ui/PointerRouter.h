@@ -15,7 +15,8 @@ class UiScene;
 class PointerRouter {
 public:
     /// Routes this frame's samples; pointers that no longer appear are released.
-    void Process(const std::vector<PointerSample>& samples, const UiScene& scene, int dragThreshold, float time);
+    void Process(const std::vector<PointerSample>& samples, const UiScene& scene, int dragThreshold,
+                 float time);
     const PointerEventData* Find(int pointerId) const;
     /// Pointers known now (touches being held, the mouse).
     std::vector<const PointerEventData*> pointers() const;

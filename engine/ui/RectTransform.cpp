@@ -9,7 +9,9 @@ namespace engine {
 
 namespace {
 // Exact comparison: the sync values are copies, so any write shows as a bit difference.
-bool Same(Vector2 a, Vector2 b) { return std::memcmp(&a, &b, sizeof(Vector2)) == 0; }
+bool Same(Vector2 a, Vector2 b) {
+    return std::memcmp(&a, &b, sizeof(Vector2)) == 0;
+}
 } // namespace
 
 RectTransform* RectTransform::Ensure(GameObject* go) {
@@ -43,7 +45,8 @@ void RectTransform::OnParentChanged(bool worldPositionStays) {
     } else {
         // The layout values are kept. Settle the anchored position as it stood in the old
         // parent (the last reference point recorded), then place the element in the new one.
-        if (Same(_anchoredPosition, _syncAnchored) && !Same(local, _syncLocal)) _anchoredPosition = local - _syncReference;
+        if (Same(_anchoredPosition, _syncAnchored) && !Same(local, _syncLocal))
+            _anchoredPosition = local - _syncReference;
         local = ref + _anchoredPosition;
         _localPosition.x = local.x;
         _localPosition.y = local.y;
@@ -111,11 +114,11 @@ void RectTransform::ResolveWithParents() const {
         if (!rt) break;
         chain[n++] = rt;
     }
-    while (n > 0) chain[--n]->Resolve();
+    while (n > 0)
+        chain[--n]->Resolve();
 }
 
-template <class F>
-void RectTransform::ChangeRect(F&& change) {
+template <class F> void RectTransform::ChangeRect(F&& change) {
     // Settle pending writes against the old rectangle first, so that afterwards the only
     // difference the children see is the new reference point.
     ResolveWithParents();
@@ -195,7 +198,8 @@ void RectTransform::GetWorldCorners(Vector3 corners[4]) const {
     ResolveWithParents();
     GetLocalCorners(corners);
     Matrix4x4 m = localToWorldMatrix();
-    for (int i = 0; i < 4; ++i) corners[i] = m.MultiplyPoint3x4(corners[i]);
+    for (int i = 0; i < 4; ++i)
+        corners[i] = m.MultiplyPoint3x4(corners[i]);
 }
 
 Rect RectTransform::worldRect() const {
@@ -243,7 +247,8 @@ bool RectTransform::ScreenPointToLocal(Vector2 screenPoint, Vector2& localPoint)
     Vector3 origin = m.MultiplyPoint3x4(Vector3::zero());
     Vector3 normal = m.MultiplyVector(Vector3(0, 0, 1));
     if (std::fabs(normal.z) < 1e-12f) return false;
-    float z = origin.z - (normal.x * (screenPoint.x - origin.x) + normal.y * (screenPoint.y - origin.y)) / normal.z;
+    float z =
+        origin.z - (normal.x * (screenPoint.x - origin.x) + normal.y * (screenPoint.y - origin.y)) / normal.z;
     if (m.determinant() == 0.0f) return false;
     Matrix4x4 inv = m.inverse();
     Vector3 p = inv.MultiplyPoint3x4({screenPoint.x, screenPoint.y, z});

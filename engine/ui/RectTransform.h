@@ -93,8 +93,7 @@ private:
     Vector2 AnchorReference() const;
     /// Runs a change of the rectangle so that this element and its children keep their
     /// anchored positions.
-    template <class F>
-    void ChangeRect(F&& change);
+    template <class F> void ChangeRect(F&& change);
     void ResolveChildren() const;
 
     Vector2 _anchorMin{0.5f, 0.5f};

@@ -20,9 +20,10 @@ namespace engine {
 void RegisterUiTypes() {
     auto& r = TypeRegistry::Instance();
 
-    r.Enum<CanvasRenderMode>("CanvasRenderMode", {{"ScreenSpaceOverlay", CanvasRenderMode::ScreenSpaceOverlay},
-                                      {"ScreenSpaceCamera", CanvasRenderMode::ScreenSpaceCamera},
-                                      {"WorldSpace", CanvasRenderMode::WorldSpace}});
+    r.Enum<CanvasRenderMode>("CanvasRenderMode",
+                             {{"ScreenSpaceOverlay", CanvasRenderMode::ScreenSpaceOverlay},
+                              {"ScreenSpaceCamera", CanvasRenderMode::ScreenSpaceCamera},
+                              {"WorldSpace", CanvasRenderMode::WorldSpace}});
     r.Enum<ScaleMode>("ScaleMode", {{"ConstantPixelSize", ScaleMode::ConstantPixelSize},
                                     {"ScaleWithScreenSize", ScaleMode::ScaleWithScreenSize}});
     r.Enum<ScreenMatchMode>("ScreenMatchMode", {{"MatchWidthOrHeight", ScreenMatchMode::MatchWidthOrHeight},
@@ -47,10 +48,10 @@ void RegisterUiTypes() {
                                       {"LowerLeft", TextAnchor::LowerLeft},
                                       {"LowerCenter", TextAnchor::LowerCenter},
                                       {"LowerRight", TextAnchor::LowerRight}});
-    r.Enum<HorizontalWrapMode>("HorizontalWrapMode",
-                               {{"Wrap", HorizontalWrapMode::Wrap}, {"Overflow", HorizontalWrapMode::Overflow}});
-    r.Enum<VerticalWrapMode>("VerticalWrapMode",
-                             {{"Truncate", VerticalWrapMode::Truncate}, {"Overflow", VerticalWrapMode::Overflow}});
+    r.Enum<HorizontalWrapMode>("HorizontalWrapMode", {{"Wrap", HorizontalWrapMode::Wrap},
+                                                      {"Overflow", HorizontalWrapMode::Overflow}});
+    r.Enum<VerticalWrapMode>("VerticalWrapMode", {{"Truncate", VerticalWrapMode::Truncate},
+                                                  {"Overflow", VerticalWrapMode::Overflow}});
     r.Enum<SelectableTransition>("Transition", {{"None", SelectableTransition::None},
                                                 {"ColorTint", SelectableTransition::ColorTint},
                                                 {"SpriteSwap", SelectableTransition::SpriteSwap},
@@ -59,23 +60,24 @@ void RegisterUiTypes() {
                                                    {"RightToLeft", Slider::Direction::RightToLeft},
                                                    {"BottomToTop", Slider::Direction::BottomToTop},
                                                    {"TopToBottom", Slider::Direction::TopToBottom}});
-    r.Enum<EventTriggerType>("EventTriggerType", {{"PointerEnter", EventTriggerType::PointerEnter},
-                                                  {"PointerExit", EventTriggerType::PointerExit},
-                                                  {"PointerDown", EventTriggerType::PointerDown},
-                                                  {"PointerUp", EventTriggerType::PointerUp},
-                                                  {"PointerClick", EventTriggerType::PointerClick},
-                                                  {"Drag", EventTriggerType::Drag},
-                                                  {"Drop", EventTriggerType::Drop},
-                                                  {"Scroll", EventTriggerType::Scroll},
-                                                  {"UpdateSelected", EventTriggerType::UpdateSelected},
-                                                  {"Select", EventTriggerType::Select},
-                                                  {"Deselect", EventTriggerType::Deselect},
-                                                  {"Move", EventTriggerType::Move},
-                                                  {"InitializePotentialDrag", EventTriggerType::InitializePotentialDrag},
-                                                  {"BeginDrag", EventTriggerType::BeginDrag},
-                                                  {"EndDrag", EventTriggerType::EndDrag},
-                                                  {"Submit", EventTriggerType::Submit},
-                                                  {"Cancel", EventTriggerType::Cancel}});
+    r.Enum<EventTriggerType>("EventTriggerType",
+                             {{"PointerEnter", EventTriggerType::PointerEnter},
+                              {"PointerExit", EventTriggerType::PointerExit},
+                              {"PointerDown", EventTriggerType::PointerDown},
+                              {"PointerUp", EventTriggerType::PointerUp},
+                              {"PointerClick", EventTriggerType::PointerClick},
+                              {"Drag", EventTriggerType::Drag},
+                              {"Drop", EventTriggerType::Drop},
+                              {"Scroll", EventTriggerType::Scroll},
+                              {"UpdateSelected", EventTriggerType::UpdateSelected},
+                              {"Select", EventTriggerType::Select},
+                              {"Deselect", EventTriggerType::Deselect},
+                              {"Move", EventTriggerType::Move},
+                              {"InitializePotentialDrag", EventTriggerType::InitializePotentialDrag},
+                              {"BeginDrag", EventTriggerType::BeginDrag},
+                              {"EndDrag", EventTriggerType::EndDrag},
+                              {"Submit", EventTriggerType::Submit},
+                              {"Cancel", EventTriggerType::Cancel}});
     r.Enum<RigidbodyType2D>("RigidbodyType2D", {{"Dynamic", RigidbodyType2D::Dynamic},
                                                 {"Kinematic", RigidbodyType2D::Kinematic},
                                                 {"Static", RigidbodyType2D::Static}});
@@ -94,7 +96,8 @@ void RegisterUiTypes() {
         .Field("selectedSprite", &SpriteState::selectedSprite)
         .Field("disabledSprite", &SpriteState::disabledSprite);
     {
-        auto entry = r.Record<EventTrigger::Entry>("EventTrigger.Entry").Field("eventID", &EventTrigger::Entry::eventID);
+        auto entry = r.Record<EventTrigger::Entry>("EventTrigger.Entry")
+                         .Field("eventID", &EventTrigger::Entry::eventID);
         RegisterEventListField(entry, "callback", &EventTrigger::Entry::callback);
     }
 
@@ -124,7 +127,9 @@ void RegisterUiTypes() {
     r.Component<GraphicRaycaster, Behaviour>("GraphicRaycaster")
         .Field("ignoreReversedGraphics", &GraphicRaycaster::ignoreReversedGraphics);
 
-    r.Component<Graphic, Behaviour>("Graphic").Field("color", &Graphic::color).Field("raycastTarget", &Graphic::raycastTarget);
+    r.Component<Graphic, Behaviour>("Graphic")
+        .Field("color", &Graphic::color)
+        .Field("raycastTarget", &Graphic::raycastTarget);
     r.Component<Image, Graphic>("Image")
         .Field("sprite", &Image::sprite)
         .Field("type", &Image::type)
@@ -155,7 +160,9 @@ void RegisterUiTypes() {
         .Field("colors", &Selectable::colors)
         .Field("spriteState", &Selectable::spriteState)
         .Field("targetGraphic", &Selectable::targetGraphic);
-    r.Component<Button, Selectable>("Button").Field("onClick", &Button::onClick).Method("Press", &Button::Press);
+    r.Component<Button, Selectable>("Button")
+        .Field("onClick", &Button::onClick)
+        .Method("Press", &Button::Press);
     {
         auto slider = r.Component<Slider, Selectable>("Slider");
         slider.Field("fillRect", &Slider::fillRect)
@@ -169,10 +176,13 @@ void RegisterUiTypes() {
         RegisterEventListField(slider, "onValueChanged", &Slider::onValueChanged);
     }
 
-    r.Component<EventSystem, Behaviour>("EventSystem").Field("pixelDragThreshold", &EventSystem::pixelDragThreshold);
+    r.Component<EventSystem, Behaviour>("EventSystem")
+        .Field("pixelDragThreshold", &EventSystem::pixelDragThreshold);
     r.Component<EventTrigger, MonoBehaviour>("EventTrigger").Field("triggers", &EventTrigger::triggers);
 
-    r.Component<Collider2D, Behaviour>("Collider2D").Field("isTrigger", &Collider2D::isTrigger).Field("offset", &Collider2D::offset);
+    r.Component<Collider2D, Behaviour>("Collider2D")
+        .Field("isTrigger", &Collider2D::isTrigger)
+        .Field("offset", &Collider2D::offset);
     r.Component<BoxCollider2D, Collider2D>("BoxCollider2D").Field("size", &BoxCollider2D::size);
     r.Component<Rigidbody2D, Component>("Rigidbody2D")
         .Field("bodyType", &Rigidbody2D::bodyType)

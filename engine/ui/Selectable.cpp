@@ -11,9 +11,13 @@ void Selectable::Awake() {
         if (auto* g = GetComponent<Graphic>()) targetGraphic = g;
 }
 
-bool Selectable::IsInteractable() const { return interactable && CanvasGroup::InteractableAt(transform()); }
+bool Selectable::IsInteractable() const {
+    return interactable && CanvasGroup::InteractableAt(transform());
+}
 
-Image* Selectable::image() const { return dynamic_cast<Image*>(targetGraphic.get()); }
+Image* Selectable::image() const {
+    return dynamic_cast<Image*>(targetGraphic.get());
+}
 
 Selectable::SelectionState Selectable::currentSelectionState() const {
     if (!IsInteractable()) return SelectionState::Disabled;
@@ -68,7 +72,8 @@ void Selectable::ApplyState(bool instant) {
                                                                  : nullptr;
         return;
     }
-    default: return;
+    default:
+        return;
     }
 }
 

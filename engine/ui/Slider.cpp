@@ -16,10 +16,16 @@ float Slider::ClampValue(float v) const {
     return v;
 }
 
-float Slider::value() const { return ClampValue(_value); }
+float Slider::value() const {
+    return ClampValue(_value);
+}
 
-void Slider::SetValue(float v) { Set(v, true); }
-void Slider::SetValueWithoutNotify(float v) { Set(v, false); }
+void Slider::SetValue(float v) {
+    Set(v, true);
+}
+void Slider::SetValueWithoutNotify(float v) {
+    Set(v, false);
+}
 
 void Slider::Set(float v, bool notify) {
     float nv = ClampValue(v);
@@ -34,7 +40,9 @@ float Slider::normalizedValue() const {
     return Mathf::InverseLerp(minValue, maxValue, value());
 }
 
-void Slider::SetNormalizedValue(float v) { SetValue(Mathf::Lerp(minValue, maxValue, v)); }
+void Slider::SetNormalizedValue(float v) {
+    SetValue(Mathf::Lerp(minValue, maxValue, v));
+}
 
 void Slider::OnEnable() {
     Selectable::OnEnable();

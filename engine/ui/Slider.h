@@ -51,8 +51,12 @@ private:
     void Set(float v, bool notify);
     /// Sets the value from a pointer position over the slider's track.
     void UpdateDrag(const PointerEventData& e);
-    bool reverse() const { return direction == Direction::RightToLeft || direction == Direction::TopToBottom; }
-    int axis() const { return direction == Direction::LeftToRight || direction == Direction::RightToLeft ? 0 : 1; }
+    bool reverse() const {
+        return direction == Direction::RightToLeft || direction == Direction::TopToBottom;
+    }
+    int axis() const {
+        return direction == Direction::LeftToRight || direction == Direction::RightToLeft ? 0 : 1;
+    }
 
     float _value = 0.0f;
     Vector2 _grabOffset;

@@ -14,7 +14,9 @@ namespace {
 constexpr int kMeasureAtlas = 32;
 } // namespace
 
-std::shared_ptr<Font> Text::font() const { return Font::Default(fontStyle); }
+std::shared_ptr<Font> Text::font() const {
+    return Font::Default(fontStyle);
+}
 
 int Text::effectiveFontSize() const {
     if (!resizeTextForBestFit) return fontSize;
@@ -24,8 +26,8 @@ int Text::effectiveFontSize() const {
     Rect r = rt->rect();
     int lo = std::max(1, std::min(resizeTextMinSize, resizeTextMaxSize));
     int hi = std::max(lo, resizeTextMaxSize);
-    int key = lo * 7919 + hi * 31 + int(alignment) * 3 + int(horizontalOverflow) + (supportRichText ? 1 << 20 : 0) +
-              int(lineSpacing * 1000.0f) * 104729;
+    int key = lo * 7919 + hi * 31 + int(alignment) * 3 + int(horizontalOverflow) +
+              (supportRichText ? 1 << 20 : 0) + int(lineSpacing * 1000.0f) * 104729;
     if (_fitText == text && _fitW == r.width && _fitH == r.height && _fitKey == key) return _fitSize;
     auto fits = [&](int size) {
         TextSettings st;
@@ -117,7 +119,8 @@ void Text::PopulateMesh(UiMesh& mesh, const UiMeshContext& ctx) const {
         if (verticalOverflow == VerticalWrapMode::Truncate) {
             // A line shows only when it fits between the rectangle's top and bottom.
             const float slack = 0.5f;
-            if (line.baseline + descent < r.yMin() - slack || line.baseline + ascent > r.yMax() + slack) continue;
+            if (line.baseline + descent < r.yMin() - slack || line.baseline + ascent > r.yMax() + slack)
+                continue;
         }
         for (int i = line.firstQuad; i < line.firstQuad + line.quadCount; ++i) {
             const GlyphQuad& q = layout.quads[size_t(i)];

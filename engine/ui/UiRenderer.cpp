@@ -47,7 +47,6 @@ uint8_t ToByte(float c) {
     return uint8_t(std::lround(c * 255.0f));
 }
 
-
 } // namespace
 
 void UiDrawList::Append(const UiMesh& mesh) {
@@ -57,12 +56,17 @@ void UiDrawList::Append(const UiMesh& mesh) {
     auto base = uint32_t(vertices.size());
     vertices.insert(vertices.end(), mesh.vertices.begin(), mesh.vertices.end());
     auto first = uint32_t(indices.size());
-    for (uint32_t i : mesh.indices) indices.push_back(base + i);
-    if (!batches.empty() && batches.back().texture == tex) batches.back().indexCount += uint32_t(mesh.indices.size());
-    else batches.push_back({tex, first, uint32_t(mesh.indices.size())});
+    for (uint32_t i : mesh.indices)
+        indices.push_back(base + i);
+    if (!batches.empty() && batches.back().texture == tex)
+        batches.back().indexCount += uint32_t(mesh.indices.size());
+    else
+        batches.push_back({tex, first, uint32_t(mesh.indices.size())});
 }
 
-UiRenderer::~UiRenderer() { Release(); }
+UiRenderer::~UiRenderer() {
+    Release();
+}
 
 void UiRenderer::Release() {
     if (gl::ContextLive() && _generation == gl::ContextGeneration()) {
@@ -101,9 +105,11 @@ bool UiRenderer::EnsureObjects() {
     glBindBuffer(GL_ARRAY_BUFFER, _vbo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _ebo);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(GpuVertex), reinterpret_cast<void*>(offsetof(GpuVertex, x)));
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(GpuVertex),
+                          reinterpret_cast<void*>(offsetof(GpuVertex, x)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(GpuVertex), reinterpret_cast<void*>(offsetof(GpuVertex, u)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(GpuVertex),
+                          reinterpret_cast<void*>(offsetof(GpuVertex, u)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(GpuVertex),
                           reinterpret_cast<void*>(offsetof(GpuVertex, r)));
@@ -118,8 +124,8 @@ void UiRenderer::Draw(const UiDrawList& list, int width, int height) {
     std::vector<GpuVertex> gpu(list.vertices.size());
     for (size_t i = 0; i < gpu.size(); ++i) {
         const UiVertex& v = list.vertices[i];
-        gpu[i] = {v.position.x, v.position.y, v.uv.x, v.uv.y, ToByte(v.color.r), ToByte(v.color.g), ToByte(v.color.b),
-                  ToByte(v.color.a)};
+        gpu[i] = {v.position.x,      v.position.y,      v.uv.x,           v.uv.y, ToByte(v.color.r),
+                  ToByte(v.color.g), ToByte(v.color.b), ToByte(v.color.a)};
     }
 
     // Save what the 3D renderer may rely on.
@@ -130,14 +136,15 @@ void UiRenderer::Draw(const UiDrawList& list, int width, int height) {
     glActiveTexture(GL_TEXTURE0);
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &prevTexture);
     glGetIntegerv(GL_VIEWPORT, prevViewport);
-    GLboolean depth = glIsEnabled(GL_DEPTH_TEST), cull = glIsEnabled(GL_CULL_FACE), blend = glIsEnabled(GL_BLEND),
-              scissor = glIsEnabled(GL_SCISSOR_TEST);
+    GLboolean depth = glIsEnabled(GL_DEPTH_TEST), cull = glIsEnabled(GL_CULL_FACE),
+              blend = glIsEnabled(GL_BLEND), scissor = glIsEnabled(GL_SCISSOR_TEST);
     GLboolean depthMask = GL_TRUE;
     glGetBooleanv(GL_DEPTH_WRITEMASK, &depthMask);
 
     // Making (or refreshing) a GL texture binds it, so this comes after saving the binding.
     std::vector<GLuint> names(list.batches.size());
-    for (size_t i = 0; i < list.batches.size(); ++i) names[i] = list.batches[i].texture->GetNativeHandle();
+    for (size_t i = 0; i < list.batches.size(); ++i)
+        names[i] = list.batches[i].texture->GetNativeHandle();
 
     glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
@@ -153,8 +160,8 @@ void UiRenderer::Draw(const UiDrawList& list, int width, int height) {
     glBindBuffer(GL_ARRAY_BUFFER, _vbo);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(gpu.size() * sizeof(GpuVertex)), gpu.data(), GL_STREAM_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _ebo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(list.indices.size() * sizeof(uint32_t)), list.indices.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(list.indices.size() * sizeof(uint32_t)),
+                 list.indices.data(), GL_STREAM_DRAW);
     for (size_t i = 0; i < list.batches.size(); ++i) {
         const UiBatch& b = list.batches[i];
         glBindTexture(GL_TEXTURE_2D, names[i]);

@@ -21,7 +21,8 @@ void UiScene::Build() {
     _layers.clear();
     Graphic::BeginPass();
     for (Canvas* c : Canvas::ActiveCanvases()) {
-        if (!c->isActiveAndEnabled() || c->renderMode == CanvasRenderMode::WorldSpace || !c->isRootCanvas()) continue;
+        if (!c->isActiveAndEnabled() || c->renderMode == CanvasRenderMode::WorldSpace || !c->isRootCanvas())
+            continue;
         c->UpdateLayout();
         if (RectTransform* rt = c->rectTransform()) rt->ResolveHierarchy();
         _layers.push_back({c, c->sortingOrder, TakesRaycasts(c), {}});
@@ -50,7 +51,8 @@ void UiScene::Walk(Transform* t, int layer, int& depth) {
                     gr->SetDepth(nestedDepth++);
                     _layers[size_t(layer)].graphics.push_back(gr);
                 }
-            for (Transform* child : t->children()) Walk(child, layer, nestedDepth);
+            for (Transform* child : t->children())
+                Walk(child, layer, nestedDepth);
             return;
         }
     }
@@ -59,7 +61,8 @@ void UiScene::Walk(Transform* t, int layer, int& depth) {
             g->SetDepth(depth++);
             _layers[size_t(layer)].graphics.push_back(g);
         }
-    for (Transform* child : t->children()) Walk(child, layer, depth);
+    for (Transform* child : t->children())
+        Walk(child, layer, depth);
 }
 
 std::vector<RaycastResult> UiScene::RaycastAll(Vector2 p) const {

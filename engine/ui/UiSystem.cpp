@@ -1,9 +1,9 @@
 #include "engine/ui/UiSystem.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
-#include "engine/core/Application.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Canvas.h"
@@ -84,7 +84,8 @@ void Draw(UiState& s) {
             Matrix4x4 m = rt->localToWorldMatrix();
             for (UiVertex& v : s.mesh.vertices) {
                 Vector3 p = m.MultiplyPoint3x4({v.position.x, v.position.y, 0.0f});
-                v.position = layer.canvas->pixelPerfect ? Vector2(std::round(p.x), std::round(p.y)) : Vector2(p.x, p.y);
+                v.position = layer.canvas->pixelPerfect ? Vector2(std::round(p.x), std::round(p.y))
+                                                        : Vector2(p.x, p.y);
             }
             s.drawList.Append(s.mesh);
         }
@@ -99,7 +100,8 @@ void InstallUi(Engine& engine) {
     static Engine* installedOn = nullptr;
     static std::vector<int> hooks;
     if (installedOn == &engine)
-        for (int id : hooks) engine.RemoveHook(id);
+        for (int id : hooks)
+            engine.RemoveHook(id);
     hooks.clear();
     installedOn = &engine;
 
@@ -124,7 +126,9 @@ void InstallUi(Engine& engine) {
     }));
 }
 
-void SetUiPointerSource(std::unique_ptr<PointerSource> source) { CustomSource() = std::move(source); }
+void SetUiPointerSource(std::unique_ptr<PointerSource> source) {
+    CustomSource() = std::move(source);
+}
 
 namespace detail {
 
@@ -144,16 +148,22 @@ const UiScene& RebuildUiScene() {
 
 // ---- EventSystem ----
 
-EventSystem::~EventSystem() { std::erase(EventSystems(), this); }
+EventSystem::~EventSystem() {
+    std::erase(EventSystems(), this);
+}
 
 void EventSystem::OnEnable() {
     std::erase(EventSystems(), this);
     EventSystems().push_back(this);
 }
 
-void EventSystem::OnDisable() { std::erase(EventSystems(), this); }
+void EventSystem::OnDisable() {
+    std::erase(EventSystems(), this);
+}
 
-EventSystem* EventSystem::current() { return EventSystems().empty() ? nullptr : EventSystems().back(); }
+EventSystem* EventSystem::current() {
+    return EventSystems().empty() ? nullptr : EventSystems().back();
+}
 
 int EventSystem::dragThreshold() {
     EventSystem* es = current();

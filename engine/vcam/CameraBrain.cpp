@@ -19,7 +19,9 @@ CameraState Blend(const CameraState& a, const CameraState& b, float s) {
 }
 } // namespace
 
-Camera* CameraBrain::OutputCamera() const { return GetComponent<Camera>(); }
+Camera* CameraBrain::OutputCamera() const {
+    return GetComponent<Camera>();
+}
 
 void CameraBrain::OnEnable() {
     auto& b = Brains();
@@ -39,7 +41,8 @@ std::vector<CameraBrain*> CameraBrain::All() {
 }
 
 void CameraBrain::UpdateAll() {
-    for (CameraBrain* b : All()) b->ManualUpdate(b->ignoreTimeScale ? Time::unscaledDeltaTime() : Time::deltaTime());
+    for (CameraBrain* b : All())
+        b->ManualUpdate(b->ignoreTimeScale ? Time::unscaledDeltaTime() : Time::deltaTime());
 }
 
 void CameraBrain::Apply(const CameraState& s) {
@@ -67,7 +70,8 @@ void CameraBrain::ManualUpdate(float dt) {
             // Start from what the camera shows now: the outgoing camera itself while it stays
             // live and no blend was running, otherwise a snapshot of the current output.
             _fromState = _output;
-            _from = (!_blending && current && current->isLive()) ? Ref<VirtualCamera>(current) : Ref<VirtualCamera>();
+            _from = (!_blending && current && current->isLive()) ? Ref<VirtualCamera>(current)
+                                                                 : Ref<VirtualCamera>();
             _blending = true;
             _blendElapsed = 0.0;
         }

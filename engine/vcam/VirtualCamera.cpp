@@ -41,7 +41,8 @@ VirtualCamera* VirtualCamera::Highest() {
         }
     }
     for (VirtualCamera* v : LiveCameras())
-        if (!best || v->priority > best->priority || (v->priority == best->priority && v->_stamp > best->_stamp))
+        if (!best || v->priority > best->priority ||
+            (v->priority == best->priority && v->_stamp > best->_stamp))
             best = v;
     return best;
 }

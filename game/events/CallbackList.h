@@ -20,8 +20,7 @@ namespace gameevents {
 void LogRaiseException(std::string_view event, const char* what);
 } // namespace gameevents
 
-template <class... Args>
-class CallbackList {
+template <class... Args> class CallbackList {
 public:
     using Callback = EventCallback<Args...>;
     using List = std::vector<Callback>;
@@ -53,7 +52,8 @@ public:
         // Caught here, not passed on to the raiser: raises happen inside engine callbacks, and
         // one faulty subscriber must not unwind the frame that raised the event.
         try {
-            for (const Callback& cb : *snapshot) cb(args...);
+            for (const Callback& cb : *snapshot)
+                cb(args...);
         } catch (const std::exception& e) {
             gameevents::LogRaiseException(eventName, e.what());
         } catch (...) {

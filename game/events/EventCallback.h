@@ -9,19 +9,20 @@
 #include <typeindex>
 #include <utility>
 
-template <class... Args>
-class EventCallback {
+template <class... Args> class EventCallback {
 public:
     EventCallback() = default;
 
     /// obj->fn(args...). obj must outlive the subscription (remove it when disabled).
     template <class T>
     EventCallback(T* obj, void (T::*fn)(Args...))
-        : _target(obj), _type(typeid(T)), _method(KeyOf(fn)), _fn([obj, fn](Args... a) { (obj->*fn)(a...); }) {}
+        : _target(obj), _type(typeid(T)), _method(KeyOf(fn)),
+          _fn([obj, fn](Args... a) { (obj->*fn)(a...); }) {}
 
     template <class T>
     EventCallback(const T* obj, void (T::*fn)(Args...) const)
-        : _target(obj), _type(typeid(T)), _method(KeyOf(fn)), _fn([obj, fn](Args... a) { (obj->*fn)(a...); }) {}
+        : _target(obj), _type(typeid(T)), _method(KeyOf(fn)),
+          _fn([obj, fn](Args... a) { (obj->*fn)(a...); }) {}
 
     /// A free or static function.
     EventCallback(void (*fn)(Args...)) : _method(KeyOf(fn)), _fn(fn) {}
@@ -44,8 +45,7 @@ public:
     const void* target() const { return _target; }
 
 private:
-    template <class F>
-    static std::string KeyOf(F fn) {
+    template <class F> static std::string KeyOf(F fn) {
         std::string key(sizeof(fn), '\0');
         std::memcpy(key.data(), &fn, sizeof(fn));
         return key;

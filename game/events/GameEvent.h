@@ -11,8 +11,7 @@
 #include <atomic>
 #include <string>
 
-template <class Owner, class... Args>
-class GameEvent {
+template <class Owner, class... Args> class GameEvent {
 public:
     using Callback = EventCallback<Args...>;
     using Snapshot = typename CallbackList<Args...>::Snapshot;

@@ -117,8 +117,8 @@ class GearLink {
 public:
     /// The lever model (_shifter), its axis (gearDirection) and its forward and reverse
     /// angles in degrees (startValue, endValue).
-    virtual void SetDashboardLever(SteeringDirection gearDirection, engine::Transform* shifter, float startValue,
-                                   float endValue) = 0;
+    virtual void SetDashboardLever(SteeringDirection gearDirection, engine::Transform* shifter,
+                                   float startValue, float endValue) = 0;
 
 protected:
     ~GearLink() = default;
@@ -135,8 +135,7 @@ protected:
 };
 
 /// The slot through which the level flow reaches a manager's live Instance.
-template <class Link>
-class ManagerLink {
+template <class Link> class ManagerLink {
 public:
     using Resolver = std::function<Link*()>;
     /// Binds the resolver (the manager's folder does, in its registration function).

@@ -21,8 +21,7 @@ using engine::Transform;
 namespace {
 
 /// The first component of go that implements Link.
-template <class Link>
-Link* FindLink(const GameObject* go) {
+template <class Link> Link* FindLink(const GameObject* go) {
     if (!go) return nullptr;
     for (const auto& c : go->components())
         if (auto* link = dynamic_cast<Link*>(c.get())) return link;
@@ -31,8 +30,7 @@ Link* FindLink(const GameObject* go) {
 
 /// The referenced component as Link; when it is not one (a reference to the object's
 /// transform, say), the first component of its object that is.
-template <class Link>
-Link* AsLink(const engine::Ref<engine::Component>& component) {
+template <class Link> Link* AsLink(const engine::Ref<engine::Component>& component) {
     engine::Component* c = component.get();
     if (!c) return nullptr;
     if (auto* link = dynamic_cast<Link*>(c)) return link;
@@ -73,7 +71,9 @@ void LevelManager::OnDisable() {
 
 // ---- set-up ----
 
-void LevelManager::Start() { SetUpLevel(); }
+void LevelManager::Start() {
+    SetUpLevel();
+}
 
 bool LevelManager::SetUpLevel() {
     const std::string who = "LevelManager '" + name() + "'";
@@ -93,9 +93,9 @@ bool LevelManager::SetUpLevel() {
     index = order[size_t(currentLevel)].index;
     Level* record = CurrentRecord();
     if (!record) {
-        Debug::LogError(who + ": " + orderName + "[" + std::to_string(currentLevel) + "] names level record " +
-                        std::to_string(index) + ", but levels holds " + std::to_string(levels.size()) +
-                        "; the level is not set up");
+        Debug::LogError(who + ": " + orderName + "[" + std::to_string(currentLevel) +
+                        "] names level record " + std::to_string(index) + ", but levels holds " +
+                        std::to_string(levels.size()) + "; the level is not set up");
         return false;
     }
 
@@ -112,7 +112,8 @@ bool LevelManager::SetUpLevel() {
     GameObject* root = engine::Instantiate(tmpl, levelsParent.get());
     LevelProperties* props = root ? root->GetComponent<LevelProperties>() : nullptr;
     if (!props) {
-        Debug::LogError(who + ": level template '" + path + "' has no LevelProperties on its root; the level is not set up");
+        Debug::LogError(who + ": level template '" + path +
+                        "' has no LevelProperties on its root; the level is not set up");
         return false;
     }
     _properties = engine::Ref<LevelProperties>(props);
@@ -127,22 +128,25 @@ bool LevelManager::SetUpLevel() {
     record->playerObject = props->carController;
     GameObject* vehicle = props->carController.get();
     if (!vehicle) {
-        Debug::LogError(who + ": level template '" + path + "' names no carController; the level is not set up");
+        Debug::LogError(who + ": level template '" + path +
+                        "' names no carController; the level is not set up");
         return false;
     }
 
     if (props->playerPos)
-        vehicle->transform()->SetPositionAndRotation(props->playerPos->position(), props->playerPos->rotation());
+        vehicle->transform()->SetPositionAndRotation(props->playerPos->position(),
+                                                     props->playerPos->rotation());
     if (cameraFollow && props->cameraPos)
-        cameraFollow->transform()->SetPositionAndRotation(props->cameraPos->position(), props->cameraPos->rotation());
+        cameraFollow->transform()->SetPositionAndRotation(props->cameraPos->position(),
+                                                          props->cameraPos->rotation());
     if (auto* follow = AsLink<CameraFollowLink>(cameraFollow)) {
         follow->SetCarTransform(vehicle->transform());
         follow->SetPositionOffset(record->cameraOffset);
     }
 
-    totalDistance = record->endPoint
-                        ? engine::Vector3::Distance(vehicle->transform()->position(), record->endPoint->position())
-                        : 0.0f;
+    totalDistance = record->endPoint ? engine::Vector3::Distance(vehicle->transform()->position(),
+                                                                 record->endPoint->position())
+                                     : 0.0f;
 
     currentCarController.Reset();
     for (const auto& c : vehicle->components())
@@ -181,10 +185,11 @@ void LevelManager::SetController(Controller type) {
 }
 
 void LevelManager::SetDashBoard(int entry) {
-    for (const DashBoards& d : dashBoards) SetActive(d.dashboard, false);
+    for (const DashBoards& d : dashBoards)
+        SetActive(d.dashboard, false);
     if (entry < 0 || entry >= int(dashBoards.size())) {
-        Debug::LogError("LevelManager '" + name() + "': no dashboard entry " + std::to_string(entry) + " (dashBoards holds " +
-                        std::to_string(dashBoards.size()) + ")");
+        Debug::LogError("LevelManager '" + name() + "': no dashboard entry " + std::to_string(entry) +
+                        " (dashBoards holds " + std::to_string(dashBoards.size()) + ")");
         return;
     }
     SetActive(dashBoards[size_t(entry)].dashboard, true);
@@ -205,7 +210,8 @@ void LevelManager::ApplyDashBoard(const DashBoards& entry) {
     if (auto* wheel = AsLink<SteeringWheelLink>(steeringWheelController))
         wheel->SetDashboardWheel(entry.direction, entry.steering.get());
     if (auto* gear = AsLink<GearLink>(gearController))
-        gear->SetDashboardLever(entry.gearDirection, entry.gearButton.get(), entry.gearStartValue, entry.gearEndValue);
+        gear->SetDashboardLever(entry.gearDirection, entry.gearButton.get(), entry.gearStartValue,
+                                entry.gearEndValue);
 }
 
 void LevelManager::DeactiveController() {
@@ -232,8 +238,8 @@ void LevelManager::Update() {
     if (totalDistance <= 0.0f) return;
     auto* ui = ManagerLink<LevelUiLink>::Get();
     if (!ui) return;
-    float distance =
-        engine::Vector3::Distance(currentCarController->transform()->position(), record->endPoint->position());
+    float distance = engine::Vector3::Distance(currentCarController->transform()->position(),
+                                               record->endPoint->position());
     ui->SetProgressSliderValue(1.0f - distance / totalDistance);
 }
 
@@ -320,7 +326,9 @@ Level* LevelManager::CurrentRecord() {
     return index >= 0 && index < int(levels.size()) ? &levels[size_t(index)] : nullptr;
 }
 
-PlayerCarLink* LevelManager::CurrentCar() const { return AsLink<PlayerCarLink>(currentCarController); }
+PlayerCarLink* LevelManager::CurrentCar() const {
+    return AsLink<PlayerCarLink>(currentCarController);
+}
 
 GameObject* LevelManager::CurrentVehicleObject() const {
     if (currentCarController) return currentCarController->gameObject();

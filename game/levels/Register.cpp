@@ -10,14 +10,17 @@
 
 void RegisterLevelTypes() {
     auto& r = engine::TypeRegistry::Instance();
-    r.Enum<Controller>("Controller", {{"Steering", Controller::Steering}, {"Joystick", Controller::Joystick}});
+    r.Enum<Controller>("Controller",
+                       {{"Steering", Controller::Steering}, {"Joystick", Controller::Joystick}});
     r.Enum<SteeringDirection>("SteeringDirection", {{"XAxis", SteeringDirection::XAxis},
                                                     {"YAxis", SteeringDirection::YAxis},
                                                     {"ZAxis", SteeringDirection::ZAxis},
                                                     {"XInverse", SteeringDirection::XInverse},
                                                     {"YInverse", SteeringDirection::YInverse},
                                                     {"ZInverse", SteeringDirection::ZInverse}});
-    r.Record<LevelOrder>("LevelOrder").Field("levelName", &LevelOrder::levelName).Field("index", &LevelOrder::index);
+    r.Record<LevelOrder>("LevelOrder")
+        .Field("levelName", &LevelOrder::levelName)
+        .Field("index", &LevelOrder::index);
     r.Record<Level>("Level")
         .Field("vehicleLevel", &Level::vehicleLevel)
         .Field("tutorialLevel", &Level::tutorialLevel)

@@ -6,12 +6,13 @@
 
 #include <gmock/gmock.h>
 
-
 namespace {
 
 using engine::FileUtil;
 
-testsupport::ProgramRun RunGame(const std::string& args) { return testsupport::RunProgram(COCKPIT_CITY_BIN " " + args); }
+testsupport::ProgramRun RunGame(const std::string& args) {
+    return testsupport::RunProgram(COCKPIT_CITY_BIN " " + args);
+}
 
 TEST(CommandLineTest, BadArgumentsGiveOneLineAndStatusTwo) {
     struct Row {
@@ -53,14 +54,15 @@ TEST(CommandLineTest, HeadlessRunPlaysTheGameSceneAndKeepsItsFiles) {
 
 TEST(CommandLineTest, WindowedRunShowsTheLevelFromBehindTheCar) {
     testsupport::TempDir dir;
-    auto frame = testsupport::ShootUnderXvfb(COCKPIT_CITY_BIN, "--frames 90 --no-audio --data-dir " + dir.path(),
-                                             dir.File("game.png"));
+    auto frame = testsupport::ShootUnderXvfb(
+        COCKPIT_CITY_BIN, "--frames 90 --no-audio --data-dir " + dir.path(), dir.File("game.png"));
     ASSERT_TRUE(frame);
     ASSERT_EQ(frame->width(), 540);
     ASSERT_EQ(frame->height(), 960);
     // Rows are stored top row first in the PNG; Texture keeps them bottom row first.
     auto at = [&](int x, int yFromTop) {
-        const uint8_t* p = &frame->pixels()[(size_t(frame->height() - 1 - yFromTop) * frame->width() + x) * 4];
+        const uint8_t* p =
+            &frame->pixels()[(size_t(frame->height() - 1 - yFromTop) * frame->width() + x) * 4];
         return std::array<int, 3>{p[0], p[1], p[2]};
     };
     auto sky = at(270, 20);

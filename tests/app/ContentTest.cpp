@@ -7,8 +7,8 @@
 #include "engine/scene/ContentCheck.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Resources.h"
-#include "game/levels/LevelProperties.h"
 #include "engine/scene/SceneManager.h"
+#include "game/levels/LevelProperties.h"
 #include "tests/support/EngineTest.h"
 
 #include <gmock/gmock.h>
@@ -25,10 +25,12 @@ protected:
 TEST_F(ContentTest, EveryShippedSceneTemplateAndRecordLoads) {
     ContentReport report = CheckContent();
     std::string all;
-    for (auto& e : report.errors) all += e + "\n";
+    for (auto& e : report.errors)
+        all += e + "\n";
     EXPECT_TRUE(report.errors.empty()) << all;
     EXPECT_GE(report.scenes, 2);
-    std::printf("checked %d scenes, %d templates, %d records\n", report.scenes, report.templates, report.records);
+    std::printf("checked %d scenes, %d templates, %d records\n", report.scenes, report.templates,
+                report.records);
 }
 
 TEST_F(ContentTest, EveryShippedLevelPlacesAVehicleACameraAndAGoal) {

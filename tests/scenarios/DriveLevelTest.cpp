@@ -2,13 +2,13 @@
 // level's car from the keyboard, the follow camera chasing it.
 #include "app/Autoplay.h"
 #include "app/GameModules.h"
-#include "game/levels/LevelProperties.h"
 #include "core/save/SaveData.h"
 #include "core/save/SaveSystem.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/input/ScriptedInput.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneManager.h"
+#include "game/levels/LevelProperties.h"
 #include "tests/support/EngineTest.h"
 #include "vehicles/car/CorvaneCarController.h"
 
@@ -55,7 +55,8 @@ TEST_F(DriveLevelTest, TheCarDrivesUpTheRoadAndTheCameraFollows) {
     Simulate(4.0f);
     ScriptedInput::ReleaseKey(KeyCode::S);
     Simulate(1.0f);
-    EXPECT_LT(car->GetComponent<Rigidbody>()->velocity().magnitude(), 3.0f) << "the brakes bring it (nearly) to rest";
+    EXPECT_LT(car->GetComponent<Rigidbody>()->velocity().magnitude(), 3.0f)
+        << "the brakes bring it (nearly) to rest";
     EXPECT_EQ(log.Count(LogType::Error), 0);
 }
 

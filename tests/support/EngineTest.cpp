@@ -32,9 +32,13 @@ std::string SourceDir() {
     return CC_SOURCE_DIR_FALLBACK;
 }
 
-std::string BuildAssetsDir() { return CC_BUILD_ASSETS_DIR; }
+std::string BuildAssetsDir() {
+    return CC_BUILD_ASSETS_DIR;
+}
 
-void EngineTest::RegisterTypes() { engine::RegisterCoreTypes(); }
+void EngineTest::RegisterTypes() {
+    engine::RegisterCoreTypes();
+}
 
 void EngineTest::StartEngine() {
     engine::EngineConfig config;

@@ -10,7 +10,9 @@ void CameraManager::Awake() {
     if (!Instance) Instance = this;
 }
 
-void CameraManager::AddCamera(VirtualCamera* cam) { levelCams.push_back(cam); }
+void CameraManager::AddCamera(VirtualCamera* cam) {
+    levelCams.push_back(cam);
+}
 
 void CameraManager::ChangeCamera(VirtualCamera* newCam) {
     if (newCam) newCam->SetPriority(20);

@@ -44,8 +44,7 @@ protected:
 
 /// A reference to a component through one of its interfaces: empty once the component is
 /// destroyed.
-template <class Link>
-class LinkRef {
+template <class Link> class LinkRef {
 public:
     LinkRef() = default;
     /// The first live component in the loaded scenes that implements Link.

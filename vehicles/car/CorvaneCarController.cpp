@@ -33,10 +33,14 @@ CarKeys CarKeys::FromInput() {
 
 WheelCollider* CorvaneCarController::Wheel(int i) const {
     switch (i) {
-    case 0: return frontLeftCollider.get();
-    case 1: return frontRightCollider.get();
-    case 2: return rearLeftCollider.get();
-    default: return rearRightCollider.get();
+    case 0:
+        return frontLeftCollider.get();
+    case 1:
+        return frontRightCollider.get();
+    case 2:
+        return rearLeftCollider.get();
+    default:
+        return rearRightCollider.get();
     }
 }
 
@@ -50,9 +54,10 @@ void CorvaneCarController::Start() {
         // Every vehicle needs its body and four wheels; without them there is nothing to
         // drive, so a broken template is reported once and the car stays switched off
         // instead of failing on every frame.
-        engine::Debug::LogError("CorvaneCarController on " + name() + ": " +
-                                (!carRigidbody ? "no Rigidbody on the vehicle" : "a wheel collider is not assigned") +
-                                "; the controller is switched off");
+        engine::Debug::LogError(
+            "CorvaneCarController on " + name() + ": " +
+            (!carRigidbody ? "no Rigidbody on the vehicle" : "a wheel collider is not assigned") +
+            "; the controller is switched off");
         SetEnabled(false);
         return;
     }
@@ -101,8 +106,9 @@ void CorvaneCarController::Update() {
     // The body or the front-left wheel (the speed source) destroyed under a running car:
     // switch off once with a message rather than failing on every frame.
     if (!carRigidbody || !frontLeftCollider) {
-        engine::Debug::LogError("CorvaneCarController on " + name() +
-                                ": the rigid body or the front-left wheel is gone; the controller is switched off");
+        engine::Debug::LogError(
+            "CorvaneCarController on " + name() +
+            ": the rigid body or the front-left wheel is gone; the controller is switched off");
         SetEnabled(false);
         return;
     }
@@ -128,8 +134,10 @@ void CorvaneCarController::Update() {
         } else {
             deceleratingCar = false;
             // Without a gear control there is no reverse to select: the vehicle drives forward.
-            if (!_gear || _gear->IsForward()) GoForward();
-            else GoReverse();
+            if (!_gear || _gear->IsForward())
+                GoForward();
+            else
+                GoReverse();
         }
         if (touchControlsSetup) Steering();
     } else {
@@ -162,7 +170,9 @@ void CorvaneCarController::Update() {
     AnimateWheelMeshes();
 }
 
-void CorvaneCarController::OnDisable() { steeringAngle = 0.0f; }
+void CorvaneCarController::OnDisable() {
+    steeringAngle = 0.0f;
+}
 
 // ---- drive ----
 
@@ -211,20 +221,27 @@ void CorvaneCarController::GoReverse() {
     }
 }
 
-void CorvaneCarController::ThrottleOff() { SetMotorTorque(0.0f); }
+void CorvaneCarController::ThrottleOff() {
+    SetMotorTorque(0.0f);
+}
 
-void CorvaneCarController::Brakes() { SetBrakeTorque(float(brakeForce)); }
+void CorvaneCarController::Brakes() {
+    SetBrakeTorque(float(brakeForce));
+}
 
 void CorvaneCarController::DecelerateCar() {
     DriftCheck();
     if (throttleAxis != 0.0f) {
         float step = 10.0f * Time::deltaTime();
-        if (throttleAxis > 0.0f) throttleAxis -= step;
-        else throttleAxis += step;
+        if (throttleAxis > 0.0f)
+            throttleAxis -= step;
+        else
+            throttleAxis += step;
         if (std::fabs(throttleAxis) < 0.15f) throttleAxis = 0.0f;
     }
     if (!carRigidbody) return; // the body is gone: nothing left to damp
-    carRigidbody->SetVelocity(carRigidbody->velocity() * (1.0f / (1.0f + 0.025f * float(decelerationMultiplier))));
+    carRigidbody->SetVelocity(carRigidbody->velocity() *
+                              (1.0f / (1.0f + 0.025f * float(decelerationMultiplier))));
     SetMotorTorque(0.0f);
     if (carRigidbody->velocity().magnitude() < 0.25f) {
         carRigidbody->SetVelocity(Vector3::zero());
@@ -258,8 +275,10 @@ void CorvaneCarController::TurnRight() {
 
 void CorvaneCarController::ResetSteeringAngle() {
     float step = 10.0f * Time::deltaTime() * steeringSpeed;
-    if (steeringAxis < 0.0f) steeringAxis += step;
-    else if (steeringAxis > 0.0f) steeringAxis -= step;
+    if (steeringAxis < 0.0f)
+        steeringAxis += step;
+    else if (steeringAxis > 0.0f)
+        steeringAxis -= step;
     if (std::fabs(frontLeftCollider->steerAngle) < 1.0f) steeringAxis = 0.0f;
     ApplySteering();
 }
@@ -292,7 +311,8 @@ void CorvaneCarController::Handbrake() {
     driftingAxis += Time::deltaTime();
     float mult = float(handbrakeDriftMultiplier);
     // The drift starts at once at the collider's own slip.
-    if (driftingAxis * FLWextremumSlip * mult < FLWextremumSlip) driftingAxis = FLWextremumSlip / (FLWextremumSlip * mult);
+    if (driftingAxis * FLWextremumSlip * mult < FLWextremumSlip)
+        driftingAxis = FLWextremumSlip / (FLWextremumSlip * mult);
     if (driftingAxis > 1.0f) driftingAxis = 1.0f;
     isDrifting = std::fabs(localVelocityX) > 2.5f;
     if (driftingAxis < 1.0f) ApplyDriftSlip();
@@ -315,7 +335,8 @@ void CorvaneCarController::RecoverTraction() {
 // ---- wheels, label, sounds, effects ----
 
 void CorvaneCarController::AnimateWheelMeshes() {
-    const engine::Ref<engine::GameObject>* meshes[4] = {&frontLeftMesh, &frontRightMesh, &rearLeftMesh, &rearRightMesh};
+    const engine::Ref<engine::GameObject>* meshes[4] = {&frontLeftMesh, &frontRightMesh, &rearLeftMesh,
+                                                        &rearRightMesh};
     static const char* names[4] = {"frontLeft", "frontRight", "rearLeft", "rearRight"};
     for (int i = 0; i < 4; ++i) {
         WheelCollider* w = Wheel(i);
@@ -344,8 +365,9 @@ std::string* CorvaneCarController::SpeedLabelText() const {
 void CorvaneCarController::CarSpeedUI() {
     std::string* text = SpeedLabelText();
     if (!text) {
-        engine::Debug::LogWarning("CorvaneCarController on " + name() +
-                                  (carSpeedText ? ": carSpeedText has no text field" : ": carSpeedText is missing"));
+        engine::Debug::LogWarning(
+            "CorvaneCarController on " + name() +
+            (carSpeedText ? ": carSpeedText has no text field" : ": carSpeedText is missing"));
         return;
     }
     *text = std::to_string(Mathf::RoundToInt(std::fabs(carSpeed)));
@@ -382,8 +404,10 @@ void CorvaneCarController::DriftCarPS() {
     // A missing effect object is skipped; the other effects still run.
     for (auto* ps : {RLWParticleSystem.get(), RRWParticleSystem.get()}) {
         if (!ps) continue;
-        if (isDrifting) ps->Play();
-        else ps->Stop();
+        if (isDrifting)
+            ps->Play();
+        else
+            ps->Stop();
     }
     bool skid = (isTractionLocked || std::fabs(localVelocityX) > 5.0f) && std::fabs(carSpeed) > 12.0f;
     for (auto* trail : {RLWTireSkid.get(), RRWTireSkid.get()})

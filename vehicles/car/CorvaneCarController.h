@@ -24,11 +24,11 @@ class WheelCollider;
 
 /// The keys the controller reads in keyboard mode, for one frame.
 struct CarKeys {
-    bool forward = false;         ///< W held
-    bool reverse = false;         ///< S held
-    bool left = false;            ///< A held
-    bool right = false;           ///< D held
-    bool handbrake = false;       ///< space held
+    bool forward = false;           ///< W held
+    bool reverse = false;           ///< S held
+    bool left = false;              ///< A held
+    bool right = false;             ///< D held
+    bool handbrake = false;         ///< space held
     bool handbrakeReleased = false; ///< space went up this frame
     /// The keys from engine::Input.
     static CarKeys FromInput();

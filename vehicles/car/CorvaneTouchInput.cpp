@@ -11,7 +11,8 @@ void CorvaneTouchInput::Start() {
 // records whether it is held.
 void CorvaneTouchInput::ButtonDown() {
     buttonPressed = true;
-    if (changeScaleOnPressed && rectTransform) rectTransform->SetLocalScale(initialScale * scaleDownMultiplier);
+    if (changeScaleOnPressed && rectTransform)
+        rectTransform->SetLocalScale(initialScale * scaleDownMultiplier);
 }
 
 void CorvaneTouchInput::ButtonUp() {

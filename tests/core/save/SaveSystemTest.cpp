@@ -1,8 +1,8 @@
 // The save file: first start, round trip, tamper detection, whitespace, missing keys,
 // deterministic writes, unreadable files and interrupted writes.
+#include "core/save/SaveSystem.h"
 #include "core/save/Register.h"
 #include "core/save/SaveData.h"
-#include "core/save/SaveSystem.h"
 
 #include "engine/core/FileUtil.h"
 #include "engine/scene/RecordJson.h"
@@ -74,8 +74,10 @@ protected:
 };
 
 TEST_F(SaveTest, HashIsLowercaseHexSha256) {
-    EXPECT_EQ(SaveSystem::HashGenerator(""), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
-    EXPECT_EQ(SaveSystem::HashGenerator("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+    EXPECT_EQ(SaveSystem::HashGenerator(""),
+              "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+    EXPECT_EQ(SaveSystem::HashGenerator("abc"),
+              "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
     EXPECT_EQ(SaveSystem::HashGenerator("abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq"),
               "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1");
 }
@@ -189,15 +191,25 @@ TEST_F(SaveTest, WhitespaceAndMissingDefaultKeysPassTheCheck) {
     const Case cases[] = {
         {"two-space indent", [](ordered_json j) { return j.dump(2); }},
         {"one line", [](ordered_json j) { return j.dump(); }},
-        {"tabs and CRLF", [](ordered_json j) {
+        {"tabs and CRLF",
+         [](ordered_json j) {
              std::string s = j.dump(1, '\t');
              std::string out;
-             for (char ch : s) out += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+             for (char ch : s)
+                 out += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
              return out;
          }},
         // Music is true, its default: without the key the values and the hash still match.
-        {"a key at its default deleted", [](ordered_json j) { j.erase("Music"); return j.dump(4); }},
-        {"an unknown key added", [](ordered_json j) { j["Extra"] = 5; return j.dump(4); }},
+        {"a key at its default deleted",
+         [](ordered_json j) {
+             j.erase("Music");
+             return j.dump(4);
+         }},
+        {"an unknown key added",
+         [](ordered_json j) {
+             j["Extra"] = 5;
+             return j.dump(4);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -230,10 +242,10 @@ TEST_F(SaveTest, TwoSavesWithoutChangesWriteIdenticalFiles) {
 
 TEST_F(SaveTest, AnUnreadableFileIsKeptAsideAndTheDefaultsWritten) {
     const char* bad[] = {
-        "{ \"Music\": false, \"Level\": 4",            // cut off
-        "",                                            // empty
-        "[1, 2, 3]",                                   // not an object
-        "{ \"Level\": \"four\", \"Coins\": 10.0 }",    // a value of the wrong type
+        "{ \"Music\": false, \"Level\": 4",         // cut off
+        "",                                         // empty
+        "[1, 2, 3]",                                // not an object
+        "{ \"Level\": \"four\", \"Coins\": 10.0 }", // a value of the wrong type
     };
     // An older kept-aside file is replaced.
     std::ofstream(dataDir->File("SavedGame.json.corrupt")) << "older";

@@ -1,11 +1,11 @@
 // The singleton layer: registration and duplicates, persistence across scene loads, the
 // initializer's order, the data asset and the game log lines.
+#include "core/singletons/Singleton.h"
 #include "core/singletons/GameData.h"
 #include "core/singletons/GameLog.h"
 #include "core/singletons/GameManager.h"
 #include "core/singletons/Initializer.h"
 #include "core/singletons/Register.h"
-#include "core/singletons/Singleton.h"
 
 #include "engine/core/Application.h"
 #include "engine/core/TypeRegistry.h"
@@ -26,8 +26,7 @@ namespace {
 std::vector<std::string> g_setups;
 
 /// A manager that records its own set-up (which a duplicate must not reach).
-template <class Self>
-class RecordingManager : public Singleton<Self> {
+template <class Self> class RecordingManager : public Singleton<Self> {
 public:
     void Init() override {
         Singleton<Self>::Init();
@@ -49,7 +48,8 @@ protected:
         std::filesystem::create_directories(assets->path() + "/resources");
         std::filesystem::create_directories(assets->path() + "/scenes");
         // One scene with a persistent manager under a parent and a non-persistent one.
-        std::ofstream(assets->path() + "/scenes/build.json") << R"({"scenes": [{"buildIndex": 0, "file": "Managers.json"}]})";
+        std::ofstream(assets->path() + "/scenes/build.json")
+            << R"({"scenes": [{"buildIndex": 0, "file": "Managers.json"}]})";
         std::ofstream(assets->path() + "/scenes/Managers.json") << R"({"objects": [
             {"name": "Managers", "children": [
                 {"name": "Fade", "components": [
@@ -162,8 +162,8 @@ TEST_F(SingletonTest, TheInitializerRunsItsListInOrderAndSkipsEntriesSwitchedOff
     auto* init = scene->AddComponent<Initializer>();
     init->_singletons = {
         {engine::Ref<SingletonBase>(pool), true},
-        {engine::Ref<SingletonBase>(), true},       // no manager set
-        {engine::Ref<SingletonBase>(fade), false},  // switched off
+        {engine::Ref<SingletonBase>(), true},      // no manager set
+        {engine::Ref<SingletonBase>(fade), false}, // switched off
         {engine::Ref<SingletonBase>(audio), true},
     };
     scene->Resume();

@@ -20,8 +20,8 @@ namespace {
 ::testing::AssertionResult Near(Vector3 a, Vector3 b, float tol = 1e-4f) {
     if (std::fabs(a.x - b.x) <= tol && std::fabs(a.y - b.y) <= tol && std::fabs(a.z - b.z) <= tol)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x << ", " << b.y
-                                         << ", " << b.z << ")";
+    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x
+                                         << ", " << b.y << ", " << b.z << ")";
 }
 
 using Op = void (*)(Transform*, float);
@@ -45,15 +45,24 @@ const SwitchAttribute kStaticSwitch;
 
 TEST_F(UtilitiesTest, SetKeepsTheOtherComponentsAndSetOnlyZeroesThem) {
     const PairRow rows[] = {
-        {"LocalPosX", &TransformUtility::SetLocalPosX, &TransformUtility::SetOnlyLocalPosX, &Transform::localPosition, 0},
-        {"LocalPosY", &TransformUtility::SetLocalPosY, &TransformUtility::SetOnlyLocalPosY, &Transform::localPosition, 1},
-        {"LocalPosZ", &TransformUtility::SetLocalPosZ, &TransformUtility::SetOnlyLocalPosZ, &Transform::localPosition, 2},
-        {"GlobalEulerX", &TransformUtility::SetGlobalEulerX, &TransformUtility::SetOnlyGlobalEulerX, &Transform::eulerAngles, 0},
-        {"GlobalEulerY", &TransformUtility::SetGlobalEulerY, &TransformUtility::SetOnlyGlobalEulerY, &Transform::eulerAngles, 1},
-        {"GlobalEulerZ", &TransformUtility::SetGlobalEulerZ, &TransformUtility::SetOnlyGlobalEulerZ, &Transform::eulerAngles, 2},
-        {"LocalEulerX", &TransformUtility::SetLocalEulerX, &TransformUtility::SetOnlyLocalEulerX, &Transform::localEulerAngles, 0},
-        {"LocalEulerY", &TransformUtility::SetLocalEulerY, &TransformUtility::SetOnlyLocalEulerY, &Transform::localEulerAngles, 1},
-        {"LocalEulerZ", &TransformUtility::SetLocalEulerZ, &TransformUtility::SetOnlyLocalEulerZ, &Transform::localEulerAngles, 2},
+        {"LocalPosX", &TransformUtility::SetLocalPosX, &TransformUtility::SetOnlyLocalPosX,
+         &Transform::localPosition, 0},
+        {"LocalPosY", &TransformUtility::SetLocalPosY, &TransformUtility::SetOnlyLocalPosY,
+         &Transform::localPosition, 1},
+        {"LocalPosZ", &TransformUtility::SetLocalPosZ, &TransformUtility::SetOnlyLocalPosZ,
+         &Transform::localPosition, 2},
+        {"GlobalEulerX", &TransformUtility::SetGlobalEulerX, &TransformUtility::SetOnlyGlobalEulerX,
+         &Transform::eulerAngles, 0},
+        {"GlobalEulerY", &TransformUtility::SetGlobalEulerY, &TransformUtility::SetOnlyGlobalEulerY,
+         &Transform::eulerAngles, 1},
+        {"GlobalEulerZ", &TransformUtility::SetGlobalEulerZ, &TransformUtility::SetOnlyGlobalEulerZ,
+         &Transform::eulerAngles, 2},
+        {"LocalEulerX", &TransformUtility::SetLocalEulerX, &TransformUtility::SetOnlyLocalEulerX,
+         &Transform::localEulerAngles, 0},
+        {"LocalEulerY", &TransformUtility::SetLocalEulerY, &TransformUtility::SetOnlyLocalEulerY,
+         &Transform::localEulerAngles, 1},
+        {"LocalEulerZ", &TransformUtility::SetLocalEulerZ, &TransformUtility::SetOnlyLocalEulerZ,
+         &Transform::localEulerAngles, 2},
         // No SetOnly partner: each must still change its own axis only.
         {"GlobalPosX", &TransformUtility::SetGlobalPosX, nullptr, &Transform::position, 0},
         {"GlobalPosY", &TransformUtility::SetGlobalPosY, nullptr, &Transform::position, 1},
@@ -72,9 +81,12 @@ TEST_F(UtilitiesTest, SetKeepsTheOtherComponentsAndSetOnlyZeroesThem) {
         only[r.axis] = value;
 
         auto reset = [&] {
-            if (r.read == &Transform::localPosition || r.read == &Transform::position) t->SetLocalPosition(start);
-            else if (r.read == &Transform::localScale) t->SetLocalScale(start);
-            else t->SetLocalEulerAngles(start);
+            if (r.read == &Transform::localPosition || r.read == &Transform::position)
+                t->SetLocalPosition(start);
+            else if (r.read == &Transform::localScale)
+                t->SetLocalScale(start);
+            else
+                t->SetLocalEulerAngles(start);
         };
         reset();
         r.set(t, value);

@@ -27,7 +27,8 @@ protected:
     void InstallSubsystems(Engine& e) override { InstallAudio(e, AudioBackend::Null); }
 
     /// Writes resources/<path>.wav under the asset root.
-    std::string WriteClipResource(const std::string& path, float seconds, int channels = 1, int rate = 22050) {
+    std::string WriteClipResource(const std::string& path, float seconds, int channels = 1,
+                                  int rate = 22050) {
         std::string file = assets.path() + "/resources/" + path + ".wav";
         std::filesystem::create_directories(std::filesystem::path(file).parent_path());
         EXPECT_TRUE(WriteWav(file, Sine(int(seconds * rate), rate, channels), channels, rate));
@@ -55,7 +56,8 @@ TEST_F(AudioClipTest, WavFileLoadsWithItsFormatAndSamples) {
         EXPECT_EQ(clip->samples(), r.frames);
         EXPECT_NEAR(clip->length(), float(r.frames) / float(r.rate), 1e-6f);
         ASSERT_EQ(clip->data().size(), written.size());
-        for (size_t i = 0; i < written.size(); i += 97) EXPECT_NEAR(clip->data()[i], written[i], 1.0f / 16384);
+        for (size_t i = 0; i < written.size(); i += 97)
+            EXPECT_NEAR(clip->data()[i], written[i], 1.0f / 16384);
     }
 }
 
@@ -91,8 +93,10 @@ TEST_F(AudioClipTest, BadFilesGiveAnErrorNamingTheFile) {
     // A cut-off file loads what it has or fails with the file named, but never reads past.
     std::string error;
     auto cut = AudioClip::LoadFile(truncated, &error);
-    if (cut) EXPECT_LT(cut->samples(), 8000);
-    else EXPECT_NE(error.find(truncated), std::string::npos) << error;
+    if (cut)
+        EXPECT_LT(cut->samples(), 8000);
+    else
+        EXPECT_NE(error.find(truncated), std::string::npos) << error;
 
     LogCapture log;
     EXPECT_FALSE(AudioClip::LoadFile(garbage));

@@ -70,7 +70,8 @@ TEST_F(AudioResourcesTest, TemplateFieldsNameClipsByResourcePath) {
     EXPECT_FALSE(s->isPlaying()) << "playOnAwake was off";
 
     // With playOnAwake (the default) the source starts as the object wakes.
-    std::string awake = R"({"id": 1, "name": "Music", "components": [{"type": "AudioSource", "fields": {"clip": "Audio/Coin"}}]})";
+    std::string awake =
+        R"({"id": 1, "name": "Music", "components": [{"type": "AudioSource", "fields": {"clip": "Audio/Coin"}}]})";
     ASSERT_TRUE(FileUtil::WriteAtomic(assets.path() + "/resources/Music.json", awake));
     GameObject* music = Instantiate(Resources::Load("Music"));
     ASSERT_NE(music, nullptr);

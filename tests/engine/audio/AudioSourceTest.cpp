@@ -33,9 +33,9 @@ TEST_F(AudioSourceTest, PlayStateOverTime) {
         const char* what;
         bool loop, mute;
         float pitch;
-        float seconds;  // simulated after Play
+        float seconds; // simulated after Play
         bool playing;
-        float time;     // expected position
+        float time; // expected position
     };
     // A 1 s clip at 1/60 s frames.
     const std::vector<Row> rows = {

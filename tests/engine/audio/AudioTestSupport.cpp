@@ -10,7 +10,8 @@ std::vector<float> Sine(int frames, int rate, int channels) {
     std::vector<float> s(size_t(frames) * size_t(channels));
     for (int i = 0; i < frames; ++i)
         for (int c = 0; c < channels; ++c)
-            s[size_t(i) * size_t(channels) + size_t(c)] = 0.5f * std::sin(2.0f * 3.14159265f * 440.0f * float(i) / float(rate));
+            s[size_t(i) * size_t(channels) + size_t(c)] =
+                0.5f * std::sin(2.0f * 3.14159265f * 440.0f * float(i) / float(rate));
     return s;
 }
 

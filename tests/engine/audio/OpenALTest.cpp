@@ -69,7 +69,8 @@ TEST_F(OpenALTest, PlaysAndStopsClipsWithoutErrors) {
 
     // Voices are reused after a stop; the clip's buffer goes when the clip does.
     engineSound->clip.reset();
-    for (int i = 0; i < 100; ++i) sfx->PlayOneShot(Tone(0.02f, 1, "Tick"));
+    for (int i = 0; i < 100; ++i)
+        sfx->PlayOneShot(Tone(0.02f, 1, "Tick"));
     Simulate(0.1f);
     EXPECT_EQ(Audio::liveVoices(), 0);
 

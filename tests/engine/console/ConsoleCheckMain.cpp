@@ -56,7 +56,8 @@ int main(int argc, char** argv) {
         engine.Step(1.0f / 60.0f);
         ScriptedInput::ReleaseKey(KeyCode::BackQuote);
     }
-    for (int i = 0; i < frames && !Application::quitRequested(); ++i) engine.Step(1.0f / 60.0f);
+    for (int i = 0; i < frames && !Application::quitRequested(); ++i)
+        engine.Step(1.0f / 60.0f);
     engine.Shutdown();
     return 0;
 }

@@ -25,16 +25,26 @@ TEST(RichTextTest, SplitsTheGameLogPrefixIntoRuns) {
         std::vector<bool> coloured;
     } cases[] = {
         {"plain", "Hello", {"Hello"}, {false}, {false}},
-        {"the game's prefix", "<b><color=#22a7f0>Game Log : </color></b>Level 3", {"Game Log : ", "Level 3"},
-         {true, false}, {true, false}},
-        {"colour inside bold", "<b>A<color=red>B</color>C</b>D", {"A", "B", "C", "D"}, {true, true, true, false},
+        {"the game's prefix",
+         "<b><color=#22a7f0>Game Log : </color></b>Level 3",
+         {"Game Log : ", "Level 3"},
+         {true, false},
+         {true, false}},
+        {"colour inside bold",
+         "<b>A<color=red>B</color>C</b>D",
+         {"A", "B", "C", "D"},
+         {true, true, true, false},
          {false, true, false, false}},
         {"unknown tags stay", "a <x> b", {"a <x> b"}, {false}, {false}},
         {"a bad colour stays", "<color=nope>x</color>", {"<color=nope>x</color>"}, {false}, {false}},
         {"a closer without opener stays", "x</b>", {"x</b>"}, {false}, {false}},
         {"an unclosed tag runs to the end", "<b>bold to the end", {"bold to the end"}, {true}, {false}},
         {"a stray bracket before a tag", "1 << 2 <b>b</b>", {"1 << 2 ", "b"}, {false, true}, {false, false}},
-        {"size is dropped, colour with alpha", "<size=20><color=#ff000080>r</color></size>", {"r"}, {false}, {true}},
+        {"size is dropped, colour with alpha",
+         "<size=20><color=#ff000080>r</color></size>",
+         {"r"},
+         {false},
+         {true}},
     };
     for (const Case& c : cases) {
         auto spans = ParseRichText(c.text);
@@ -69,7 +79,8 @@ TEST(ConsoleLogTest, FiltersCountsSearchesAndClears) {
     EXPECT_EQ(visible(all).size(), 4u);
     ConsoleFilter errorsOnly;
     errorsOnly.info = errorsOnly.warning = false;
-    EXPECT_EQ(visible(errorsOnly), (std::vector<std::string>{"Levels/Level_7.json: /children/2: unknown field"}));
+    EXPECT_EQ(visible(errorsOnly),
+              (std::vector<std::string>{"Levels/Level_7.json: /children/2: unknown field"}));
     // The search looks at the text as shown, without tags, ignoring case.
     ConsoleFilter search;
     search.search = "game log : level";
@@ -86,7 +97,8 @@ TEST(ConsoleLogTest, FiltersCountsSearchesAndClears) {
 
 TEST(ConsoleLogTest, KeepsTheNewestLinesUpToItsCapAndTakesLinesFromThreads) {
     ConsoleLog log(3);
-    for (int i = 0; i < 5; ++i) log.Add(i == 0 ? LogType::Error : LogType::Info, "line " + std::to_string(i));
+    for (int i = 0; i < 5; ++i)
+        log.Add(i == 0 ? LogType::Error : LogType::Info, "line " + std::to_string(i));
     std::vector<std::string> kept;
     log.ForEachVisible({}, [&](const ConsoleEntry& e) { kept.push_back(e.message); });
     EXPECT_EQ(kept, (std::vector<std::string>{"line 2", "line 3", "line 4"}));
@@ -98,9 +110,11 @@ TEST(ConsoleLogTest, KeepsTheNewestLinesUpToItsCapAndTakesLinesFromThreads) {
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t)
         threads.emplace_back([t] {
-            for (int i = 0; i < 250; ++i) Debug::Log("thread " + std::to_string(t));
+            for (int i = 0; i < 250; ++i)
+                Debug::Log("thread " + std::to_string(t));
         });
-    for (auto& th : threads) th.join();
+    for (auto& th : threads)
+        th.join();
     big.Detach();
     Debug::Log("after detach");
     Debug::SetStderr(true);
@@ -136,7 +150,8 @@ TEST_F(ConsoleEngineTest, FpsLabelShowsTheFrameRate) {
     EXPECT_NEAR(label->fps(), 60.0f, 0.01f);
     // At 30 frames a second: the second refresh after the change averages 30 frames only.
     label->format = "FPS: {0}";
-    for (int i = 0; i < 36; ++i) engine->Step(1.0f / 30.0f);
+    for (int i = 0; i < 36; ++i)
+        engine->Step(1.0f / 30.0f);
     EXPECT_EQ(text->text, "FPS: 30");
 }
 

@@ -26,7 +26,8 @@ protected:
         for (int y = y0; y < y1; ++y)
             for (int x = 0; x < t.width(); ++x) {
                 Color c = t.GetPixel(x, y);
-                if (std::fabs(c.r - want.r) < 0.12f && std::fabs(c.g - want.g) < 0.12f && std::fabs(c.b - want.b) < 0.12f)
+                if (std::fabs(c.r - want.r) < 0.12f && std::fabs(c.g - want.g) < 0.12f &&
+                    std::fabs(c.b - want.b) < 0.12f)
                     ++n;
             }
         return n;
@@ -48,7 +49,8 @@ protected:
     }
     static std::string Join(const std::vector<std::string>& lines) {
         std::string s;
-        for (auto& l : lines) s += l + "\n";
+        for (auto& l : lines)
+            s += l + "\n";
         return s;
     }
 };

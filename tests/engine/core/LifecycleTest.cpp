@@ -159,7 +159,8 @@ TEST_F(LifecycleTest, ComponentAddedDuringUpdateStartsNextFrame) {
     };
     Step();
     // N woke inside H.Update, but its Update waits for its Start on the next frame.
-    EXPECT_EQ(g_log, (Log{"H.Awake", "H.OnEnable", "H.Start", "H.Update", "N.Awake", "N.OnEnable", "H.LateUpdate"}));
+    EXPECT_EQ(g_log,
+              (Log{"H.Awake", "H.OnEnable", "H.Start", "H.Update", "N.Awake", "N.OnEnable", "H.LateUpdate"}));
     g_log.clear();
     Step();
     EXPECT_EQ(g_log, (Log{"N.Start", "H.FixedUpdate", "N.FixedUpdate", "H.Update", "N.Update", "H.LateUpdate",

@@ -101,7 +101,8 @@ uint64_t HashState() {
     for (GameObject* g : GameObject::AllObjects()) {
         Vector3 p = g->transform()->position();
         Quaternion q = g->transform()->rotation();
-        for (float f : {p.x, p.y, p.z, q.x, q.y, q.z, q.w}) mix(f);
+        for (float f : {p.x, p.y, p.z, q.x, q.y, q.z, q.w})
+            mix(f);
     }
     return h;
 }
@@ -118,7 +119,8 @@ protected:
         }
         for (int frame = 0; frame < 300; ++frame) {
             float s = (frame / 40) % 2 ? 1.0f : -0.5f; // the scripted steering input
-            for (auto* w : ws) w->steer = s;
+            for (auto* w : ws)
+                w->steer = s;
             Step();
         }
         return HashState();

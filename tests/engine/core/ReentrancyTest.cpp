@@ -45,7 +45,8 @@ protected:
 class ReentrancyTest : public testsupport::EngineTest {
 protected:
     /// A suspended object with a Hooked set up by `setup`, then resumed.
-    Hooked* MakeHooked(const std::string& name, const std::function<void(Hooked*)>& setup, Transform* parent = nullptr) {
+    Hooked* MakeHooked(const std::string& name, const std::function<void(Hooked*)>& setup,
+                       Transform* parent = nullptr) {
         GameObject* go = GameObject::CreateSuspended(name, parent);
         auto* h = go->AddComponent<Hooked>();
         h->log = &log;
@@ -74,7 +75,8 @@ TEST_F(ReentrancyTest, AnObjectDestroyedNowFromItsOwnWakeCallbacksIsGoneSafely) 
         auto kill = [](Hooked* self) { Object::DestroyImmediate(self->gameObject()); };
         Ref<GameObject> parent(GameObject::Create("Parent"));
         Ref<GameObject> child;
-        Hooked* h = MakeHooked("Self", [&](Hooked* self) { row.install(self, kill); }, parent->transform());
+        Hooked* h = MakeHooked(
+            "Self", [&](Hooked* self) { row.install(self, kill); }, parent->transform());
         (void)h;
         EXPECT_FALSE(parent->transform()->childCount());
         EXPECT_EQ(log.back(), "Self.OnDestroy");
@@ -142,12 +144,16 @@ TEST_F(ReentrancyTest, ObjectsCreatedWhileASceneUnloadsGoWithIt) {
 TEST_F(ReentrancyTest, DestroyingTheParentFromAChildsOnDestroyRunsEachOnDestroyOnce) {
     GameObject* parent = GameObject::Create("P");
     Ref<GameObject> p(parent);
-    MakeHooked("C", [&](Hooked* h) {
-        h->onDestroy = [&](Hooked*) {
-            if (GameObject* g = p.get()) Object::DestroyImmediate(g);
-        };
-    }, parent->transform());
-    MakeHooked("D", [](Hooked*) {}, parent->transform());
+    MakeHooked(
+        "C",
+        [&](Hooked* h) {
+            h->onDestroy = [&](Hooked*) {
+                if (GameObject* g = p.get()) Object::DestroyImmediate(g);
+            };
+        },
+        parent->transform());
+    MakeHooked(
+        "D", [](Hooked*) {}, parent->transform());
     Object::DestroyImmediate(parent->transform()->GetChild(0)->gameObject());
     // The parent cannot go while its child's destruction is running: it goes at the frame's end.
     EXPECT_TRUE(p);
@@ -182,8 +188,10 @@ TEST_F(ReentrancyTest, ApplicationCallbacksSkipBehavioursThatAnEarlierOneDestroy
         auto* second = GameObject::Create("Second")->AddComponent<Quitter>();
         first->victim = Ref<GameObject>(second->gameObject());
         Ref<Quitter> secondRef(second);
-        if (quit) engine->Shutdown();
-        else engine->SendApplicationFocus(true);
+        if (quit)
+            engine->Shutdown();
+        else
+            engine->SendApplicationFocus(true);
         EXPECT_FALSE(secondRef);
         if (!quit) {
             EXPECT_EQ(first->calls, 1);

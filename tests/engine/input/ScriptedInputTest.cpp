@@ -93,27 +93,27 @@ TEST_F(ScriptedInputTest, ArrowKeysAreSmoothedOnTheAxes) {
     auto press = [](KeyCode k) { return Act([k] { ScriptedInput::PressKey(k); }); };
     auto release = [](KeyCode k) { return Act([k] { ScriptedInput::ReleaseKey(k); }); };
     struct Row {
-        Act before;     // queued before the frames
-        int frames;     // frames stepped
-        float axis;     // "Horizontal" after them
-        float raw;      // "Horizontal" raw
+        Act before; // queued before the frames
+        int frames; // frames stepped
+        float axis; // "Horizontal" after them
+        float raw;  // "Horizontal" raw
     };
     // 1/60 s frames: 3 units/s moves the value 0.05 per frame.
     const std::vector<Row> rows = {
-        {press(KeyCode::RightArrow), 1, 0.05f, 1.0f},  // first frame held
+        {press(KeyCode::RightArrow), 1, 0.05f, 1.0f}, // first frame held
         {nullptr, 1, 0.10f, 1.0f},
         {nullptr, 17, 0.95f, 1.0f},
-        {nullptr, 1, 1.0f, 1.0f},                      // full deflection after 1/3 s (20 frames)
-        {nullptr, 5, 1.0f, 1.0f},                      // and no further
+        {nullptr, 1, 1.0f, 1.0f},                       // full deflection after 1/3 s (20 frames)
+        {nullptr, 5, 1.0f, 1.0f},                       // and no further
         {release(KeyCode::RightArrow), 1, 0.95f, 0.0f}, // gravity back to 0 at the same rate
         {nullptr, 1, 0.90f, 0.0f},
-        {press(KeyCode::LeftArrow), 1, 0.0f, -1.0f},   // reversing snaps to 0 first
+        {press(KeyCode::LeftArrow), 1, 0.0f, -1.0f}, // reversing snaps to 0 first
         {nullptr, 1, -0.05f, -1.0f},
-        {press(KeyCode::RightArrow), 1, 0.0f, 0.0f},   // both held: raw 0, value falls to 0
+        {press(KeyCode::RightArrow), 1, 0.0f, 0.0f}, // both held: raw 0, value falls to 0
         {release(KeyCode::LeftArrow), 3, 0.15f, 1.0f},
-        {press(KeyCode::D), 1, 0.20f, 1.0f},           // D is not on the axis
+        {press(KeyCode::D), 1, 0.20f, 1.0f}, // D is not on the axis
         {release(KeyCode::RightArrow), 4, 0.0f, 0.0f},
-        {press(KeyCode::A), 2, 0.0f, 0.0f},            // nor is A
+        {press(KeyCode::A), 2, 0.0f, 0.0f}, // nor is A
     };
     int row = 0;
     for (const auto& r : rows) {
@@ -199,23 +199,59 @@ TEST_F(ScriptedInputTest, PointerDoublesAsTouchZero) {
     struct Row {
         const char* what;
         std::function<void()> before;
-        bool down, held, up;  // mouse button 0 this frame
+        bool down, held, up; // mouse button 0 this frame
         int touches;
-        TouchPhase phase;     // touch 0, when there is one
+        TouchPhase phase; // touch 0, when there is one
         Vector2 position, delta;
     };
     const std::vector<Row> rows = {
-        {"press", [] { ScriptedInput::PointerDown({100, 200}); }, true, true, false, 1, TouchPhase::Began, {100, 200}, {0, 0}},
+        {"press",
+         [] {
+             ScriptedInput::PointerDown({100, 200});
+         },
+         true,
+         true,
+         false,
+         1,
+         TouchPhase::Began,
+         {100, 200},
+         {0, 0}},
         {"hold", nullptr, false, true, false, 1, TouchPhase::Stationary, {100, 200}, {0, 0}},
-        {"drag", [] { ScriptedInput::PointerMove({130, 160}); }, false, true, false, 1, TouchPhase::Moved, {130, 160}, {30, -40}},
+        {"drag",
+         [] {
+             ScriptedInput::PointerMove({130, 160});
+         },
+         false,
+         true,
+         false,
+         1,
+         TouchPhase::Moved,
+         {130, 160},
+         {30, -40}},
         {"drag twice in a frame",
          [] {
              ScriptedInput::PointerMove({140, 160});
              ScriptedInput::PointerMove({150, 150});
          },
-         false, true, false, 1, TouchPhase::Moved, {150, 150}, {20, -10}},
+         false,
+         true,
+         false,
+         1,
+         TouchPhase::Moved,
+         {150, 150},
+         {20, -10}},
         {"still", nullptr, false, true, false, 1, TouchPhase::Stationary, {150, 150}, {0, 0}},
-        {"release", [] { ScriptedInput::PointerUp({155, 150}); }, false, false, true, 1, TouchPhase::Ended, {155, 150}, {5, 0}},
+        {"release",
+         [] {
+             ScriptedInput::PointerUp({155, 150});
+         },
+         false,
+         false,
+         true,
+         1,
+         TouchPhase::Ended,
+         {155, 150},
+         {5, 0}},
         {"gone", nullptr, false, false, false, 0, TouchPhase::Ended, {}, {}},
     };
     for (const auto& r : rows) {
@@ -239,7 +275,8 @@ TEST_F(ScriptedInputTest, PointerDoublesAsTouchZero) {
 
 TEST_F(ScriptedInputTest, TapWithinOneFrameBeginsThenEnds) {
     auto* presses = RecordFrames([] { return Input::GetMouseButtonDown(0); });
-    auto* began = RecordFrames([] { return Input::touchCount() > 0 && Input::GetTouch(0).phase == TouchPhase::Began; });
+    auto* began =
+        RecordFrames([] { return Input::touchCount() > 0 && Input::GetTouch(0).phase == TouchPhase::Began; });
     ScriptedInput::PointerDown({10, 10});
     ScriptedInput::PointerUp({10, 10});
     Step();
@@ -340,8 +377,9 @@ TEST_F(ScriptedInputTest, ScriptRunsStepsByFrameAndTime) {
 TEST_F(ScriptedInputTest, ScriptReplacedByOneOfItsStepsStopsTheOldOne) {
     ScriptedInput::RunScript({
         InputStep::AtFrame(0, InputAction::Call([] {
-            ScriptedInput::RunScript({InputStep::AtFrame(1, InputAction::PressKey(KeyCode::B))});
-        })),
+                               ScriptedInput::RunScript(
+                                   {InputStep::AtFrame(1, InputAction::PressKey(KeyCode::B))});
+                           })),
         InputStep::AtFrame(0, InputAction::PressKey(KeyCode::A)),
     });
     Step();
@@ -365,7 +403,8 @@ TEST_F(ScriptedInputTest, ANewEngineStartsWithNothingHeld) {
 }
 
 TEST_F(ScriptedInputTest, KeyNamesRoundTrip) {
-    for (KeyCode k : {KeyCode::Space, KeyCode::Alpha7, KeyCode::LeftArrow, KeyCode::F11, KeyCode::BackQuote, KeyCode::Mouse2, KeyCode::Z})
+    for (KeyCode k : {KeyCode::Space, KeyCode::Alpha7, KeyCode::LeftArrow, KeyCode::F11, KeyCode::BackQuote,
+                      KeyCode::Mouse2, KeyCode::Z})
         EXPECT_EQ(ParseKeyCode(KeyCodeName(k)), k) << KeyCodeName(k);
     EXPECT_EQ(ParseKeyCode("Spacebar"), std::nullopt);
 }

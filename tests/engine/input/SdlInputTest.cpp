@@ -155,9 +155,9 @@ TEST_F(SdlInputTest, ControllerLeftStickDrivesTheAxes) {
         float horizontal, vertical;
     };
     const std::vector<Row> rows = {
-        {32767, -32768, 1.0f, 1.0f},    // right and up (SDL's y is down)
-        {3277, 0, 0.0f, 0.0f},          // 0.1: inside the 0.19 dead zone
-        {19497, 19497, 0.5f, -0.5f},    // 0.595 rescales to 0.5
+        {32767, -32768, 1.0f, 1.0f}, // right and up (SDL's y is down)
+        {3277, 0, 0.0f, 0.0f},       // 0.1: inside the 0.19 dead zone
+        {19497, 19497, 0.5f, -0.5f}, // 0.595 rescales to 0.5
         {-32768, 0, -1.0f, 0.0f},
     };
     for (const auto& r : rows) {

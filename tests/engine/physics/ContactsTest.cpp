@@ -29,7 +29,9 @@ public:
         return nullptr;
     }
 
-    void OnTriggerEnter(Collider* c) override { log.push_back({"TriggerEnter", Ref<Collider>(c), {}, {}, 0}); }
+    void OnTriggerEnter(Collider* c) override {
+        log.push_back({"TriggerEnter", Ref<Collider>(c), {}, {}, 0});
+    }
     void OnTriggerStay(Collider* c) override { log.push_back({"TriggerStay", Ref<Collider>(c), {}, {}, 0}); }
     void OnTriggerExit(Collider* c) override { log.push_back({"TriggerExit", Ref<Collider>(c), {}, {}, 0}); }
     void OnCollisionEnter(const Collision& c) override { Record("CollisionEnter", c); }
@@ -137,7 +139,8 @@ TEST_F(ContactsTest, CollisionNormalPointsFromTheOtherTowardsTheReceiver) {
     EXPECT_NEAR(enter->relativeVelocity.y, std::sqrt(2 * 9.81f * 2.5f), 0.5f);
 
     ASSERT_EQ(groundLog->Count("CollisionEnter"), 1);
-    EXPECT_NEAR(groundLog->First("CollisionEnter")->normal.y, -1.0f, 1e-3f) << "out of the box, down into the ground";
+    EXPECT_NEAR(groundLog->First("CollisionEnter")->normal.y, -1.0f, 1e-3f)
+        << "out of the box, down into the ground";
     EXPECT_GT(boxLog->Count("CollisionStay"), 10) << "resting on the ground keeps the contact";
     EXPECT_EQ(boxLog->Count("CollisionExit"), 0);
 

@@ -30,8 +30,8 @@ protected:
     }
 
     /// A dynamic (or kinematic) box of the given size and mass at a position.
-    engine::Rigidbody* AddBox(engine::Vector3 position, engine::Vector3 size = engine::Vector3::one(), float mass = 1.0f,
-                              bool kinematic = false) {
+    engine::Rigidbody* AddBox(engine::Vector3 position, engine::Vector3 size = engine::Vector3::one(),
+                              float mass = 1.0f, bool kinematic = false) {
         auto* go = engine::GameObject::Create("Box");
         go->transform()->SetPosition(position);
         go->AddComponent<engine::BoxCollider>()->size = size;
@@ -43,7 +43,8 @@ protected:
 
     /// Runs fixed steps directly: n frames of exactly one fixed step each.
     void FixedSteps(int n) {
-        for (int i = 0; i < n; ++i) engine->Step(engine::Time::fixedDeltaTime());
+        for (int i = 0; i < n; ++i)
+            engine->Step(engine::Time::fixedDeltaTime());
     }
 };
 

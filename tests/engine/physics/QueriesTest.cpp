@@ -32,12 +32,15 @@ TEST_F(QueriesTest, RaycastHitsTheClosestColliderOfTheMask) {
         float distance;
     } cases[] = {
         {"everything: the first box", Physics::AllLayers, QueryTriggerInteraction::UseGlobal, 100, 0, 4.5f},
-        {"layers 8 and 9: the trigger", (1 << 8) | (1 << 9), QueryTriggerInteraction::UseGlobal, 100, 1, 9.5f},
-        {"triggers ignored: layer 9's box", (1 << 8) | (1 << 9), QueryTriggerInteraction::Ignore, 100, 2, 14.5f},
+        {"layers 8 and 9: the trigger", (1 << 8) | (1 << 9), QueryTriggerInteraction::UseGlobal, 100, 1,
+         9.5f},
+        {"triggers ignored: layer 9's box", (1 << 8) | (1 << 9), QueryTriggerInteraction::Ignore, 100, 2,
+         14.5f},
         {"only layer 9", 1 << 9, QueryTriggerInteraction::Collide, 100, 2, 14.5f},
         {"layer 9 but too short", 1 << 9, QueryTriggerInteraction::Collide, 14.0f, -1, 0},
         {"a layer nobody is on", 1 << 20, QueryTriggerInteraction::Collide, 100, -1, 0},
-        {"the default mask skips layer 2 only", Physics::DefaultRaycastLayers, QueryTriggerInteraction::UseGlobal, 100, 0, 4.5f},
+        {"the default mask skips layer 2 only", Physics::DefaultRaycastLayers,
+         QueryTriggerInteraction::UseGlobal, 100, 0, 4.5f},
     };
     for (const Case& c : cases) {
         RaycastHit hit;
@@ -61,8 +64,12 @@ TEST_F(QueriesTest, RaycastAllListsEachColliderOnceNearestFirst) {
     SetUpRow();
     auto hits = Physics::RaycastAll({0, 0, 0}, {2, 0, 0}, 100);
     ASSERT_EQ(hits.size(), 3u);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(hits[size_t(i)].collider.get(), boxes[i]);
-    EXPECT_EQ(Physics::RaycastAll({0, 0, 0}, {1, 0, 0}, 100, Physics::AllLayers, QueryTriggerInteraction::Ignore).size(), 2u);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(hits[size_t(i)].collider.get(), boxes[i]);
+    EXPECT_EQ(
+        Physics::RaycastAll({0, 0, 0}, {1, 0, 0}, 100, Physics::AllLayers, QueryTriggerInteraction::Ignore)
+            .size(),
+        2u);
 }
 
 TEST_F(QueriesTest, QueriesFollowCollidersThatComeAndGo) {
@@ -109,10 +116,25 @@ TEST_F(QueriesTest, OverlapBoxFindsTouchingCollidersOfTheMask) {
         QueryTriggerInteraction triggers;
         std::vector<int> expected;
     } cases[] = {
-        {"around the first two", {7.5f, 0, 0}, {3, 1, 1}, Physics::AllLayers, QueryTriggerInteraction::UseGlobal, {0, 1}},
-        {"the same without triggers", {7.5f, 0, 0}, {3, 1, 1}, Physics::AllLayers, QueryTriggerInteraction::Ignore, {0}},
+        {"around the first two",
+         {7.5f, 0, 0},
+         {3, 1, 1},
+         Physics::AllLayers,
+         QueryTriggerInteraction::UseGlobal,
+         {0, 1}},
+        {"the same without triggers",
+         {7.5f, 0, 0},
+         {3, 1, 1},
+         Physics::AllLayers,
+         QueryTriggerInteraction::Ignore,
+         {0}},
         {"all three, layer 9 only", {10, 0, 0}, {6, 1, 1}, 1 << 9, QueryTriggerInteraction::UseGlobal, {2}},
-        {"in the gap", {7.5f, 0, 0}, {1.5f, 1, 1}, Physics::AllLayers, QueryTriggerInteraction::UseGlobal, {}},
+        {"in the gap",
+         {7.5f, 0, 0},
+         {1.5f, 1, 1},
+         Physics::AllLayers,
+         QueryTriggerInteraction::UseGlobal,
+         {}},
         {"above them", {10, 3, 0}, {8, 1, 1}, Physics::AllLayers, QueryTriggerInteraction::UseGlobal, {}},
     };
     for (const Case& c : cases) {

@@ -188,7 +188,10 @@ TEST_F(RigidbodyTest, ASleepingBodyFallsWhenWhatHoldsItUpGoes) {
     } cases[] = {
         {"ground deactivated", [](BoxCollider* g, Rigidbody*) { g->gameObject()->SetActive(false); }},
         {"ground collider disabled", [](BoxCollider* g, Rigidbody*) { g->SetEnabled(false); }},
-        {"ground moved away by code", [](BoxCollider* g, Rigidbody*) { g->transform()->SetPosition({0, -10, 0}); }},
+        {"ground moved away by code",
+         [](BoxCollider* g, Rigidbody*) {
+             g->transform()->SetPosition({0, -10, 0});
+         }},
         {"the box below destroyed", [](BoxCollider*, Rigidbody* b) { Object::Destroy(b->gameObject()); }},
         {"the box below deactivated", [](BoxCollider*, Rigidbody* b) { b->gameObject()->SetActive(false); }},
     };

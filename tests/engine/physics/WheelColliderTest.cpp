@@ -13,21 +13,23 @@ TEST(WheelFrictionCurveTest, TwoHermitePiecesScaledByStiffness) {
     struct Case {
         float slip, value;
     } cases[] = {
-        {0.0f, 0.0f},
-        {0.2f, 0.75f},  // halfway up the first piece: 2t - t² at t = 0.5
-        {0.4f, 1.0f},   // the extremum
-        {-0.4f, 1.0f},  // the sign of slip does not matter
-        {0.6f, 0.75f},  // halfway between extremum and asymptote
-        {0.8f, 0.5f},   // the asymptote
-        {5.0f, 0.5f},   // flat beyond
+        {0.0f, 0.0f},  {0.2f, 0.75f}, // halfway up the first piece: 2t - t² at t = 0.5
+        {0.4f, 1.0f},                 // the extremum
+        {-0.4f, 1.0f},                // the sign of slip does not matter
+        {0.6f, 0.75f},                // halfway between extremum and asymptote
+        {0.8f, 0.5f},                 // the asymptote
+        {5.0f, 0.5f},                 // flat beyond
     };
-    for (const Case& k : cases) EXPECT_NEAR(c.Evaluate(k.slip), k.value, 1e-5f) << k.slip;
+    for (const Case& k : cases)
+        EXPECT_NEAR(c.Evaluate(k.slip), k.value, 1e-5f) << k.slip;
     c.stiffness = 0.5f;
     EXPECT_NEAR(c.Evaluate(0.4f), 0.5f, 1e-6f);
     // Rising up to the extremum, falling after it.
     WheelFrictionCurve s{0.2f, 1.0f, 0.5f, 0.75f, 1.0f};
-    for (float x = 0.01f; x < 0.2f; x += 0.01f) EXPECT_GT(s.Evaluate(x), s.Evaluate(x - 0.01f));
-    for (float x = 0.21f; x < 0.5f; x += 0.01f) EXPECT_LE(s.Evaluate(x), s.Evaluate(x - 0.01f));
+    for (float x = 0.01f; x < 0.2f; x += 0.01f)
+        EXPECT_GT(s.Evaluate(x), s.Evaluate(x - 0.01f));
+    for (float x = 0.21f; x < 0.5f; x += 0.01f)
+        EXPECT_LE(s.Evaluate(x), s.Evaluate(x - 0.01f));
 }
 
 class WheelTest : public testsupport::PhysicsTest {
@@ -69,7 +71,8 @@ TEST_F(WheelTest, RestsWithoutCreepOrShake) {
     AddGround();
     Rigidbody* car = BuildCar();
     FixedSteps(150); // settle
-    for (auto* w : wheels) EXPECT_TRUE(w->isGrounded());
+    for (auto* w : wheels)
+        EXPECT_TRUE(w->isGrounded());
     Vector3 start = car->transform()->position();
     float maxVertical = 0, maxHorizontal = 0;
     int signFlips = 0;
@@ -136,7 +139,8 @@ TEST_F(WheelTest, DrivesBrakesToRestAndStaysThere) {
     EXPECT_GT(speed, 14.0f);
     EXPECT_LT(speed, 20.0f);
     EXPECT_GT(wheels[0]->rpm(), 0.0f);
-    EXPECT_NEAR(wheels[0]->rpm() * 2 * Mathf::PI / 60 * 0.35f, speed, 0.1f * speed) << "the wheels roll with the car";
+    EXPECT_NEAR(wheels[0]->rpm() * 2 * Mathf::PI / 60 * 0.35f, speed, 0.1f * speed)
+        << "the wheels roll with the car";
     EXPECT_NEAR(car->transform()->position().x, 0.0f, 0.05f) << "straight ahead";
 
     // Brake: 1,000 N·m per wheel stops it in about v² / (2 · 8.3 m/s²).
@@ -146,7 +150,8 @@ TEST_F(WheelTest, DrivesBrakesToRestAndStaysThere) {
     while (car->velocity().magnitude() > 0.01f && steps < 500) {
         FixedSteps(1);
         ++steps;
-        for (auto* w : wheels) ASSERT_GE(w->rpm(), 0.0f) << "a brake never turns a wheel backwards";
+        for (auto* w : wheels)
+            ASSERT_GE(w->rpm(), 0.0f) << "a brake never turns a wheel backwards";
     }
     float distance = car->transform()->position().z - z0;
     EXPECT_LT(steps, 300);
@@ -163,7 +168,8 @@ TEST_F(WheelTest, CoastsDownOnItsWheelDamping) {
     Rigidbody* car = BuildCar();
     FixedSteps(100);
     car->SetVelocity({0, 0, 10});
-    for (auto* w : wheels) w->wheelDampingRate = 5.0f;
+    for (auto* w : wheels)
+        w->wheelDampingRate = 5.0f;
     FixedSteps(50);
     float v1 = car->velocity().z;
     EXPECT_LT(v1, 10.0f);
@@ -185,7 +191,8 @@ TEST_F(WheelTest, HoldsOnASlopeWithItsBrakes) {
     FixedSteps(150);
     Vector3 start = car->transform()->position();
     FixedSteps(250);
-    EXPECT_LT((car->transform()->position() - start).magnitude(), 1e-4f) << "a braked car does not creep down";
+    EXPECT_LT((car->transform()->position() - start).magnitude(), 1e-4f)
+        << "a braked car does not creep down";
 
     SetTorque(0, 0);
     FixedSteps(150);
@@ -209,7 +216,8 @@ TEST_F(WheelTest, SteersRightWithAPositiveAngleAndReportsThePose) {
     EXPECT_NEAR((rot * Vector3::forward()).x, 1.0f, 1e-4f) << "positive steer turns forward to the right";
     wheels[0]->steerAngle = 0;
 
-    for (int i = 0; i < 2; ++i) wheels[i]->steerAngle = 20;
+    for (int i = 0; i < 2; ++i)
+        wheels[i]->steerAngle = 20;
     SetTorque(300, 0);
     FixedSteps(200);
     EXPECT_GT(car->transform()->position().x, 2.0f) << "it turned right";

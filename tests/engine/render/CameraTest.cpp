@@ -1,9 +1,9 @@
 // Camera conversions against points worked out by hand (540 × 960 screen, vertical field of
 // view 60°: at depth d the view is d·tan 30° high on each side of the centre and
 // d·tan 30° · 540/960 wide).
+#include "engine/render/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "engine/render/Camera.h"
 #include "tests/engine/render/RenderTestSupport.h"
 
 #include <cmath>

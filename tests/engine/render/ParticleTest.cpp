@@ -126,7 +126,8 @@ TEST_F(ParticleTest, ConeGravityAndLifetime) {
     ps->emissionRate = 0;
     ps->simulationSpace = ParticleSystemSimulationSpace::World;
     ps->Emit(200);
-    for (const Particle& p : ps->particles()) EXPECT_LE(Vector3::Angle(p.velocity, Vector3::right()), 20.01f);
+    for (const Particle& p : ps->particles())
+        EXPECT_LE(Vector3::Angle(p.velocity, Vector3::right()), 20.01f);
 
     ParticleSystem* drop = Make("Drop");
     drop->startSpeed = 0;
@@ -153,7 +154,8 @@ TEST_F(ParticleTest, SameSeedSameParticles) {
         ps->Play();
         Simulate(0.5f);
         std::vector<Vector3> out;
-        for (const Particle& p : ps->particles()) out.push_back(p.position);
+        for (const Particle& p : ps->particles())
+            out.push_back(p.position);
         Object::DestroyImmediate(ps->gameObject());
         return out;
     };
@@ -198,7 +200,8 @@ TEST_F(ParticleTest, CollisionsReachBothSides) {
     EXPECT_EQ(jetEar->hits[0], "Fire");
     ASSERT_FALSE(fireEar->hits.empty());
     EXPECT_EQ(fireEar->hits[0], "Jet");
-    for (const Particle& p : jet->particles()) EXPECT_LT(p.position.z, 3.0f) << "struck particles die";
+    for (const Particle& p : jet->particles())
+        EXPECT_LT(p.position.z, 3.0f) << "struck particles die";
 
     // Bouncing keeps them alive, moving back.
     jet->lifetimeLoss = 0;
@@ -206,9 +209,11 @@ TEST_F(ParticleTest, CollisionsReachBothSides) {
     jet->Clear();
     Simulate(0.5f);
     bool backwards = false;
-    for (const Particle& p : jet->particles()) backwards |= p.velocity.z < 0;
+    for (const Particle& p : jet->particles())
+        backwards |= p.velocity.z < 0;
     EXPECT_TRUE(backwards);
-    for (const Particle& p : jet->particles()) EXPECT_LE(p.position.z, 3.0f);
+    for (const Particle& p : jet->particles())
+        EXPECT_LE(p.position.z, 3.0f);
 
     // The jet's behaviour puts the fire out on the first message: the fire's behaviours are
     // not called on a destroyed object.
@@ -241,12 +246,14 @@ TEST_F(ParticleTest, CollidesWithPhysicsCollidersOfItsMask) {
     AimStraight(jet, 30);
     Simulate(1.0f);
     ASSERT_FALSE(jetEar->hits.empty());
-    for (const std::string& h : jetEar->hits) EXPECT_EQ(h, "Fire");
+    for (const std::string& h : jetEar->hits)
+        EXPECT_EQ(h, "Fire");
     ASSERT_FALSE(fire->hits.empty());
     EXPECT_EQ(fire->hits[0], "Jet");
     EXPECT_TRUE(trigger->hits.empty());
     EXPECT_TRUE(other->hits.empty());
-    for (const Particle& p : jet->particles()) EXPECT_LT(p.position.z, 2.95f);
+    for (const Particle& p : jet->particles())
+        EXPECT_LT(p.position.z, 2.95f);
 }
 
 } // namespace

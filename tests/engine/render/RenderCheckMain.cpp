@@ -8,10 +8,10 @@
 // --resize changes the window's size after the first frame, --first-frame asks for a
 // screenshot of the first frame, --fps paces frames at N per second without vertical sync,
 // --f11 presses F11 (full screen) after the first frame.
+#include "engine/audio/Audio.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/audio/Audio.h"
 #include "engine/core/Register.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/render/RenderSystem.h"
@@ -96,12 +96,12 @@ int main(int argc, char** argv) {
             SDL_PushEvent(&e);
         }
     }
-    Debug::Log("render-check: screen " + std::to_string(Screen::width()) + "x" + std::to_string(Screen::height()) +
-               (Screen::fullScreen() ? ", full screen" : "") + ", last frame interval " +
-               std::to_string(RenderFrameDeltaTime()) + " s");
+    Debug::Log("render-check: screen " + std::to_string(Screen::width()) + "x" +
+               std::to_string(Screen::height()) + (Screen::fullScreen() ? ", full screen" : "") +
+               ", last frame interval " + std::to_string(RenderFrameDeltaTime()) + " s");
     const RenderStats& st = RenderFrameStats();
-    Debug::Log("render-check: " + std::to_string(st.drawCalls) + " draw calls, " + std::to_string(st.triangles) +
-               " triangles, scene " + std::to_string(st.sceneMs) + " ms");
+    Debug::Log("render-check: " + std::to_string(st.drawCalls) + " draw calls, " +
+               std::to_string(st.triangles) + " triangles, scene " + std::to_string(st.sceneMs) + " ms");
     engine.Shutdown();
     return 0;
 }

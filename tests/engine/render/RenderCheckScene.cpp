@@ -29,7 +29,8 @@ bool IsColour(Color c, const std::string& colour) {
     if (colour == "red") return r > 0.25f && g < 0.4f * r && b < 0.4f * r;
     if (colour == "green") return g > 0.25f && r < 0.45f * g && b < 0.45f * g;
     if (colour == "blue") return b > 0.25f && r < 0.35f * b && g < 0.45f * b;
-    if (colour == "yellow") return r > 0.3f && g > 0.3f && b < 0.4f * std::min(r, g) && std::abs(r - g) < 0.35f * r;
+    if (colour == "yellow")
+        return r > 0.3f && g > 0.3f && b < 0.4f * std::min(r, g) && std::abs(r - g) < 0.35f * r;
     return false;
 }
 
@@ -50,8 +51,8 @@ std::vector<std::string> CheckFrame(const Texture& frame) {
     std::vector<std::string> failures;
     char buf[256];
     if (frame.width() != Screen::width() || frame.height() != Screen::height()) {
-        std::snprintf(buf, sizeof buf, "frame is %dx%d, the screen %dx%d", frame.width(), frame.height(), Screen::width(),
-                      Screen::height());
+        std::snprintf(buf, sizeof buf, "frame is %dx%d, the screen %dx%d", frame.width(), frame.height(),
+                      Screen::width(), Screen::height());
         failures.push_back(buf);
         return failures;
     }
@@ -93,8 +94,9 @@ std::vector<std::string> CheckFrame(const Texture& frame) {
         for (const Probe& p : probes) {
             Color px = at(p.point);
             if (IsColour(px, box.colour) != p.inside) {
-                std::snprintf(buf, sizeof buf, "%s %s at pixel (%.1f, %.1f): %s %s %s", box.name, p.what, p.point.x,
-                              p.point.y, describe(px).c_str(), p.inside ? "is not" : "is", box.colour);
+                std::snprintf(buf, sizeof buf, "%s %s at pixel (%.1f, %.1f): %s %s %s", box.name, p.what,
+                              p.point.x, p.point.y, describe(px).c_str(), p.inside ? "is not" : "is",
+                              box.colour);
                 failures.push_back(buf);
             }
         }
@@ -109,8 +111,8 @@ std::vector<std::string> CheckFrame(const Texture& frame) {
             Vector3 front = cam->WorldToScreenPoint(body->TransformPoint({0, 0, 0.5f}));
             Color px = at(front);
             if (!IsColour(px, "red")) {
-                std::snprintf(buf, sizeof buf, "the car's front at pixel (%.1f, %.1f) is %s, not red", front.x, front.y,
-                              describe(px).c_str());
+                std::snprintf(buf, sizeof buf, "the car's front at pixel (%.1f, %.1f) is %s, not red",
+                              front.x, front.y, describe(px).c_str());
                 failures.push_back(buf);
             }
         }

@@ -26,7 +26,8 @@ void AddDemoObjects() {
         return go;
     };
     prim(PrimitiveType::Sphere, {0, 0.6f, 6}, {1.2f, 1.2f, 1.2f}, {0.9f, 0.9f, 0.95f})
-        ->GetComponent<MeshRenderer>()->material.smoothness = 0.8f;
+        ->GetComponent<MeshRenderer>()
+        ->material.smoothness = 0.8f;
     prim(PrimitiveType::Cylinder, {-1, 0.5f, 12}, {0.6f, 0.5f, 0.6f}, {0.6f, 0.3f, 0.8f});
     prim(PrimitiveType::Capsule, {1.2f, 1.0f, 12}, {0.6f, 0.5f, 0.6f}, {0.2f, 0.7f, 0.7f});
     GameObject* glow = prim(PrimitiveType::Cube, {0, 0.25f, 3}, {0.5f, 0.5f, 0.5f}, {0.2f, 0.2f, 0.2f});
@@ -83,7 +84,8 @@ void AddDemoObjects() {
     tr->endColor = {0.3f, 1, 0.4f, 0};
     // A few recorded points so that a short run shows a trail.
     for (int i = 0; i < 8; ++i) {
-        trail->transform()->SetPosition({3.5f - 0.2f * float(i) * 0.0f, 1.5f + 0.15f * float(i), 5 + 0.2f * float(i)});
+        trail->transform()->SetPosition(
+            {3.5f - 0.2f * float(i) * 0.0f, 1.5f + 0.15f * float(i), 5 + 0.2f * float(i)});
         tr->Simulate(float(i) * 0.05f);
     }
 

@@ -91,7 +91,8 @@ TEST_F(RendererTest, DrawsWhatTheCameraSees) {
 }
 
 TEST_F(RendererTest, SameMeshAndStateDrawInstancedTogether) {
-    for (int i = 0; i < 70; ++i) Box({float(i % 10) * 0.3f - 1.5f, float(i / 10) * 0.3f - 1.0f, 8});
+    for (int i = 0; i < 70; ++i)
+        Box({float(i % 10) * 0.3f - 1.5f, float(i / 10) * 0.3f - 1.0f, 8});
     Box({2, 2, 8});
     Step();
     EXPECT_EQ(RenderFrameStats().items, 71);
@@ -204,7 +205,8 @@ TEST(MeshTest, PrimitivesHaveTheirSizesAndFaceOutwards) {
         for (size_t i = 0; i < m.triangles.size(); i += 3) {
             uint32_t a = m.triangles[i], b = m.triangles[i + 1], c = m.triangles[i + 2];
             Vector3 n = Vector3::Cross(m.vertices[b] - m.vertices[a], m.vertices[c] - m.vertices[a]);
-            ASSERT_GT(Vector3::Dot(n, m.normals[a] + m.normals[b] + m.normals[c]), 0.0f) << m.name << " triangle " << i / 3;
+            ASSERT_GT(Vector3::Dot(n, m.normals[a] + m.normals[b] + m.normals[c]), 0.0f)
+                << m.name << " triangle " << i / 3;
         }
     }
     // The quad faces −Z, towards a camera looking along +Z; the plane faces up.
@@ -299,8 +301,8 @@ TEST_F(RendererTest, ComponentsReadFromDesignerData) {
 
     // An unknown mesh name is an error naming the file and the place.
     LogCapture log;
-    auto bad = Template::Parse(R"({"components": [{"type": "MeshFilter", "fields": {"mesh": "Teapot"}}]})", "Bad.json",
-                               error);
+    auto bad = Template::Parse(R"({"components": [{"type": "MeshFilter", "fields": {"mesh": "Teapot"}}]})",
+                               "Bad.json", error);
     EXPECT_FALSE(bad);
     EXPECT_THAT(error, HasSubstr("Bad.json"));
     EXPECT_THAT(error, HasSubstr("/components/0/fields/mesh"));

@@ -33,7 +33,7 @@ TEST(TextureTest, PngRoundTripKeepsPixelsAndOrientation) {
     int w, h, n;
     unsigned char* raw = stbi_load(dir.File("t.png").c_str(), &w, &h, &n, 4);
     ASSERT_NE(raw, nullptr);
-    EXPECT_EQ(raw[0], 0);   // top-left is blue
+    EXPECT_EQ(raw[0], 0); // top-left is blue
     EXPECT_EQ(raw[2], 255);
     EXPECT_EQ(raw[8], 255); // bottom-left is red
     EXPECT_EQ(raw[9], 0);
@@ -144,13 +144,15 @@ TEST_F(FontTest, WrapsAtSpacesAndInsideLongWords) {
     s.box = Rect(0, 0, word * 1.5f, 200);
     TextLayout l = font->Layout("one two three", s);
     ASSERT_EQ(l.lines.size(), 3u);
-    for (const TextLine& line : l.lines) EXPECT_LE(line.width, s.box.width + 0.01f);
+    for (const TextLine& line : l.lines)
+        EXPECT_LE(line.width, s.box.width + 0.01f);
     EXPECT_EQ(l.quads.size(), 11u) << "spaces draw nothing";
 
     s.box = Rect(0, 0, word * 0.5f, 200);
     TextLayout broken = font->Layout("three", s);
     EXPECT_GE(broken.lines.size(), 2u);
-    for (const TextLine& line : broken.lines) EXPECT_LE(line.width, s.box.width + 0.01f);
+    for (const TextLine& line : broken.lines)
+        EXPECT_LE(line.width, s.box.width + 0.01f);
 
     s.wrap = false;
     EXPECT_EQ(font->Layout("one two three", s).lines.size(), 1u);
@@ -204,7 +206,10 @@ TEST_F(FontTest, RichTextColoursAndUnicode) {
     EXPECT_EQ(font->Layout("<b>", s).quads.size(), 3u);
 
     EXPECT_EQ(Font::DecodeUtf8("a\xC3\xA9\xE2\x82\xAC"), std::u32string(U"a\u00E9\u20AC"));
-    EXPECT_EQ(Font::DecodeUtf8("\xFF" "b\xE2\x82"), std::u32string(U"\uFFFD" "b\uFFFD\uFFFD"));
+    EXPECT_EQ(Font::DecodeUtf8("\xFF"
+                               "b\xE2\x82"),
+              std::u32string(U"\uFFFD"
+                             "b\uFFFD\uFFFD"));
     // A glyph outside the first atlas set (Greek omega) is added on demand.
     TextLayout omega = font->Layout("\xCE\xA9", s);
     ASSERT_EQ(omega.quads.size(), 1u);

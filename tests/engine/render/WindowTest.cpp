@@ -7,8 +7,8 @@
 #include "tests/engine/render/RenderCheckScene.h"
 #include "tests/engine/render/RenderTestSupport.h"
 
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -23,9 +23,10 @@ protected:
     std::shared_ptr<Texture> Shoot(const std::string& args) {
         std::string png = dataDir->File("frame.png"), log = dataDir->File("render-check.log");
         output.clear();
-        std::string cmd = "LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s \"-screen 0 1280x1024x24\" " RENDER_CHECK_BIN
-                          " --screenshot '" + png + "' --assets '" + testsupport::SourceDir() + "/assets' " + args +
-                          " > '" + log + "' 2>&1";
+        std::string cmd =
+            "LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s \"-screen 0 1280x1024x24\" " RENDER_CHECK_BIN
+            " --screenshot '" +
+            png + "' --assets '" + testsupport::SourceDir() + "/assets' " + args + " > '" + log + "' 2>&1";
         int status = std::system(cmd.c_str());
         std::ifstream in(log);
         std::stringstream out;
@@ -45,7 +46,8 @@ protected:
     }
     static std::string Join(const std::vector<std::string>& lines) {
         std::string s;
-        for (auto& l : lines) s += l + "\n";
+        for (auto& l : lines)
+            s += l + "\n";
         return s;
     }
 };

@@ -14,8 +14,8 @@ namespace {
 
 struct BadCase {
     const char* what;
-    std::map<std::string, std::string> files;  ///< resource path → text; "Bad" is loaded
-    std::vector<std::string> expected;         ///< each must appear in one logged error
+    std::map<std::string, std::string> files; ///< resource path → text; "Bad" is loaded
+    std::vector<std::string> expected;        ///< each must appear in one logged error
 };
 
 const std::vector<BadCase> kCases = {
@@ -49,17 +49,18 @@ const std::vector<BadCase> kCases = {
      {{"Bad", R"({"id": 1, "components": [{"type": "Probe", "fields": {"target": {"ref": 99}}}]})"}},
      {"/components/0/fields/target/ref: dangling reference: no object in this file has id 99"}},
     {"reference to a missing component",
-     {{"Bad", R"({"id": 1, "components": [{"type": "Probe", "fields": {"peer": {"ref": 2}}}], "children": [{"id": 2}]})"}},
-     {"/components/0/fields/peer: dangling reference: object \"GameObject/GameObject\" has no Probe component"}},
+     {{"Bad",
+       R"({"id": 1, "components": [{"type": "Probe", "fields": {"peer": {"ref": 2}}}], "children": [{"id": 2}]})"}},
+     {"/components/0/fields/peer: dangling reference: object \"GameObject/GameObject\" has no Probe "
+      "component"}},
     {"reference along a missing path",
-     {{"Bad", R"({"id": 1, "name": "R", "components": [{"type": "Probe", "fields": {"target": {"ref": 1, "path": "Arm"}}}]})"}},
+     {{"Bad",
+       R"({"id": 1, "name": "R", "components": [{"type": "Probe", "fields": {"target": {"ref": 1, "path": "Arm"}}}]})"}},
      {"/components/0/fields/target/path: object \"R\" has no child \"Arm\""}},
     {"duplicate id",
      {{"Bad", R"({"id": 1, "children": [{"id": 2}, {"id": 1}]})"}},
      {"/children/1/id: id 1 is used twice in this file"}},
-    {"misspelt key",
-     {{"Bad", R"({"name": "A", "chidren": []})"}},
-     {"/chidren: unknown key in an object"}},
+    {"misspelt key", {{"Bad", R"({"name": "A", "chidren": []})"}}, {"/chidren: unknown key in an object"}},
     {"Transform listed as a component",
      {{"Bad", R"({"components": [{"type": "Transform"}]})"}},
      {"/components/0/type: the Transform is given by \"transform\""}},
@@ -91,18 +92,22 @@ const std::vector<BadCase> kCases = {
      {{"Bad", R"({"children": [{"template": "Bad"}]})"}},
      {"/children/0/template: template \"Bad\" contains itself (Bad -> Bad)"}},
     {"template that contains itself through another",
-     {{"Bad", R"({"children": [{"template": "Loop/B"}]})"}, {"Loop/B", R"({"children": [{"template": "Bad"}]})"}},
+     {{"Bad", R"({"children": [{"template": "Loop/B"}]})"},
+      {"Loop/B", R"({"children": [{"template": "Bad"}]})"}},
      {"template \"Bad\" contains itself (Bad -> Loop/B -> Bad)"}},
     {"override of a missing child",
-     {{"Bad", R"({"children": [{"template": "Props/Cone", "overrides": [{"path": "Tip", "active": false}]}]})"},
+     {{"Bad",
+       R"({"children": [{"template": "Props/Cone", "overrides": [{"path": "Tip", "active": false}]}]})"},
       {"Props/Cone", R"({"name": "Cone"})"}},
      {"/children/0/overrides/0/path: object \"GameObject/Cone\" has no child \"Tip\""}},
     {"override of a missing component",
-     {{"Bad", R"({"children": [{"template": "Props/Cone", "overrides": [{"component": "Marker", "fields": {"value": 1}}]}]})"},
+     {{"Bad",
+       R"({"children": [{"template": "Props/Cone", "overrides": [{"component": "Marker", "fields": {"value": 1}}]}]})"},
       {"Props/Cone", R"({"name": "Cone"})"}},
      {"/children/0/overrides/0/component: object \"GameObject/Cone\" has no Marker component to override"}},
     {"reference to a GameObject given a component",
-     {{"Bad", R"({"id": 1, "components": [{"type": "Probe", "fields": {"target": {"ref": 1, "component": "Probe"}}}]})"}},
+     {{"Bad",
+       R"({"id": 1, "components": [{"type": "Probe", "fields": {"target": {"ref": 1, "component": "Probe"}}}]})"}},
      {"/components/0/fields/target/component: this field takes a GameObject"}},
 };
 
@@ -112,15 +117,20 @@ TEST_F(MalformedTest, BadFilesAreRefusedWithTheFileAndPlace) {
     for (const BadCase& c : kCases) {
         SCOPED_TRACE(c.what);
         Resources::ClearCache();
-        for (auto& [path, text] : c.files) WriteResource(path, text);
+        for (auto& [path, text] : c.files)
+            WriteResource(path, text);
         size_t objectsBefore = engine->objectCount();
         LogCapture log;
         EXPECT_EQ(Resources::Load("Bad"), nullptr);
         std::string all;
-        for (auto& e : log.Entries()) all += e.message + "\n";
-        for (const std::string& expected : c.expected) EXPECT_TRUE(log.Contains(expected, LogType::Error)) << "want: " << expected << "\nlogged:\n" << all;
+        for (auto& e : log.Entries())
+            all += e.message + "\n";
+        for (const std::string& expected : c.expected)
+            EXPECT_TRUE(log.Contains(expected, LogType::Error)) << "want: " << expected << "\nlogged:\n"
+                                                                << all;
         EXPECT_EQ(engine->objectCount(), objectsBefore);
-        for (auto& [path, text] : c.files) std::filesystem::remove(assets->path() + "/resources/" + path + ".json");
+        for (auto& [path, text] : c.files)
+            std::filesystem::remove(assets->path() + "/resources/" + path + ".json");
     }
 }
 
@@ -136,7 +146,8 @@ TEST_F(MalformedTest, BadResourcePathsAreRefused) {
     EXPECT_TRUE(log.Contains("no template \"Levels/Missing\"", LogType::Error));
     WriteResource("Inside", "{}");
     EXPECT_NE(Resources::FindFile("resources/Inside.json"), "");
-    EXPECT_EQ(Resources::FindFile("resources/../resources/Inside.json"), "") << "loaders cannot leave the asset roots";
+    EXPECT_EQ(Resources::FindFile("resources/../resources/Inside.json"), "")
+        << "loaders cannot leave the asset roots";
     EXPECT_EQ(Resources::FindFile("/etc/passwd"), "");
 }
 

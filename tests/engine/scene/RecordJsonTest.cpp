@@ -1,7 +1,7 @@
 // The record serializer: exact text (the save file's hash depends on it), float forms that
 // read back exactly, and the overlay rules.
-#include "engine/core/TypeRegistry.h"
 #include "engine/scene/RecordJson.h"
+#include "engine/core/TypeRegistry.h"
 #include "tests/engine/scene/SceneTestTypes.h"
 
 #include <gmock/gmock.h>

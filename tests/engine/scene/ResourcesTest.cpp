@@ -66,18 +66,24 @@ TEST_F(ResourcesTest, CachesEndWithTheEngine) {
 TEST_F(ResourcesTest, ContentCheckCoversScenesTemplatesAndRecords) {
     WriteScene("build.json", R"({"scenes": [{"buildIndex": 0, "file": "One.json"}, {"file": "Two.json"}]})");
     WriteScene("One.json", R"({"objects": [{"name": "A", "components": [{"type": "Marker"}]}]})");
-    WriteScene("Two.json", R"({"objects": [{"name": "B", "components": [{"type": "Marker", "fields": {"value": "x"}}]}]})");
+    WriteScene(
+        "Two.json",
+        R"({"objects": [{"name": "B", "components": [{"type": "Marker", "fields": {"value": "x"}}]}]})");
     WriteResource("Props/Good", R"({"name": "Good"})");
     WriteResource("Props/Bad", R"({"name": "Bad", "children": [{"template": "Props/Gone"}]})");
-    WriteResource("Tuning", R"({"gain": "loud"})");  // named after a record type: checked as one
+    WriteResource("Tuning", R"({"gain": "loud"})"); // named after a record type: checked as one
     ContentReport report = CheckContent();
     EXPECT_EQ(report.scenes, 2);
     EXPECT_EQ(report.templates, 2);
     EXPECT_EQ(report.records, 1);
     std::string all;
-    for (auto& e : report.errors) all += e + "\n";
+    for (auto& e : report.errors)
+        all += e + "\n";
     EXPECT_THAT(all, HasSubstr("Two.json: /objects/0/components/0/fields/value: expected an integer"));
-    EXPECT_THAT(all, HasSubstr("Props/Bad.json: /children/0/template: cannot use the template: no template \"Props/Gone\""));
+    EXPECT_THAT(
+        all,
+        HasSubstr(
+            "Props/Bad.json: /children/0/template: cannot use the template: no template \"Props/Gone\""));
     EXPECT_THAT(all, HasSubstr("Tuning.json: /gain: expected a number"));
     EXPECT_EQ(report.errors.size(), 3u) << all;
 }

@@ -34,7 +34,8 @@ protected:
 
     std::vector<std::string> Names() {
         std::vector<std::string> out;
-        for (GameObject* g : GameObject::AllObjects()) out.push_back(g->name());
+        for (GameObject* g : GameObject::AllObjects())
+            out.push_back(g->name());
         return out;
     }
 };
@@ -55,9 +56,10 @@ TEST_F(SceneManagerTest, BuildListAndNextFrameLoad) {
     EXPECT_THAT(Names(), ElementsAre("Road", "Lane", "Sky"));
     // The old scene goes first (OnDisable, OnDestroy), then the new one wakes, all Awakes
     // before any Start.
-    EXPECT_THAT(Events(), ElementsAre("OnDisable:Menu", "OnDestroy:Menu", "OnDisable:Keeper", "OnDestroy:Keeper",
-                                      "Awake:Road", "OnEnable:Road", "Awake:Lane", "OnEnable:Lane", "Awake:Sky",
-                                      "OnEnable:Sky", "Start:Road", "Start:Lane", "Start:Sky"));
+    EXPECT_THAT(Events(),
+                ElementsAre("OnDisable:Menu", "OnDestroy:Menu", "OnDisable:Keeper", "OnDestroy:Keeper",
+                            "Awake:Road", "OnEnable:Road", "Awake:Lane", "OnEnable:Lane", "Awake:Sky",
+                            "OnEnable:Sky", "Start:Road", "Start:Lane", "Start:Sky"));
     auto* road = GameObject::Find("Road")->GetComponent<Probe>();
     EXPECT_EQ(road->target.get(), GameObject::Find("Lane"));
     EXPECT_TRUE(road->targetAtAwake);
@@ -74,8 +76,9 @@ TEST_F(SceneManagerTest, EveryObjectOfALoadedSceneIsActiveBeforeTheFirstAwake) {
     // that object's own Awake may not have run yet.
     std::vector<std::string> seen;
     Probe::awakeHook = [&](Probe* p) {
-        seen.push_back(p->name() + (GameObject::Find("Sky") ? " sees Sky" : " misses Sky") +
-                       (p->GetComponentInChildren<Probe>() && GameObject::Find("Lane") ? ", Lane" : ", no Lane"));
+        seen.push_back(
+            p->name() + (GameObject::Find("Sky") ? " sees Sky" : " misses Sky") +
+            (p->GetComponentInChildren<Probe>() && GameObject::Find("Lane") ? ", Lane" : ", no Lane"));
     };
     ASSERT_TRUE(SceneManager::LoadSceneNow(1));
     EXPECT_THAT(seen, ElementsAre("Road sees Sky, Lane", "Lane sees Sky, Lane", "Sky sees Sky, Lane"));
@@ -123,7 +126,8 @@ TEST_F(SceneManagerTest, BackgroundLoadHoldsAtNineTenthsUntilActivationIsAllowed
         EXPECT_FALSE(op->isDone());
     }
     EXPECT_FLOAT_EQ(op->progress(), 0.9f);
-    EXPECT_THAT(Names(), ElementsAre("Menu", "Keeper", "KeeperChild")) << "nothing of the new scene exists yet";
+    EXPECT_THAT(Names(), ElementsAre("Menu", "Keeper", "KeeperChild"))
+        << "nothing of the new scene exists yet";
     EXPECT_EQ(SceneManager::GetActiveScene().buildIndex, 0);
 
     op->SetAllowSceneActivation(true);
@@ -140,12 +144,14 @@ TEST_F(SceneManagerTest, BadScenesFailAndLeaveTheCurrentSceneAlone) {
     ASSERT_TRUE(SceneManager::LoadSceneNow(0));
     LogCapture log;
     EXPECT_FALSE(SceneManager::LoadSceneNow(2));
-    EXPECT_TRUE(log.Contains("Broken.json: /objects/1/components/0/fields/count: expected an integer", LogType::Error));
+    EXPECT_TRUE(log.Contains("Broken.json: /objects/1/components/0/fields/count: expected an integer",
+                             LogType::Error));
     EXPECT_THAT(Names(), ElementsAre("Menu", "Keeper", "KeeperChild")) << "no half-built scene";
 
     auto op = SceneManager::LoadSceneAsync(2);
     auto badIndex = SceneManager::LoadSceneAsync(9);
-    for (int i = 0; i < 5 && !(op->isDone() && badIndex->isDone()); ++i) Step();
+    for (int i = 0; i < 5 && !(op->isDone() && badIndex->isDone()); ++i)
+        Step();
     EXPECT_TRUE(op->isDone());
     EXPECT_TRUE(op->failed());
     EXPECT_THAT(op->error(), ::testing::HasSubstr("expected an integer"));

@@ -15,7 +15,9 @@ std::vector<std::string>& Events() {
     return events;
 }
 
-void Probe::Ping() { Events().push_back("Ping:" + name()); }
+void Probe::Ping() {
+    Events().push_back("Ping:" + name());
+}
 void Probe::SetFlag(bool v) {
     flag = v;
     Events().push_back("SetFlag:" + name() + ":" + (v ? "true" : "false"));
@@ -42,16 +44,30 @@ void Probe::Awake() {
     Events().push_back("Awake:" + name());
     if (awakeHook) awakeHook(this);
 }
-void Probe::OnEnable() { Events().push_back("OnEnable:" + name()); }
-void Probe::Start() { Events().push_back("Start:" + name()); }
-void Probe::OnDisable() { Events().push_back("OnDisable:" + name()); }
-void Probe::OnDestroy() { Events().push_back("OnDestroy:" + name()); }
+void Probe::OnEnable() {
+    Events().push_back("OnEnable:" + name());
+}
+void Probe::Start() {
+    Events().push_back("Start:" + name());
+}
+void Probe::OnDisable() {
+    Events().push_back("OnDisable:" + name());
+}
+void Probe::OnDestroy() {
+    Events().push_back("OnDestroy:" + name());
+}
 
 void RegisterTestTypes() {
     auto& r = TypeRegistry::Instance();
     r.Enum<Mode>("Mode", {{"Steering", Mode::Steering}, {"Joystick", Mode::Joystick}});
-    r.Record<Tuning>("Tuning").Field("gain", &Tuning::gain).Field("steps", &Tuning::steps).Field("table", &Tuning::table);
-    r.Record<Wheel>("Wheel").Field("name", &Wheel::name).Field("offset", &Wheel::offset).Field("tuning", &Wheel::tuning);
+    r.Record<Tuning>("Tuning")
+        .Field("gain", &Tuning::gain)
+        .Field("steps", &Tuning::steps)
+        .Field("table", &Tuning::table);
+    r.Record<Wheel>("Wheel")
+        .Field("name", &Wheel::name)
+        .Field("offset", &Wheel::offset)
+        .Field("tuning", &Wheel::tuning);
     r.Component<Probe, MonoBehaviour>("Probe")
         .Field("flag", &Probe::flag)
         .Field("count", &Probe::count)
@@ -92,7 +108,9 @@ void RegisterTestTypes() {
     });
 }
 
-void SceneTest::Configure(EngineConfig& config) { config.assetRoots = {assets->path()}; }
+void SceneTest::Configure(EngineConfig& config) {
+    config.assetRoots = {assets->path()};
+}
 
 void SceneTest::RegisterTypes() {
     RegisterCoreTypes();

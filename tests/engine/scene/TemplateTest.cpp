@@ -210,7 +210,9 @@ TEST_F(TemplateTest, NestedTemplatesTakeOverridesAndReferencesIntoThem) {
 
 TEST_F(TemplateTest, ATemplateMayReferToItselfAsAnAsset) {
     // A spawner that spawns more of its own kind: an asset reference, not containment.
-    WriteResource("Props/Spawner", R"({"name": "Spawner", "components": [{"type": "Probe", "fields": {"spawn": "Props/Spawner"}}]})");
+    WriteResource(
+        "Props/Spawner",
+        R"({"name": "Spawner", "components": [{"type": "Probe", "fields": {"spawn": "Props/Spawner"}}]})");
     auto tmpl = Resources::Load("Props/Spawner");
     ASSERT_TRUE(tmpl);
     GameObject* a = Instantiate(tmpl);
@@ -271,8 +273,8 @@ TEST_F(TemplateTest, ObjectsWakeInHierarchyOrderAfterEveryFieldIsSet) {
     auto tmpl = Resources::Load("Tree");
     ASSERT_TRUE(tmpl);
     GameObject* a = Instantiate(*tmpl);
-    EXPECT_THAT(Events(), ElementsAre("Awake:A(Clone)", "OnEnable:A(Clone)", "Awake:B", "OnEnable:B", "Awake:C",
-                                      "OnEnable:C", "Awake:E"))
+    EXPECT_THAT(Events(), ElementsAre("Awake:A(Clone)", "OnEnable:A(Clone)", "Awake:B", "OnEnable:B",
+                                      "Awake:C", "OnEnable:C", "Awake:E"))
         << "an inactive object does not wake; a disabled behaviour wakes without OnEnable";
     Events().clear();
     Step();
@@ -312,7 +314,8 @@ TEST_F(TemplateTest, CloningALiveObjectKeepsOutsideReferencesAndRetargetsInsideO
     p->items = {Ref<GameObject>(seat), Ref<GameObject>(outside)};
     MethodArg off;
     off.kind = ArgKind::Bool;
-    p->onFire.calls.push_back({Ref<Object>(seat), TypeRegistry::Instance().Find("GameObject")->FindMethod("SetActive"), off});
+    p->onFire.calls.push_back(
+        {Ref<Object>(seat), TypeRegistry::Instance().Find("GameObject")->FindMethod("SetActive"), off});
     auto* seatProbe = seat->AddComponent<Probe>();
     p->peer = seatProbe;
     seat->AddComponent<Unregistered>();
@@ -336,8 +339,8 @@ TEST_F(TemplateTest, CloningALiveObjectKeepsOutsideReferencesAndRetargetsInsideO
     cp->onFire.Invoke();
     EXPECT_FALSE(copySeat->activeSelf());
     EXPECT_TRUE(seat->activeSelf());
-    EXPECT_THAT(Events(), ElementsAre("Awake:Car(Clone)", "OnEnable:Car(Clone)", "Awake:Seat", "OnEnable:Seat",
-                                      "OnDisable:Seat"));
+    EXPECT_THAT(Events(), ElementsAre("Awake:Car(Clone)", "OnEnable:Car(Clone)", "Awake:Seat",
+                                      "OnEnable:Seat", "OnDisable:Seat"));
 
     // Cloning through a component returns the clone's matching component.
     Probe* viaComponent = Instantiate(seatProbe);

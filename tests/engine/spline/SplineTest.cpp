@@ -15,8 +15,8 @@ namespace {
 
 ::testing::AssertionResult Near(Vector3 a, Vector3 b, float tol) {
     if ((a - b).magnitude() <= tol) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x << ", " << b.y
-                                         << ", " << b.z << ")";
+    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x
+                                         << ", " << b.y << ", " << b.z << ")";
 }
 
 class SplineTest : public testsupport::EngineTest {
@@ -26,17 +26,20 @@ protected:
         RegisterSplineTypes();
     }
 
-    SplinePath* MakePath(SplineType type, std::vector<Vector3> positions, SplineSpace space = SplineSpace::World) {
+    SplinePath* MakePath(SplineType type, std::vector<Vector3> positions,
+                         SplineSpace space = SplineSpace::World) {
         auto* path = GameObject::Create("Path")->AddComponent<SplinePath>();
         path->type = type;
         path->space = space;
         std::vector<SplinePoint> pts;
-        for (Vector3 p : positions) pts.emplace_back(p);
+        for (Vector3 p : positions)
+            pts.emplace_back(p);
         path->SetPoints(pts, space);
         return path;
     }
 
-    SplineFollower* MakeFollower(SplinePath* path, float speed, SplineWrapMode mode = SplineWrapMode::Default) {
+    SplineFollower* MakeFollower(SplinePath* path, float speed,
+                                 SplineWrapMode mode = SplineWrapMode::Default) {
         auto* f = GameObject::Create("Car")->AddComponent<SplineFollower>();
         f->spline = Ref<SplinePath>(path);
         f->followSpeed = speed;
@@ -53,7 +56,8 @@ TEST_F(SplineTest, StraightPathsEvaluateByFractionOfTheirLength) {
     for (SplineType type : {SplineType::Linear, SplineType::CatmullRom}) {
         SplinePath* path = MakePath(type, {{0, 0, 0}, {2, 0, 0}, {10, 0, 0}});
         EXPECT_NEAR(path->CalculateLength(), 10.0, 1e-3) << int(type);
-        EXPECT_TRUE(Near(path->EvaluatePosition(0.5), {5, 0, 0}, type == SplineType::Linear ? 1e-4f : 0.05f)) << int(type);
+        EXPECT_TRUE(Near(path->EvaluatePosition(0.5), {5, 0, 0}, type == SplineType::Linear ? 1e-4f : 0.05f))
+            << int(type);
         EXPECT_TRUE(Near(path->EvaluatePosition(0.0), {0, 0, 0}, 1e-5f));
         EXPECT_TRUE(Near(path->EvaluatePosition(1.0), {10, 0, 0}, 1e-4f));
         EXPECT_TRUE(Near(path->EvaluateDirection(0.3), {1, 0, 0}, 1e-4f));

@@ -96,8 +96,9 @@ TEST_F(TweenTest, KillStopsTheAnimationAndRestartBuildsItAgain) {
 TEST_F(TweenTest, AnimationFieldsAreRegisteredForScenes) {
     const TypeInfo* info = TypeRegistry::Instance().Find("TweenAnimation");
     ASSERT_NE(info, nullptr);
-    for (const char* field : {"id", "animationType", "target", "endValue", "duration", "delay", "ease", "loops",
-                              "loopType", "isRelative", "autoPlay", "autoKill", "ignoreTimeScale", "onComplete"})
+    for (const char* field :
+         {"id", "animationType", "target", "endValue", "duration", "delay", "ease", "loops", "loopType",
+          "isRelative", "autoPlay", "autoKill", "ignoreTimeScale", "onComplete"})
         EXPECT_NE(info->FindField(field), nullptr) << field;
     const EnumInfo* ease = TypeRegistry::Instance().FindEnum("Ease");
     ASSERT_NE(ease, nullptr);

@@ -32,7 +32,7 @@ protected:
 inline ::testing::AssertionResult Vec3Near(engine::Vector3 a, engine::Vector3 b, float tol) {
     if (std::fabs(a.x - b.x) <= tol && std::fabs(a.y - b.y) <= tol && std::fabs(a.z - b.z) <= tol)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x << ", " << b.y
-                                         << ", " << b.z << ")";
+    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x
+                                         << ", " << b.y << ", " << b.z << ")";
 }
 #define EXPECT_VEC3_NEAR(a, b, tol) EXPECT_TRUE(Vec3Near((a), (b), (tol)))

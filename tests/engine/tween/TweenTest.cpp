@@ -45,7 +45,8 @@ TEST(EaseValues, MatchTheCurvesTheGameTimingsAssume) {
         {Ease::OutElastic, 0.5f, 0.9783663f, "the default overshoot is the amplitude"},
     };
     for (const EaseRow& r : rows)
-        EXPECT_NEAR(EaseValue(r.ease, r.t, r.overshoot), r.expected, 1e-5f) << int(r.ease) << " at " << r.t << " " << r.note;
+        EXPECT_NEAR(EaseValue(r.ease, r.t, r.overshoot), r.expected, 1e-5f)
+            << int(r.ease) << " at " << r.t << " " << r.note;
 
     // Every curve starts at 0 and ends at 1.
     for (int e = int(Ease::Linear); e <= int(Ease::InOutBounce); ++e) {
@@ -103,7 +104,8 @@ TEST_F(TweenTest, DelayedCallsIgnoreTheTimeScaleUnlessAskedOtherwise) {
     int realCalls = 0, gameCalls = 0;
     Time::SetTimeScale(0.0f);
     Tween::DelayedCall(0.15f, [&] { ++realCalls; });
-    Tween::DelayedCall(0.15f, [&] { ++gameCalls; }, false);
+    Tween::DelayedCall(
+        0.15f, [&] { ++gameCalls; }, false);
     Simulate(0.1f);
     EXPECT_EQ(realCalls, 0);
     Simulate(0.1f);
@@ -159,9 +161,10 @@ TEST_F(TweenTest, RestartLoopsJumpBackAndEndlessLoopsNeverComplete) {
     Transform* b = MakeObject("B");
     Tween::MoveX(a, 1.0f, 1.0f).SetEase(Ease::Linear).SetLoops(3);
     bool completed = false;
-    Tween endless = Tween::MoveX(b, 1.0f, 1.0f).SetEase(Ease::Linear).SetLoops(-1, LoopType::Yoyo).OnComplete([&] {
-        completed = true;
-    });
+    Tween endless =
+        Tween::MoveX(b, 1.0f, 1.0f).SetEase(Ease::Linear).SetLoops(-1, LoopType::Yoyo).OnComplete([&] {
+            completed = true;
+        });
     Simulate(1.5f);
     EXPECT_NEAR(a->position().x, 0.5f, 1e-3f) << "second loop, halfway";
     EXPECT_NEAR(b->position().x, 0.5f, 1e-3f) << "coming back";
@@ -176,7 +179,8 @@ TEST_F(TweenTest, ValueAndGenericTweensCoverPlainValues) {
     std::vector<float> seen;
     Tween::Value(0.0f, 100.0f, 1.0f, [&](float v) { seen.push_back(v); }).SetEase(Ease::Linear);
     Color c = Color::white();
-    Tween::To<Color>([&] { return c; }, [&](Color v) { c = v; }, Color(1, 1, 1, 0), 0.5f).SetEase(Ease::Linear);
+    Tween::To<Color>([&] { return c; }, [&](Color v) { c = v; }, Color(1, 1, 1, 0), 0.5f)
+        .SetEase(Ease::Linear);
     Quaternion q = Quaternion::identity();
     Tween::To<Quaternion>([&] { return q; }, [&](Quaternion v) { q = v; }, Quaternion::Euler(0, 90, 0), 1.0f)
         .SetEase(Ease::Linear);
@@ -198,7 +202,8 @@ TEST_F(TweenTest, FastRotationTurnsEachAxisTheShortWay) {
     Tween::LocalRotate(t, {0, 10, 0}, 1.0f).SetEase(Ease::Linear);
     Simulate(0.5f);
     float y = t->localEulerAngles().y;
-    EXPECT_TRUE(std::fabs(y) < 0.05f || std::fabs(y - 360.0f) < 0.05f) << "through 0, not back through 180: " << y;
+    EXPECT_TRUE(std::fabs(y) < 0.05f || std::fabs(y - 360.0f) < 0.05f)
+        << "through 0, not back through 180: " << y;
     Simulate(0.6f);
     EXPECT_NEAR(t->localEulerAngles().y, 10.0f, 1e-3f);
 
@@ -228,9 +233,11 @@ TEST_F(TweenTest, DynamicLookAtFollowsAMovingTargetAndPlainLookAtDoesNot) {
     }
     EXPECT_TRUE(done);
     Vector3 toFireAtEnd = Vector3(0.25f * 30, 0, 10).normalized();
-    EXPECT_LT(Vector3::Angle(cannon->forward(), toFireAtEnd), 0.1f) << "looks where the target was at the end";
+    EXPECT_LT(Vector3::Angle(cannon->forward(), toFireAtEnd), 0.1f)
+        << "looks where the target was at the end";
     EXPECT_GT(Vector3::Angle(cannon->forward(), Vector3::forward()), 20.0f);
-    EXPECT_LT(Vector3::Angle(fixedAim->forward(), Vector3::forward()), 0.1f) << "the plain look-at kept its aim";
+    EXPECT_LT(Vector3::Angle(fixedAim->forward(), Vector3::forward()), 0.1f)
+        << "the plain look-at kept its aim";
 }
 
 TEST_F(TweenTest, KillByTargetStopsWithoutCompletingUnlessAsked) {
@@ -279,8 +286,11 @@ TEST_F(TweenTest, ATweenDiesWithItsObject) {
     Tween tw = Tween::Move(t, {0, 5, 0}, 1.0f).OnComplete([&] { ++completed; }).OnKill([&] { ++killed; });
     // A free tween whose lambdas use the object is guarded by SetTarget.
     Transform* raw = t;
-    Tween::To<float>([raw] { return raw->localScale().x; }, [raw](float v) { raw->SetLocalScale({v, v, v}); }, 2.0f,
-                     1.0f)
+    Tween::To<float>([raw] { return raw->localScale().x; },
+                     [raw](float v) {
+                         raw->SetLocalScale({v, v, v});
+                     },
+                     2.0f, 1.0f)
         .SetTarget(t->gameObject());
     int delayedCalls = 0;
     Tween::DelayedCall(0.5f, [&] { ++delayedCalls; }).SetTarget(t->gameObject());
@@ -340,7 +350,8 @@ TEST_F(TweenTest, ZeroDurationAndNullTargetsAreSafe) {
 TEST_F(TweenTest, GotoRewindAndCompleteJumpWithinATween) {
     Transform* t = MakeObject("A");
     int completions = 0;
-    Tween tw = Tween::MoveX(t, 1.0f, 1.0f).SetEase(Ease::Linear).SetDelay(5.0f).OnComplete([&] { ++completions; });
+    Tween tw =
+        Tween::MoveX(t, 1.0f, 1.0f).SetEase(Ease::Linear).SetDelay(5.0f).OnComplete([&] { ++completions; });
     tw.Goto(0.5f);
     EXPECT_NEAR(t->position().x, 0.5f, 1e-5f) << "the delay is skipped";
     Simulate(0.5f);

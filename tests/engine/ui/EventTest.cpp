@@ -97,14 +97,14 @@ TEST_F(EventTest, PointerUpGoesToThePressedElementAndEventsBubbleToTheFirstHandl
     // A plain image (no handlers) on top of the panel, then another recorder elsewhere.
     MakeImage("icon", panel->transform(), {0, 0}, {100, 100});
     MakeRecorder("other", {0, 600}, {200, 200});
-    Down(centre);      // on the icon: the panel handles it
-    Move({270, 780});  // over "other"
+    Down(centre);     // on the icon: the panel handles it
+    Move({270, 780}); // over "other"
     Up({270, 780});
     // Moving onto "other" hovers it first, then drags the panel, which gets the release and
     // the end of the drag; "other" gets the drop.
-    std::vector<std::string> want = {"panel:Enter", "panel:Down", "panel:InitDrag", "panel:Exit",
-                                     "other:Enter", "panel:BeginDrag", "panel:Drag", "panel:Up",
-                                     "other:Drop",  "panel:EndDrag", "other:Exit"};
+    std::vector<std::string> want = {"panel:Enter", "panel:Down",      "panel:InitDrag", "panel:Exit",
+                                     "other:Enter", "panel:BeginDrag", "panel:Drag",     "panel:Up",
+                                     "other:Drop",  "panel:EndDrag",   "other:Exit"};
     EXPECT_EQ(log(), want);
 }
 
@@ -119,8 +119,9 @@ TEST_F(EventTest, DragStartsAfterTheThresholdAndEndsOnRelease) {
     EXPECT_EQ(r->lastDrag, centre + Vector2(20, 5));
     EXPECT_EQ(r->lastDelta, Vector2(8, 5));
     Up(centre + Vector2(20, 5));
-    std::vector<std::string> want = {"area:Enter", "area:Down", "area:InitDrag", "area:BeginDrag", "area:Drag",
-                                     "area:Drag",  "area:Up",   "area:Click",    "area:EndDrag",   "area:Exit"};
+    std::vector<std::string> want = {"area:Enter",   "area:Down", "area:InitDrag", "area:BeginDrag",
+                                     "area:Drag",    "area:Drag", "area:Up",       "area:Click",
+                                     "area:EndDrag", "area:Exit"};
     EXPECT_EQ(log(), want);
 
     // A smaller threshold from the scene's event system starts the drag sooner.
@@ -277,8 +278,8 @@ TEST_F(EventTest, InstallingAgainDoesNotDoubleTheEvents) {
     InstallUi(*engine);
     MakeRecorder("area", {0, 0}, {200, 200});
     Tap(centre);
-    EXPECT_EQ(log(), (std::vector<std::string>{"area:Enter", "area:Down", "area:InitDrag", "area:Up", "area:Click",
-                                               "area:Exit"}));
+    EXPECT_EQ(log(), (std::vector<std::string>{"area:Enter", "area:Down", "area:InitDrag", "area:Up",
+                                               "area:Click", "area:Exit"}));
 }
 
 TEST_F(EventTest, ElementDestroyedWhilePressedIsForgotten) {

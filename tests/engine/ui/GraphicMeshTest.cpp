@@ -19,9 +19,11 @@ bool Covers(const UiMesh& m, Vector2 p) {
     for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
         Vector2 a = m.vertices[m.indices[i]].position, b = m.vertices[m.indices[i + 1]].position,
                 c = m.vertices[m.indices[i + 2]].position;
-        auto side = [&](Vector2 u, Vector2 v) { return (v.x - u.x) * (p.y - u.y) - (v.y - u.y) * (p.x - u.x); };
+        auto side = [&](Vector2 u, Vector2 v) {
+            return (v.x - u.x) * (p.y - u.y) - (v.y - u.y) * (p.x - u.x);
+        };
         float d1 = side(a, b), d2 = side(b, c), d3 = side(c, a);
-        bool neg = d1 < 0 || d2 < 0 || d3 < 0, pos = d1 > 0 || d2 > 0 || d3 > 0;
+        bool neg = d1 < 0 || d2 < 0 || d3<0, pos = d1> 0 || d2 > 0 || d3 > 0;
         if (!(neg && pos)) return true;
     }
     return false;
@@ -84,8 +86,8 @@ TEST_F(GraphicMeshTest, FilledImagesCoverTheirShare) {
 
 TEST_F(GraphicMeshTest, SlicedCornersKeepTheirSizeAndSimpleSpritesKeepAspect) {
     // A 40 × 40 sprite with a 10-pixel border, on a 300 × 100 sliced image.
-    auto sprite = Sprite::Create(Texture::Filled(40, 40, Color::white()), Rect(0, 0, 40, 40), {0.5f, 0.5f}, 100.0f,
-                                 Vector4(10, 10, 10, 10));
+    auto sprite = Sprite::Create(Texture::Filled(40, 40, Color::white()), Rect(0, 0, 40, 40), {0.5f, 0.5f},
+                                 100.0f, Vector4(10, 10, 10, 10));
     Canvas* canvas = MakeCanvas();
     Image* img = MakeImage("panel", canvas->transform(), {0, 0}, {300, 100});
     img->sprite = sprite;

@@ -22,20 +22,50 @@ const float k = 2.0f / 3.0f;
 
 const Layout kLayouts[] = {
     // A fixed-size box at the centre.
-    {"centre", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100},
-     {220, 455, 100, 50}, {640 - 100 * k, 360 - 50 * k, 200 * k, 100 * k}},
+    {"centre",
+     {0.5f, 0.5f},
+     {0.5f, 0.5f},
+     {0.5f, 0.5f},
+     {0, 0},
+     {200, 100},
+     {220, 455, 100, 50},
+     {640 - 100 * k, 360 - 50 * k, 200 * k, 100 * k}},
     // Pinned to the bottom-left corner with a margin.
-    {"bottomLeft", {0, 0}, {0, 0}, {0, 0}, {10, 20}, {100, 50},
-     {5, 10, 50, 25}, {10 * k, 20 * k, 100 * k, 50 * k}},
+    {"bottomLeft",
+     {0, 0},
+     {0, 0},
+     {0, 0},
+     {10, 20},
+     {100, 50},
+     {5, 10, 50, 25},
+     {10 * k, 20 * k, 100 * k, 50 * k}},
     // Pinned to the top-right corner; negative offsets reach inwards.
-    {"topRight", {1, 1}, {1, 1}, {1, 1}, {-10, -20}, {100, 50},
-     {485, 925, 50, 25}, {1810 * k, 1010 * k, 100 * k, 50 * k}},
+    {"topRight",
+     {1, 1},
+     {1, 1},
+     {1, 1},
+     {-10, -20},
+     {100, 50},
+     {485, 925, 50, 25},
+     {1810 * k, 1010 * k, 100 * k, 50 * k}},
     // Stretched over the whole canvas with a 20-unit inset.
-    {"stretch", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -40},
-     {10, 10, 520, 940}, {20 * k, 20 * k, 1880 * k, 1040 * k}},
+    {"stretch",
+     {0, 0},
+     {1, 1},
+     {0.5f, 0.5f},
+     {0, 0},
+     {-40, -40},
+     {10, 10, 520, 940},
+     {20 * k, 20 * k, 1880 * k, 1040 * k}},
     // A bar across the bottom, 200 units tall, lifted by 100.
-    {"bottomBar", {0, 0}, {1, 0}, {0.5f, 0}, {0, 100}, {0, 200},
-     {0, 50, 540, 100}, {0, 100 * k, 1280, 200 * k}},
+    {"bottomBar",
+     {0, 0},
+     {1, 0},
+     {0.5f, 0},
+     {0, 100},
+     {0, 200},
+     {0, 50, 540, 100},
+     {0, 100 * k, 1280, 200 * k}},
 };
 
 void ExpectRect(const Rect& want, const Rect& got, const char* what) {
@@ -69,7 +99,8 @@ TEST_F(LayoutTest, AnchoredRectsFollowTheScreenAtTwoSizes) {
 
     Step();
     EXPECT_FLOAT_EQ(canvas->scaleFactor(), 0.5f);
-    for (size_t i = 0; i < rts.size(); ++i) ExpectRect(kLayouts[i].portrait, rts[i]->worldRect(), kLayouts[i].name);
+    for (size_t i = 0; i < rts.size(); ++i)
+        ExpectRect(kLayouts[i].portrait, rts[i]->worldRect(), kLayouts[i].name);
     ExpectRect({322.5f, 445, 10, 10}, nested->worldRect(), "nested");
 
     Screen::SetSize(1280, 720);
@@ -93,16 +124,17 @@ TEST(CanvasScalerTest, BlendsWidthAndHeightInLogSpace) {
     struct Case {
         float w, h, match, want;
     } cases[] = {
-        {1080, 1920, 0.5f, 1.0f},             // the reference itself
-        {540, 960, 0.5f, 0.5f},               // half of it
-        {1080, 960, 0.0f, 1.0f},              // width matched
-        {1080, 960, 1.0f, 0.5f},              // height matched
-        {1080, 960, 0.5f, std::sqrt(0.5f)},   // the geometric mean
+        {1080, 1920, 0.5f, 1.0f},           // the reference itself
+        {540, 960, 0.5f, 0.5f},             // half of it
+        {1080, 960, 0.0f, 1.0f},            // width matched
+        {1080, 960, 1.0f, 0.5f},            // height matched
+        {1080, 960, 0.5f, std::sqrt(0.5f)}, // the geometric mean
         {2160, 960, 0.25f, std::exp2(0.75f * 1.0f + 0.25f * -1.0f)},
     };
     for (const Case& c : cases) {
         s.matchWidthOrHeight = c.match;
-        EXPECT_NEAR(s.ComputeScaleFactor(c.w, c.h), c.want, 1e-5f) << c.w << "x" << c.h << " match " << c.match;
+        EXPECT_NEAR(s.ComputeScaleFactor(c.w, c.h), c.want, 1e-5f)
+            << c.w << "x" << c.h << " match " << c.match;
     }
     s.screenMatchMode = ScreenMatchMode::Expand;
     EXPECT_NEAR(s.ComputeScaleFactor(1080, 960), 0.5f, 1e-6f);

@@ -62,9 +62,11 @@ TEST_F(RaycastTest, PassThroughCases) {
         const char* expected;
     } cases[] = {
         {"nothing changed", [](GameObject*, GameObject*) {}, "front"},
-        {"raycast target off", [](GameObject* f, GameObject*) { f->GetComponent<Image>()->raycastTarget = false; }, "back"},
+        {"raycast target off",
+         [](GameObject* f, GameObject*) { f->GetComponent<Image>()->raycastTarget = false; }, "back"},
         {"front inactive", [](GameObject* f, GameObject*) { f->SetActive(false); }, "back"},
-        {"image disabled", [](GameObject* f, GameObject*) { f->GetComponent<Image>()->SetEnabled(false); }, "back"},
+        {"image disabled", [](GameObject* f, GameObject*) { f->GetComponent<Image>()->SetEnabled(false); },
+         "back"},
         {"fully transparent still blocks",
          [](GameObject* f, GameObject*) { f->GetComponent<Image>()->color = Color::clear(); }, "front"},
         {"group lets raycasts through",
@@ -82,8 +84,8 @@ TEST_F(RaycastTest, PassThroughCases) {
              f->AddComponent<CanvasGroup>()->ignoreParentGroups = true;
          },
          "front"},
-        {"group alpha 0 still blocks", [](GameObject*, GameObject* g) { g->AddComponent<CanvasGroup>()->alpha = 0; },
-         "front"},
+        {"group alpha 0 still blocks",
+         [](GameObject*, GameObject* g) { g->AddComponent<CanvasGroup>()->alpha = 0; }, "front"},
         {"canvas with its raycaster disabled",
          [](GameObject*, GameObject* g) {
              g->transform()->parent()->gameObject()->AddComponent<GraphicRaycaster>()->SetEnabled(false);

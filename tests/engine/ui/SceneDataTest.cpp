@@ -123,7 +123,8 @@ TEST_F(SceneDataTest, CanvasGroupsCombine) {
 TEST_F(SceneDataTest, BadFieldValuesAreReportedWithTheirPlace) {
     std::string error;
     auto t = Template::Parse(R"({"name": "X", "components": [{"type": "RectTransform"},
-        {"type": "Image", "fields": {"type": "Stretched"}}]})", "bad.json", error);
+        {"type": "Image", "fields": {"type": "Stretched"}}]})",
+                             "bad.json", error);
     EXPECT_FALSE(t);
     EXPECT_NE(error.find("bad.json"), std::string::npos) << error;
     EXPECT_NE(error.find("Stretched"), std::string::npos) << error;

@@ -12,8 +12,12 @@ namespace {
 class TriggerLog : public MonoBehaviour {
 public:
     std::vector<std::string> events;
-    void OnTriggerEnter2D(Collider2D* other) override { events.push_back("enter " + other->gameObject()->name()); }
-    void OnTriggerExit2D(Collider2D* other) override { events.push_back("exit " + other->gameObject()->name()); }
+    void OnTriggerEnter2D(Collider2D* other) override {
+        events.push_back("enter " + other->gameObject()->name());
+    }
+    void OnTriggerExit2D(Collider2D* other) override {
+        events.push_back("exit " + other->gameObject()->name());
+    }
 };
 
 class Trigger2DTest : public uitest::UiTest {

@@ -54,7 +54,8 @@ int main(int argc, char** argv) {
             return 3;
         }
     }
-    for (int i = 0; i < frames && !Application::quitRequested(); ++i) engine.Step(1.0f / 60.0f);
+    for (int i = 0; i < frames && !Application::quitRequested(); ++i)
+        engine.Step(1.0f / 60.0f);
     engine.Shutdown();
     return 0;
 }

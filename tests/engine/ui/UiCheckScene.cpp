@@ -65,13 +65,12 @@ struct Sampler {
     static Vector2 At(const Rect& r, float fx, float fy) { return {r.x + r.width * fx, r.y + r.height * fy}; }
     Color Pixel(Vector2 p) const { return frame.GetPixel(int(p.x), int(p.y)); }
 
-    template <class Pred>
-    void Expect(const char* what, Vector2 p, const char* colour, Pred pred) {
+    template <class Pred> void Expect(const char* what, Vector2 p, const char* colour, Pred pred) {
         Color c = Pixel(p);
         if (pred(c)) return;
         char buf[256];
-        std::snprintf(buf, sizeof buf, "%s: pixel (%d, %d) is (%.2f, %.2f, %.2f), not %s", what, int(p.x), int(p.y), c.r,
-                      c.g, c.b, colour);
+        std::snprintf(buf, sizeof buf, "%s: pixel (%d, %d) is (%.2f, %.2f, %.2f), not %s", what, int(p.x),
+                      int(p.y), c.r, c.g, c.b, colour);
         failures.push_back(buf);
     }
     /// Counts near-white pixels inside a rectangle (text).
@@ -86,16 +85,30 @@ struct Sampler {
     }
 };
 
-bool Blue(Color c) { return c.b > 0.4f && c.b > c.r + 0.2f && c.b > c.g + 0.1f; }
-bool Green(Color c) { return c.g > 0.5f && c.g > c.r + 0.3f && c.g > c.b + 0.3f; }
-bool Red(Color c) { return c.r > 0.6f && c.g < 0.3f && c.b < 0.3f; }
-bool Dark(Color c) { return c.r < 0.15f && c.g < 0.15f && c.b < 0.2f; }
-bool Orange(Color c) { return c.r > 0.8f && c.g > 0.35f && c.g < 0.75f && c.b < 0.2f; }
+bool Blue(Color c) {
+    return c.b > 0.4f && c.b > c.r + 0.2f && c.b > c.g + 0.1f;
+}
+bool Green(Color c) {
+    return c.g > 0.5f && c.g > c.r + 0.3f && c.g > c.b + 0.3f;
+}
+bool Red(Color c) {
+    return c.r > 0.6f && c.g < 0.3f && c.b < 0.3f;
+}
+bool Dark(Color c) {
+    return c.r < 0.15f && c.g < 0.15f && c.b < 0.2f;
+}
+bool Orange(Color c) {
+    return c.r > 0.8f && c.g > 0.35f && c.g < 0.75f && c.b < 0.2f;
+}
 bool Grey(Color c) {
     return c.r > 0.5f && c.r < 0.7f && c.g > 0.5f && c.g < 0.7f && c.b > 0.5f && c.b < 0.7f;
 }
-bool Light(Color c) { return c.r > 0.8f && c.g > 0.8f && c.b > 0.8f; }
-bool Gold(Color c) { return c.r > 0.85f && c.g > 0.6f && c.b < 0.45f; }
+bool Light(Color c) {
+    return c.r > 0.8f && c.g > 0.8f && c.b > 0.8f;
+}
+bool Gold(Color c) {
+    return c.r > 0.85f && c.g > 0.6f && c.b < 0.45f;
+}
 
 } // namespace
 

@@ -41,8 +41,8 @@ protected:
     }
 
     /// A child element with a rectangle of size at anchoredPosition (centre anchors and pivot).
-    engine::RectTransform* MakeRect(const std::string& name, engine::Transform* parent, engine::Vector2 position,
-                                    engine::Vector2 size) {
+    engine::RectTransform* MakeRect(const std::string& name, engine::Transform* parent,
+                                    engine::Vector2 position, engine::Vector2 size) {
         auto* go = engine::GameObject::Create(name, parent);
         auto* rt = go->AddComponent<engine::RectTransform>();
         rt->SetSizeDelta(size);

@@ -1,9 +1,9 @@
 // Window tests: ui-check draws the UiCheck screen in a real window (Xvfb, Mesa's software
 // OpenGL) and writes a screenshot; this process loads the same screen headless and checks
 // that each element shows where its rectangle says.
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Register.h"
-#include "engine/render/RenderSystem.h"
 #include "tests/engine/ui/UiCheckScene.h"
 #include "tests/engine/ui/UiTest.h"
 #include "tests/support/WindowShot.h"
@@ -38,7 +38,8 @@ protected:
     }
     static std::string Join(const std::vector<std::string>& lines) {
         std::string s;
-        for (auto& l : lines) s += l + "\n";
+        for (auto& l : lines)
+            s += l + "\n";
         return s;
     }
 };

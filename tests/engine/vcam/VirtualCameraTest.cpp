@@ -15,8 +15,8 @@ namespace {
 
 ::testing::AssertionResult Near(Vector3 a, Vector3 b, float tol = 1e-3f) {
     if ((a - b).magnitude() <= tol) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x << ", " << b.y
-                                         << ", " << b.z << ")";
+    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x
+                                         << ", " << b.y << ", " << b.z << ")";
 }
 
 class VirtualCameraTest : public testsupport::EngineTest {
@@ -149,7 +149,8 @@ TEST_F(VirtualCameraTest, FollowAndLookAtTargetsPlaceTheVirtualCamera) {
     EXPECT_TRUE(Near(camera->transform()->position(), {5, 3, 9}));
     Vector3 toCar = (car->position() - camera->transform()->position()).normalized();
     EXPECT_TRUE(Near(camera->transform()->forward(), toCar, 1e-4f));
-    EXPECT_TRUE(Near(chase->transform()->position(), {5, 3, 9})) << "the virtual camera's own transform follows";
+    EXPECT_TRUE(Near(chase->transform()->position(), {5, 3, 9}))
+        << "the virtual camera's own transform follows";
 }
 
 TEST_F(VirtualCameraTest, BlendsStandStillAtTimeScaleZeroUnlessUnscaled) {

@@ -28,7 +28,9 @@ struct Listener {
     }
 };
 
-void FreeHit() { g_calls.push_back("free"); }
+void FreeHit() {
+    g_calls.push_back("free");
+}
 
 class EventsTest : public ::testing::Test {
 protected:
@@ -171,14 +173,19 @@ TEST_F(EventsTest, ConcurrentAddAndRemoveLoseNothing) {
     // threads do the same. Every change must land: none overwritten by a racing swap.
     constexpr int kThreads = 8, kPerThread = 200;
     std::vector<Listener> listeners(kThreads * kPerThread);
-    auto cb = [&](int t, int i) { return EventCallback<>(&listeners[size_t(t * kPerThread + i)], &Listener::Hit); };
+    auto cb = [&](int t, int i) {
+        return EventCallback<>(&listeners[size_t(t * kPerThread + i)], &Listener::Hit);
+    };
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t)
         threads.emplace_back([&, t] {
-            for (int i = 0; i < kPerThread; ++i) EventsManager::OnLevelFail.Add(cb(t, i));
-            for (int i = 0; i < kPerThread; i += 2) EventsManager::OnLevelFail.Remove(cb(t, i));
+            for (int i = 0; i < kPerThread; ++i)
+                EventsManager::OnLevelFail.Add(cb(t, i));
+            for (int i = 0; i < kPerThread; i += 2)
+                EventsManager::OnLevelFail.Remove(cb(t, i));
         });
-    for (auto& th : threads) th.join();
+    for (auto& th : threads)
+        th.join();
 
     auto list = EventsManager::OnLevelFail.snapshot();
     ASSERT_TRUE(list);
@@ -191,7 +198,8 @@ TEST_F(EventsTest, ConcurrentAddAndRemoveLoseNothing) {
     }
     for (int t = 0; t < kThreads; ++t) {
         ASSERT_EQ(survivors[size_t(t)].size(), size_t(kPerThread / 2)) << "thread " << t;
-        for (size_t k = 0; k < survivors[size_t(t)].size(); ++k) EXPECT_EQ(survivors[size_t(t)][k], int(2 * k + 1));
+        for (size_t k = 0; k < survivors[size_t(t)].size(); ++k)
+            EXPECT_EQ(survivors[size_t(t)][k], int(2 * k + 1));
     }
 }
 

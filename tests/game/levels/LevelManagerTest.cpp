@@ -2,8 +2,8 @@
 // progress, completion and the level-number offset, rewards, skip and unlock, and content
 // errors. Templates are built in code and written to a temporary asset folder; the
 // components of other folders are stood in for by small recorders behind the level links.
-#include "game/levels/LevelLinks.h"
 #include "game/levels/LevelManager.h"
+#include "game/levels/LevelLinks.h"
 #include "game/levels/LevelProperties.h"
 #include "game/levels/Register.h"
 
@@ -14,12 +14,12 @@
 #include "core/save/SaveSystem.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Register.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/Template.h"
-#include "engine/render/Sprite.h"
-#include "engine/render/Texture.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/vcam/VirtualCamera.h"
@@ -144,7 +144,8 @@ protected:
         ManagerLink<ProgressionLink>::Bind([this] { return &progression; });
         ManagerLink<OnboardingLink>::Bind([this] { return &onboarding; });
         ManagerLink<VehicleUnlockLink>::Bind([this] { return &unlock; });
-        for (int i = 1; i <= 20; ++i) WriteTemplate("Level_" + std::to_string(i));
+        for (int i = 1; i <= 20; ++i)
+            WriteTemplate("Level_" + std::to_string(i));
     }
     void TearDown() override {
         ManagerLink<LevelUiLink>::Unbind();
@@ -226,8 +227,10 @@ protected:
             lm->levels.push_back(level);
             DashBoards dash;
             dash.dashboard = control(("Dash_" + std::to_string(i)).c_str());
-            dash.steering = Ref<Transform>(GameObject::Create("Wheel", dash.dashboard->transform())->transform());
-            dash.gearButton = Ref<Transform>(GameObject::Create("Lever", dash.dashboard->transform())->transform());
+            dash.steering =
+                Ref<Transform>(GameObject::Create("Wheel", dash.dashboard->transform())->transform());
+            dash.gearButton =
+                Ref<Transform>(GameObject::Create("Lever", dash.dashboard->transform())->transform());
             dash.direction = SteeringDirection::YInverse;
             dash.gearDirection = SteeringDirection::ZAxis;
             dash.gearStartValue = float(i);
@@ -242,7 +245,9 @@ protected:
 
     static GameObject* Vehicle(LevelManager* lm) { return lm->levelProperties()->carController.get(); }
     static FakeCarText* Label(LevelManager* lm) { return Vehicle(lm)->GetComponent<FakeCarText>(); }
-    static int ShownLevelNumber(LevelManager* lm) { return lm->currentLevel + SaveData::Instance().LevelCycle; }
+    static int ShownLevelNumber(LevelManager* lm) {
+        return lm->currentLevel + SaveData::Instance().LevelCycle;
+    }
     /// The saved values as a new run reads them from the file.
     static SaveData Reloaded() {
         SaveData::Unload();
@@ -332,7 +337,8 @@ TEST_F(LevelManagerTest, SetUpPlacesTheTemplateVehicleCameraControlsAndDashboard
     EXPECT_TRUE(lm->dashSteering->activeSelf());
     EXPECT_FALSE(lm->joystick->activeSelf());
     EXPECT_FALSE(lm->dashJoystick->activeSelf());
-    for (int i = 0; i < 20; ++i) EXPECT_EQ(lm->dashBoards[size_t(i)].dashboard->activeSelf(), i == 2) << i;
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(lm->dashBoards[size_t(i)].dashboard->activeSelf(), i == 2) << i;
     EXPECT_EQ(wheel->direction, SteeringDirection::YInverse);
     EXPECT_EQ(wheel->wheel, lm->dashBoards[2].steering.get());
     EXPECT_EQ(gear->shifter, lm->dashBoards[2].gearButton.get());
@@ -342,10 +348,12 @@ TEST_F(LevelManagerTest, SetUpPlacesTheTemplateVehicleCameraControlsAndDashboard
     // A vehicle change picks another entry (the others hidden); the no-argument form shows and
     // applies the current position's entry again without hiding the one shown.
     lm->SetDashBoard(5);
-    for (int i = 0; i < 20; ++i) EXPECT_EQ(lm->dashBoards[size_t(i)].dashboard->activeSelf(), i == 5) << i;
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(lm->dashBoards[size_t(i)].dashboard->activeSelf(), i == 5) << i;
     EXPECT_EQ(gear->start, 5.0f);
     lm->SetDashBoard();
-    for (int i = 0; i < 20; ++i) EXPECT_EQ(lm->dashBoards[size_t(i)].dashboard->activeSelf(), i == 2 || i == 5) << i;
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(lm->dashBoards[size_t(i)].dashboard->activeSelf(), i == 2 || i == 5) << i;
     EXPECT_EQ(gear->start, 2.0f);
     EXPECT_EQ(wheel->wheel, lm->dashBoards[2].steering.get());
 
@@ -454,7 +462,8 @@ TEST_F(LevelManagerTest, CompletingPositionFourAdvancesSavesAndStopsTheVehicle) 
     EXPECT_EQ(ui.rewards, std::vector<int>{500});
     // Stopped: brakes on, every control hidden, the label hidden.
     EXPECT_TRUE(Vehicle(lm)->GetComponent<FakeCar>()->applyBrakes);
-    for (auto* c : {&lm->steeringWheel, &lm->gearShifter, &lm->joystick, &lm->dashSteering, &lm->dashJoystick})
+    for (auto* c :
+         {&lm->steeringWheel, &lm->gearShifter, &lm->joystick, &lm->dashSteering, &lm->dashJoystick})
         EXPECT_FALSE((*c)->activeSelf());
     ASSERT_FALSE(Label(lm)->texts.empty());
     EXPECT_EQ(Label(lm)->texts.back(), "");
@@ -471,8 +480,10 @@ TEST_F(LevelManagerTest, CompletingOrSkippingTheLastPositionRaisesTheLevelNumber
         Step();
         EXPECT_EQ(ShownLevelNumber(lm), 20);
         LogCapture log;
-        if (skip) lm->SkipLevel();
-        else EventsManager::RaiseOnLevelComplete();
+        if (skip)
+            lm->SkipLevel();
+        else
+            EventsManager::RaiseOnLevelComplete();
 
         SaveData saved = Reloaded();
         EXPECT_EQ(saved.LevelCycle, 21);
@@ -525,7 +536,8 @@ TEST_F(LevelManagerTest, RewardsPayTheCompletedPositionsRecord) {
     lm->OnClickDoubleReward();
     lm->OnClickMultiplier(3);
     using Call = std::tuple<bool, float, float>;
-    EXPECT_EQ(cash.calls, (std::vector<Call>{{true, 100.0f, 1.5f}, {true, 200.0f, 1.5f}, {true, 300.0f, 1.5f}}));
+    EXPECT_EQ(cash.calls,
+              (std::vector<Call>{{true, 100.0f, 1.5f}, {true, 200.0f, 1.5f}, {true, 300.0f, 1.5f}}));
 }
 
 TEST_F(LevelManagerTest, ProgressFollowsTheVehicleAndAVehicleChange) {
@@ -617,13 +629,17 @@ TEST_F(LevelManagerTest, ContentErrorsAreReportedAndTheSceneKeepsRunning) {
         const char* expected;
     };
     const Case cases[] = {
-        {"a missing template", [](LevelManager& m) { m.newOrder[0].levelName = "Level_99"; }, "Levels/Level_99"},
-        {"no LevelProperties", [](LevelManager& m) { m.newOrder[0].levelName = "NoProps"; }, "no LevelProperties"},
-        {"an order shorter than the position", [](LevelManager& m) { m.newOrder.clear(); }, "newOrder has no entry"},
+        {"a missing template", [](LevelManager& m) { m.newOrder[0].levelName = "Level_99"; },
+         "Levels/Level_99"},
+        {"no LevelProperties", [](LevelManager& m) { m.newOrder[0].levelName = "NoProps"; },
+         "no LevelProperties"},
+        {"an order shorter than the position", [](LevelManager& m) { m.newOrder.clear(); },
+         "newOrder has no entry"},
         // The new order is in use, but the old one is read as well and must cover the position.
         {"the unused old order shorter than the position", [](LevelManager& m) { m.oldOrder.clear(); },
          "oldOrder has no entry"},
-        {"a record index past the levels", [](LevelManager& m) { m.newOrder[0].index = 40; }, "names level record 40"},
+        {"a record index past the levels", [](LevelManager& m) { m.newOrder[0].index = 40; },
+         "names level record 40"},
         {"a dashboard list too short", [](LevelManager& m) { m.dashBoards.clear(); }, "no dashboard entry 0"},
     };
     for (const Case& c : cases) {

@@ -37,7 +37,9 @@ class ControllerTest : public CarTest {
 protected:
     void RegisterTypes() override {
         CarTest::RegisterTypes();
-        TypeRegistry::Instance().Component<FakeLabel, MonoBehaviour>("FakeLabel").Field("text", &FakeLabel::text);
+        TypeRegistry::Instance()
+            .Component<FakeLabel, MonoBehaviour>("FakeLabel")
+            .Field("text", &FakeLabel::text);
     }
     /// A car on flat ground with the controller's default settings, settled.
     CorvaneCarController* SettledCar(bool touch) {
@@ -62,8 +64,10 @@ TEST_F(ControllerTest, ThrottleRampsToFullTorqueInAThirdOfASecond) {
     Step(10);
     EXPECT_EQ(c->throttleAxis, 1.0f);
     for (int i = 0; i < 4; ++i) {
-        WheelCollider* w = i == 0 ? c->frontLeftCollider.get() : i == 1 ? c->frontRightCollider.get()
-                                 : i == 2 ? c->rearLeftCollider.get() : c->rearRightCollider.get();
+        WheelCollider* w = i == 0   ? c->frontLeftCollider.get()
+                           : i == 1 ? c->frontRightCollider.get()
+                           : i == 2 ? c->rearLeftCollider.get()
+                                    : c->rearRightCollider.get();
         EXPECT_EQ(w->motorTorque, 100.0f) << i;
         EXPECT_EQ(w->brakeTorque, 0.0f) << i;
     }
@@ -116,7 +120,8 @@ TEST_F(ControllerTest, SpeedLimitRoundsHalvesToEven) {
         EXPECT_EQ(Motor(c) > 0.0f, k.motorOn) << k.carSpeed;
         if (!k.motorOn) {
             EXPECT_EQ(Motor(c), 0.0f) << k.carSpeed;
-            EXPECT_EQ(c->frontLeftCollider->brakeTorque, 7.0f) << "the limit leaves the brakes alone " << k.carSpeed;
+            EXPECT_EQ(c->frontLeftCollider->brakeTorque, 7.0f)
+                << "the limit leaves the brakes alone " << k.carSpeed;
         } else {
             EXPECT_EQ(c->frontLeftCollider->brakeTorque, 0.0f) << "the motor releases them " << k.carSpeed;
         }
@@ -262,8 +267,10 @@ TEST_F(ControllerTest, SoundsFollowDriftAndHandbrake) {
         {"no handbrake, no drift stops", false, false, 50.0f, true, false},
     };
     for (const Case& k : cases) {
-        if (k.playingBefore) screech->Play();
-        else screech->Stop();
+        if (k.playingBefore)
+            screech->Play();
+        else
+            screech->Stop();
         c->isDrifting = k.drifting;
         c->isTractionLocked = k.locked;
         c->carSpeed = k.kmh;
@@ -410,8 +417,8 @@ TEST_F(ControllerTest, OneFrameHandbrakeTapKeepsTheCollidersOwnSlip) {
     // leave it exactly where it was, so the release has no grip to give back.
     AddGround();
     CorvaneCarController* c = SpawnCar();
-    for (WheelCollider* w : {c->frontLeftCollider.get(), c->frontRightCollider.get(), c->rearLeftCollider.get(),
-                             c->rearRightCollider.get()})
+    for (WheelCollider* w : {c->frontLeftCollider.get(), c->frontRightCollider.get(),
+                             c->rearLeftCollider.get(), c->rearRightCollider.get()})
         w->sidewaysFriction.extremumSlip = 0.45f;
     Simulate(1.0f);
     Hold(KeyCode::Space);

@@ -20,9 +20,12 @@ protected:
     }
     /// Holds W (or the touch wheel) until the car's forward speed reaches kmh.
     void DriveTo(CorvaneCarController* c, float kmh) {
-        if (wheel) wheel->pressed = true;
-        else Hold(KeyCode::W);
-        for (int i = 0; i < 60 * 30 && ForwardKmh(c) < kmh; ++i) Step();
+        if (wheel)
+            wheel->pressed = true;
+        else
+            Hold(KeyCode::W);
+        for (int i = 0; i < 60 * 30 && ForwardKmh(c) < kmh; ++i)
+            Step();
         ASSERT_GE(ForwardKmh(c), kmh);
     }
     float Travelled(const CorvaneCarController* c, Vector3 from) const {
@@ -55,7 +58,8 @@ TEST_F(HandlingTest, BrakesFrom50WithS) {
     Hold(KeyCode::S);
     Vector3 from = c->transform()->position();
     float t0 = Time::time();
-    for (int i = 0; i < 60 * 20 && c->localVelocityZ > 0.0f; ++i) Step();
+    for (int i = 0; i < 60 * 20 && c->localVelocityZ > 0.0f; ++i)
+        Step();
     float d = Travelled(c, from);
     std::printf("handling: braking from 50 km/h: %.1f m in %.2f s\n", d, Time::time() - t0);
     EXPECT_LE(d, 25.0f);
@@ -69,7 +73,8 @@ TEST_F(HandlingTest, CoastsToRest) {
     wheel->pressed = false;
     Vector3 from = c->transform()->position();
     float t0 = Time::time();
-    for (int i = 0; i < 60 * 30 && c->carRigidbody->velocity().sqrMagnitude() > 0; ++i) Step();
+    for (int i = 0; i < 60 * 30 && c->carRigidbody->velocity().sqrMagnitude() > 0; ++i)
+        Step();
     float touch = Travelled(c, from), touchTime = Time::time() - t0;
     EXPECT_EQ(c->carRigidbody->velocity().magnitude(), 0.0f);
 
@@ -82,10 +87,11 @@ TEST_F(HandlingTest, CoastsToRest) {
     Release(KeyCode::W);
     from = c->transform()->position();
     t0 = Time::time();
-    for (int i = 0; i < 60 * 30 && c->carRigidbody->velocity().sqrMagnitude() > 0; ++i) Step();
+    for (int i = 0; i < 60 * 30 && c->carRigidbody->velocity().sqrMagnitude() > 0; ++i)
+        Step();
     float keys = Travelled(c, from), keysTime = Time::time() - t0;
-    std::printf("handling: coasting from 50 km/h: wheel released %.1f m in %.2f s; no key %.1f m in %.2f s\n", touch,
-                touchTime, keys, keysTime);
+    std::printf("handling: coasting from 50 km/h: wheel released %.1f m in %.2f s; no key %.1f m in %.2f s\n",
+                touch, touchTime, keys, keysTime);
     EXPECT_LE(touch, 10.0f);
     EXPECT_LE(keys, 40.0f);
     EXPECT_EQ(c->carRigidbody->velocity().magnitude(), 0.0f);
@@ -125,7 +131,8 @@ TEST_F(HandlingTest, TurnsAFullLockCircleAt20) {
     for (Vector3 p : path) {
         double row[3] = {p.x, p.z, 1.0}, rhs = -(double(p.x) * p.x + double(p.z) * p.z);
         for (int i = 0; i < 3; ++i) {
-            for (int j = 0; j < 3; ++j) m[i][j] += row[i] * row[j];
+            for (int j = 0; j < 3; ++j)
+                m[i][j] += row[i] * row[j];
             m[i][3] += row[i] * rhs;
         }
     }
@@ -133,7 +140,8 @@ TEST_F(HandlingTest, TurnsAFullLockCircleAt20) {
         for (int k = 0; k < 3; ++k) {
             if (k == i) continue;
             double f = m[k][i] / m[i][i];
-            for (int j = 0; j < 4; ++j) m[k][j] -= f * m[i][j];
+            for (int j = 0; j < 4; ++j)
+                m[k][j] -= f * m[i][j];
         }
     double D = m[0][3] / m[0][0], E = m[1][3] / m[1][1], F = m[2][3] / m[2][2];
     double cx = -D / 2, cz = -E / 2;
@@ -143,7 +151,8 @@ TEST_F(HandlingTest, TurnsAFullLockCircleAt20) {
         lo = std::min(lo, r);
         hi = std::max(hi, r);
     }
-    std::printf("handling: full-lock circle at %.1f km/h: radius %.2f m (%.2f..%.2f)\n", speed, radius, lo, hi);
+    std::printf("handling: full-lock circle at %.1f km/h: radius %.2f m (%.2f..%.2f)\n", speed, radius, lo,
+                hi);
     EXPECT_GT(radius, 4.0f);
     EXPECT_LT(radius, 8.0f);
     EXPECT_LT(hi - lo, 1.0f) << "a steady circle";
