@@ -45,6 +45,8 @@ struct Engine::TaskWait {
 Engine::Engine(EngineConfig config) : _config(std::move(config)) {
     ENGINE_ASSERT(!g_engine, "only one Engine may exist at a time");
     g_engine = this;
+    static std::uint64_t s_lastId = 0;
+    _id = ++s_lastId;
     Time::state() = Time::State{};
     Random::InitState(_config.randomSeed);
     Application::SetPlaying(true);

@@ -69,6 +69,9 @@ public:
     static Engine& Get();
     static bool Exists();
     const EngineConfig& config() const { return _config; }
+    /// A number unique to this engine in the process (1, 2, 3, ... in creation order), so that
+    /// state kept in a static (a registered singleton) can tell it belongs to an earlier engine.
+    std::uint64_t id() const { return _id; }
 
     /// Runs one frame with the given real duration in seconds.
     void Step(float unscaledDeltaTime);
@@ -136,6 +139,7 @@ private:
     template <class F> void ForEachStarted(F&& f);
 
     EngineConfig _config;
+    std::uint64_t _id = 0;
     std::vector<std::unique_ptr<GameObject>> _objects;
     std::vector<MonoBehaviour*> _behaviours;
     bool _objectsDirty = false, _behavioursDirty = false;
