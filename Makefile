@@ -4,7 +4,7 @@ BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 GAME := $(BUILD_DIR)/app/cockpit-city
 
-.PHONY: all deps configure build run test test-sanitize bench clean
+.PHONY: all deps configure build run test test-sanitize bench clean format
 
 all: build
 
@@ -37,3 +37,7 @@ test-sanitize: deps
 	cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCC_SANITIZE=ON
 	cmake --build build-sanitize -j $(JOBS)
 	cd build-sanitize && ctest --output-on-failure -j $(JOBS) $(CTEST_ARGS)
+
+# Rewrites every C++ file of the tree with the checked-in .clang-format (the test suite checks it).
+format:
+	git ls-files --cached --others --exclude-standard -- '*.cpp' '*.h' '*.inl' | xargs -r clang-format -i

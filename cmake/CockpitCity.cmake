@@ -9,29 +9,44 @@ function(cc_library name)
 endfunction()
 
 # cc_test(<name> SOURCES ... [DEPS ...] [LABELS ...] [TIMEOUT s])
-# One GoogleTest executable, registered with CTest as a single test.
+# One GoogleTest executable; every test case in it becomes its own CTest entry, named
+# <name>.<Suite>.<Case>, so a failure names the case. Cases are listed when ctest runs.
+include(GoogleTest)
 function(cc_test name)
   cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;DEPS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
-  add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 600)
   endif()
-  set(env "ALSOFT_DRIVERS=null;CC_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+  # The discovery script takes the properties as one flat list, so no property may hold a list:
+  # one environment variable, one label. The source folder comes from a compiled-in fallback
+  # (tests/support), and the window tests' programs get the null sound driver on their own
+  # command line.
+  set(env "ALSOFT_DRIVERS=null")
   if(CC_SANITIZE AND "window" IN_LIST ARG_LABELS)
     # The system's GL driver and D-Bus keep allocations past exit in windowed runs; leak checks
     # would only report those. Address and undefined-behaviour checks stay on.
-    list(APPEND env "ASAN_OPTIONS=detect_leaks=0")
+    set(env "ASAN_OPTIONS=detect_leaks=0")
   endif()
-  set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT}
-    ENVIRONMENT "${env}"
-    LABELS "${ARG_LABELS}")
+  list(LENGTH ARG_LABELS label_count)
+  if(label_count GREATER 1)
+    message(FATAL_ERROR "cc_test(${name}): one label at most")
+  endif()
+  set(props TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "${env}")
+  if(ARG_LABELS)
+    list(APPEND props LABELS ${ARG_LABELS})
+  endif()
   if("window" IN_LIST ARG_LABELS)
     # Window tests start virtual X servers; one at a time, so that two never race for a
     # display number.
-    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK x-display)
+    list(APPEND props RESOURCE_LOCK x-display)
   endif()
+  gtest_discover_tests(${name}
+    TEST_PREFIX "${name}."
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ${props})
 endfunction()
 
 # cc_benchmark(<name> SOURCES ... [DEPS ...])

@@ -13,29 +13,43 @@ template <class T> struct IsRef<Ref<T>> : std::true_type { using Target = T; };
 template <class T> struct IsVector : std::false_type {};
 template <class E, class A> struct IsVector<std::vector<E, A>> : std::true_type { using Element = E; };
 template <class T> struct IsSharedPtr : std::false_type {};
-template <class T> struct IsSharedPtr<std::shared_ptr<T>> : std::true_type { using Target = std::remove_const_t<T>; };
+template <class T> struct IsSharedPtr<std::shared_ptr<T>> : std::true_type {
+    using Target = std::remove_const_t<T>;
+};
 
-template <class M>
-FieldType MakeFieldType() {
+template <class M> FieldType MakeFieldType() {
     FieldType t{};
     t.cppType = typeid(M);
-    if constexpr (std::is_same_v<M, bool>) t.kind = FieldKind::Bool;
-    else if constexpr (std::is_same_v<M, int>) t.kind = FieldKind::Int;
-    else if constexpr (std::is_same_v<M, float>) t.kind = FieldKind::Float;
-    else if constexpr (std::is_same_v<M, double>) t.kind = FieldKind::Double;
-    else if constexpr (std::is_same_v<M, std::string>) t.kind = FieldKind::String;
+    if constexpr (std::is_same_v<M, bool>)
+        t.kind = FieldKind::Bool;
+    else if constexpr (std::is_same_v<M, int>)
+        t.kind = FieldKind::Int;
+    else if constexpr (std::is_same_v<M, float>)
+        t.kind = FieldKind::Float;
+    else if constexpr (std::is_same_v<M, double>)
+        t.kind = FieldKind::Double;
+    else if constexpr (std::is_same_v<M, std::string>)
+        t.kind = FieldKind::String;
     else if constexpr (std::is_enum_v<M>) {
         t.kind = FieldKind::Enum;
         t.getEnum = [](const void* f) { return static_cast<int>(*static_cast<const M*>(f)); };
         t.setEnum = [](void* f, int v) { *static_cast<M*>(f) = static_cast<M>(v); };
-    } else if constexpr (std::is_same_v<M, Vector2>) t.kind = FieldKind::Vector2;
-    else if constexpr (std::is_same_v<M, Vector3>) t.kind = FieldKind::Vector3;
-    else if constexpr (std::is_same_v<M, Vector4>) t.kind = FieldKind::Vector4;
-    else if constexpr (std::is_same_v<M, Quaternion>) t.kind = FieldKind::Quaternion;
-    else if constexpr (std::is_same_v<M, Color>) t.kind = FieldKind::Color;
-    else if constexpr (std::is_same_v<M, Rect>) t.kind = FieldKind::Rect;
-    else if constexpr (std::is_same_v<M, LayerMask>) t.kind = FieldKind::LayerMask;
-    else if constexpr (std::is_same_v<M, EventList>) t.kind = FieldKind::EventList;
+    } else if constexpr (std::is_same_v<M, Vector2>)
+        t.kind = FieldKind::Vector2;
+    else if constexpr (std::is_same_v<M, Vector3>)
+        t.kind = FieldKind::Vector3;
+    else if constexpr (std::is_same_v<M, Vector4>)
+        t.kind = FieldKind::Vector4;
+    else if constexpr (std::is_same_v<M, Quaternion>)
+        t.kind = FieldKind::Quaternion;
+    else if constexpr (std::is_same_v<M, Color>)
+        t.kind = FieldKind::Color;
+    else if constexpr (std::is_same_v<M, Rect>)
+        t.kind = FieldKind::Rect;
+    else if constexpr (std::is_same_v<M, LayerMask>)
+        t.kind = FieldKind::LayerMask;
+    else if constexpr (std::is_same_v<M, EventList>)
+        t.kind = FieldKind::EventList;
     else if constexpr (IsRef<M>::value) {
         using Target = typename IsRef<M>::Target;
         t.kind = FieldKind::ObjectRef;
@@ -55,7 +69,9 @@ FieldType MakeFieldType() {
         using Target = typename IsSharedPtr<M>::Target;
         t.kind = FieldKind::Asset;
         t.assetType = typeid(Target);
-        t.setAsset = [](void* f, std::shared_ptr<void> v) { *static_cast<M*>(f) = std::static_pointer_cast<Target>(v); };
+        t.setAsset = [](void* f, std::shared_ptr<void> v) {
+            *static_cast<M*>(f) = std::static_pointer_cast<Target>(v);
+        };
         t.getAsset = [](const void* f) -> std::shared_ptr<void> {
             return std::const_pointer_cast<Target>(*static_cast<const M*>(f));
         };
@@ -74,23 +90,20 @@ FieldType MakeFieldType() {
 }
 } // namespace detail
 
-template <class M>
-const FieldType& FieldTypeOf() {
+template <class M> const FieldType& FieldTypeOf() {
     static const FieldType type = detail::MakeFieldType<M>();
     return type;
 }
 
 /// Fluent registration of one type's fields and methods.
-template <class T>
-class TypeBuilder {
+template <class T> class TypeBuilder {
 public:
     explicit TypeBuilder(TypeInfo& info) : _info(info) {}
 
     /// A serialised field, by its data-model name.
-    template <class M>
-    TypeBuilder& Field(std::string name, M T::*member) {
-        _info.fields.push_back(
-            {std::move(name), &FieldTypeOf<M>(), [member](void* self) -> void* { return &(static_cast<T*>(self)->*member); }});
+    template <class M> TypeBuilder& Field(std::string name, M T::*member) {
+        _info.fields.push_back({std::move(name), &FieldTypeOf<M>(),
+                                [member](void* self) -> void* { return &(static_cast<T*>(self)->*member); }});
         return *this;
     }
 
@@ -103,8 +116,7 @@ public:
     }
 
     /// A method with one argument of a kind event lists can pass.
-    template <class A>
-    TypeBuilder& Method(std::string name, void (T::*fn)(A)) {
+    template <class A> TypeBuilder& Method(std::string name, void (T::*fn)(A)) {
         using P = std::remove_cvref_t<A>;
         MethodInfo m{std::move(name), ArgKind::None, typeid(void), nullptr};
         if constexpr (std::is_same_v<P, bool>) {
@@ -123,7 +135,9 @@ public:
             using O = std::remove_pointer_t<P>;
             m.arg = ArgKind::Object;
             m.objectArgType = typeid(O);
-            m.call = [fn](Object* self, const MethodArg& a) { (Cast(self)->*fn)(dynamic_cast<O*>(a.object.get())); };
+            m.call = [fn](Object* self, const MethodArg& a) {
+                (Cast(self)->*fn)(dynamic_cast<O*>(a.object.get()));
+            };
         } else {
             static_assert(sizeof(P) == 0, "unsupported method argument type");
         }
@@ -135,14 +149,15 @@ public:
 
 private:
     static T* Cast(Object* self) {
-        if constexpr (std::is_base_of_v<Object, T>) return static_cast<T*>(self);
-        else return reinterpret_cast<T*>(self);
+        if constexpr (std::is_base_of_v<Object, T>)
+            return static_cast<T*>(self);
+        else
+            return reinterpret_cast<T*>(self);
     }
     TypeInfo& _info;
 };
 
-template <class T, class Base>
-TypeBuilder<T> TypeRegistry::Component(std::string name) {
+template <class T, class Base> TypeBuilder<T> TypeRegistry::Component(std::string name) {
     static_assert(std::is_base_of_v<engine::Component, T>, "Component<T>: T must derive from Component");
     const TypeInfo* base = nullptr;
     if constexpr (!std::is_void_v<Base>) {
@@ -158,18 +173,17 @@ TypeBuilder<T> TypeRegistry::Component(std::string name) {
     return TypeBuilder<T>(info);
 }
 
-template <class T>
-TypeBuilder<T> TypeRegistry::Record(std::string name) {
+template <class T> TypeBuilder<T> TypeRegistry::Record(std::string name) {
     TypeInfo& info = Add(std::move(name), typeid(T), nullptr);
     return TypeBuilder<T>(info);
 }
 
-template <class E>
-void TypeRegistry::Enum(std::string name, std::vector<std::pair<std::string, E>> values) {
+template <class E> void TypeRegistry::Enum(std::string name, std::vector<std::pair<std::string, E>> values) {
     EnumInfo info;
     info.name = std::move(name);
     info.type = typeid(E);
-    for (auto& [n, v] : values) info.values.emplace_back(n, static_cast<int>(v));
+    for (auto& [n, v] : values)
+        info.values.emplace_back(n, static_cast<int>(v));
     AddEnum(std::move(info));
 }
 

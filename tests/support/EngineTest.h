@@ -31,8 +31,8 @@ private:
     std::string _path;
 };
 
-/// The source tree's root (for shipped assets), from the CC_SOURCE_DIR environment variable
-/// that CTest sets, or the compile-time fallback.
+/// The source tree's root (for shipped assets): the CC_SOURCE_DIR environment variable when
+/// set, else the folder the tests were built from.
 std::string SourceDir();
 /// The build's generated assets (sounds, sprites), searched after the source assets.
 std::string BuildAssetsDir();

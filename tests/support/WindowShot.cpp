@@ -27,8 +27,9 @@ ProgramRun RunProgram(const std::string& commandLine) {
 
 std::shared_ptr<engine::Texture> ShootUnderXvfb(const std::string& program, const std::string& args,
                                                 const std::string& png) {
-    std::string cmd = "LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s '-screen 0 1280x1024x24' '" + program + "' " +
-                      args + " --screenshot '" + png + "'";
+    std::string cmd =
+        "LIBGL_ALWAYS_SOFTWARE=1 ALSOFT_DRIVERS=null xvfb-run -a -s '-screen 0 1280x1024x24' '" + program +
+        "' " + args + " --screenshot '" + png + "'";
     ProgramRun run = RunProgram(cmd);
     EXPECT_EQ(run.status, 0) << cmd << "\n" << run.output;
     std::string error;

@@ -1,0 +1,125 @@
+// The tree's layering, read from the #include lines of every source file: engine/ never
+// includes the game, each engine module includes only the modules below it, and engine/math
+// includes nothing of ours. A new dependency that breaks the order fails here with the file
+// and the line, before it grows into a cycle.
+#include "tests/support/EngineTest.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using testsupport::SourceDir;
+
+namespace {
+
+/// The folders of ours an include line may name ("engine/render/Mesh.h" → engine/render).
+std::string FolderOf(const std::string& include) {
+    auto first = include.find('/');
+    if (first == std::string::npos) return "";
+    std::string top = include.substr(0, first);
+    if (top != "engine") return top;
+    auto second = include.find('/', first + 1);
+    return second == std::string::npos ? "" : include.substr(0, second);
+}
+
+struct Include {
+    std::string file;
+    int line;
+    std::string folder;
+};
+
+/// Every quoted include of our own folders in the source files under root/dir.
+std::vector<Include> IncludesUnder(const fs::path& root, const std::string& dir) {
+    static const std::set<std::string> ours = {"engine", "core",     "game", "vehicles", "world",
+                                               "sdk",    "services", "app",  "tools",    "tests"};
+    static const std::regex includeLine(R"re(^\s*#\s*include\s*"([^"]+)")re");
+    std::vector<Include> result;
+    if (!fs::exists(root / dir)) return result;
+    for (const auto& entry : fs::recursive_directory_iterator(root / dir)) {
+        if (!entry.is_regular_file()) continue;
+        auto ext = entry.path().extension().string();
+        if (ext != ".h" && ext != ".cpp" && ext != ".inl") continue;
+        std::ifstream in(entry.path());
+        std::string text;
+        int lineNo = 0;
+        while (std::getline(in, text)) {
+            ++lineNo;
+            std::smatch m;
+            if (!std::regex_search(text, m, includeLine)) continue;
+            std::string folder = FolderOf(m[1]);
+            if (folder.empty() || !ours.count(folder.substr(0, folder.find('/')))) continue;
+            result.push_back({fs::relative(entry.path(), root).string(), lineNo, folder});
+        }
+    }
+    return result;
+}
+
+/// What each engine module may include besides itself. core, math and scene stand below the
+/// back ends; ui sits on render and input; the motion toolkit and the console sit on ui.
+const std::map<std::string, std::set<std::string>>& EngineLayers() {
+    static const std::map<std::string, std::set<std::string>> layers = {
+        {"math", {}},
+        {"core", {"math"}},
+        {"scene", {"core", "math"}},
+        {"physics", {"core", "math", "scene"}},
+        {"input", {"core", "math", "scene"}},
+        {"audio", {"core", "math", "scene"}},
+        {"render", {"core", "math", "scene", "physics", "input"}},
+        {"ui", {"core", "math", "scene", "render", "input"}},
+        {"spline", {"core", "math", "scene", "render"}},
+        {"vcam", {"core", "math", "scene", "render"}},
+        {"tween", {"core", "math", "scene", "render", "ui"}},
+        {"console", {"core", "math", "scene", "render", "input", "ui"}},
+    };
+    return layers;
+}
+
+} // namespace
+
+TEST(LayeringTest, EngineModulesIncludeOnlyTheModulesBelowThem) {
+    fs::path root = SourceDir();
+    for (const auto& [module, below] : EngineLayers()) {
+        for (const Include& inc : IncludesUnder(root, "engine/" + module)) {
+            std::string top = inc.folder.substr(0, inc.folder.find('/'));
+            EXPECT_EQ(top, "engine") << inc.file << ":" << inc.line << " includes the game folder "
+                                     << inc.folder << "/ (the engine never includes game code)";
+            if (top != "engine") continue;
+            std::string other = inc.folder.substr(7);
+            EXPECT_TRUE(other == module || below.count(other))
+                << inc.file << ":" << inc.line << " includes engine/" << other << ", which engine/" << module
+                << " may not include";
+        }
+    }
+}
+
+TEST(LayeringTest, EveryEngineModuleHasALayer) {
+    fs::path root = SourceDir();
+    for (const auto& entry : fs::directory_iterator(root / "engine")) {
+        if (!entry.is_directory()) continue;
+        EXPECT_TRUE(EngineLayers().count(entry.path().filename().string()))
+            << "engine/" << entry.path().filename().string() << " has no row in the layer table";
+    }
+}
+
+TEST(LayeringTest, ServicesNeverIncludeTheGame) {
+    fs::path root = SourceDir();
+    static const std::set<std::string> game = {"core", "game", "vehicles", "world", "sdk", "app"};
+    for (const Include& inc : IncludesUnder(root, "services"))
+        EXPECT_FALSE(game.count(inc.folder))
+            << inc.file << ":" << inc.line << " includes " << inc.folder << "/";
+}
+
+TEST(LayeringTest, NoSourceIncludesTestsOrTheApp) {
+    fs::path root = SourceDir();
+    for (const char* dir : {"engine", "core", "game", "vehicles", "world", "sdk", "services"})
+        for (const Include& inc : IncludesUnder(root, dir))
+            EXPECT_TRUE(inc.folder != "tests" && inc.folder != "app")
+                << inc.file << ":" << inc.line << " includes " << inc.folder << "/";
+}
