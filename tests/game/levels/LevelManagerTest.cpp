@@ -36,6 +36,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/input/InputSystem.h"
+#include "engine/input/ScriptedInput.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Sprite.h"
@@ -95,6 +96,9 @@ protected:
         SaveData::Unload();
     }
     void Configure(engine::EngineConfig& config) override { config.assetRoots = {assets->path()}; }
+    void InstallSubsystems(engine::Engine& e) override {
+        engine::InstallInput(e, engine::InputBackend::Scripted);
+    }
     void RegisterTypes() override {
         EngineTest::RegisterTypes();
         engine::RegisterSceneTypes();
@@ -400,6 +404,21 @@ TEST_F(LevelManagerTest, TheStartTextAppearsAfterOneSecondOfRealTime) {
     Simulate(0.2f);
     EXPECT_TRUE(LabelShown(lm));
     EXPECT_EQ(Label(lm)->text, "Start 0");
+}
+
+TEST_F(LevelManagerTest, TheLevelTimerRunsInScaledTimeFromTheFirstPress) {
+    // The level's duration, as completion reports it: nothing counts before the player first
+    // presses (the menu is up), and a paused game does not count.
+    Simulate(2.0f);
+    EXPECT_EQ(ui->levelTimer, 0.0f);
+    engine::ScriptedInput::PointerDown({100, 100});
+    Step();
+    engine::ScriptedInput::PointerUp({100, 100});
+    Simulate(3.0f);
+    EXPECT_NEAR(ui->levelTimer, 3.0f, 0.05f);
+    engine::Time::SetTimeScale(0.0f);
+    Simulate(1.0f);
+    EXPECT_NEAR(ui->levelTimer, 3.0f, 0.05f);
 }
 
 TEST_F(LevelManagerTest, TheOrderMapsAPositionToAnotherTemplateAndRecord) {
