@@ -8,10 +8,15 @@ void CarText::ToggleCarText(const std::string& t) {
 }
 
 void CarText::ChangeText(const std::string& t) {
-    text = t;
-    engine::Component* label = carText.get();
-    const engine::TypeInfo* info = label ? engine::TypeRegistry::Instance().Of(*label) : nullptr;
-    const engine::FieldInfo* field = info ? info->FindField("text") : nullptr;
-    if (field && field->type->kind == engine::FieldKind::String)
-        *static_cast<std::string*>(field->address(label)) = t;
+    if (!carText) return;
+    carText->SetLocalScale(engine::Vector3::one() * scaleValue);
+    if (carText->childCount() == 0) return;
+    for (const auto& c : carText->GetChild(0)->gameObject()->components()) {
+        const engine::TypeInfo* info = engine::TypeRegistry::Instance().Of(*c);
+        const engine::FieldInfo* field = info ? info->FindField("text") : nullptr;
+        if (field && field->type->kind == engine::FieldKind::String) {
+            *static_cast<std::string*>(field->address(c.get())) = t;
+            return;
+        }
+    }
 }

@@ -1,5 +1,6 @@
-// CarText: the text bubble over the player vehicle. A non-empty text shows the bubble's object
-// (carTrail) with that text; the empty text hides it.
+// CarText: the text bubble over the player vehicle and the guide line that goes with it. A
+// non-empty text shows the guide line (carTrail) and the bubble (carText) with that text; the
+// empty text hides the guide line.
 #pragma once
 
 #include "engine/core/MonoBehaviour.h"
@@ -8,15 +9,16 @@
 
 class CarText : public engine::MonoBehaviour {
 public:
-    /// The bubble's object, shown and hidden with the text.
+    /// The bubble. Its first child holds the text component: any component with a string
+    /// field "text" (a UI Text, a 3D label).
+    engine::Ref<engine::Transform> carText;
+    /// The guide line, shown while a text is.
     engine::Ref<engine::GameObject> carTrail;
-    /// The bubble's label: any component with a string field "text" (a UI Text, a 3D label).
-    engine::Ref<engine::Component> carText;
-    /// The text shown last.
-    std::string text;
+    /// The bubble's scale while it shows a text.
+    float scaleValue = 1.0f;
 
-    /// Shows the bubble with text, or hides it for the empty text.
+    /// Shows the guide line and the bubble with text; the empty text hides the guide line.
     void ToggleCarText(const std::string& text);
-    /// Shows text in the bubble.
+    /// Shows the bubble (at scaleValue) with text.
     void ChangeText(const std::string& text);
 };

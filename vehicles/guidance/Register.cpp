@@ -9,8 +9,9 @@ void RegisterGuidanceTypes() {
     using Quellin::Core::Singletons::SingletonBase;
     auto& r = engine::TypeRegistry::Instance();
     r.Component<CarText, engine::MonoBehaviour>("CarText")
-        .CC_FIELD(CarText, carTrail)
         .CC_FIELD(CarText, carText)
+        .CC_FIELD(CarText, carTrail)
+        .CC_FIELD(CarText, scaleValue)
         .Method("ToggleCarText", &CarText::ToggleCarText)
         .Method("ChangeText", &CarText::ChangeText);
     r.Component<OffscreenIndicator, SingletonBase>("OffscreenIndicator").CC_FIELD(OffscreenIndicator, player);

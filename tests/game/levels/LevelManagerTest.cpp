@@ -49,6 +49,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/vcam/VirtualCamera.h"
 #include "tests/support/EngineTest.h"
 
@@ -106,6 +107,7 @@ protected:
         engine::RegisterInputTypes();
         engine::RegisterAudioTypes();
         engine::RegisterRenderTypes();
+        engine::RegisterUiTypes();
         RegisterSaveTypes();
         RegisterSingletonTypes();
         RegisterLevelTypes();
@@ -166,8 +168,11 @@ protected:
         car->AddComponent<CorvaneCarController>()->SetEnabled(false);
         auto* label = car->AddComponent<CarText>();
         GameObject* bubble = GameObject::Create("Bubble", car->transform());
-        bubble->SetActive(false);
-        label->carTrail = Ref<GameObject>(bubble);
+        GameObject::Create("Label", bubble->transform())->AddComponent<engine::Text>();
+        label->carText = Ref<Transform>(bubble->transform());
+        GameObject* line = GameObject::Create("GuideLine", car->transform());
+        line->SetActive(false);
+        label->carTrail = Ref<GameObject>(line);
         GameObject* player = GameObject::Create("PlayerPos", root->transform());
         player->transform()->SetPositionAndRotation(pose.player, pose.playerRotation);
         GameObject* camera = GameObject::Create("CameraPos", root->transform());
@@ -238,9 +243,19 @@ protected:
     }
 
     static GameObject* Vehicle(LevelManager* lm) { return lm->levelProperties()->carController.get(); }
-    static CarText* Label(LevelManager* lm) { return Vehicle(lm)->GetComponent<CarText>(); }
-    /// The vehicle's text bubble is showing.
-    static bool LabelShown(LevelManager* lm) { return Label(lm)->carTrail->activeSelf(); }
+    /// The text in the vehicle's bubble.
+    static std::string Label(LevelManager* lm) {
+        return Vehicle(lm)
+            ->GetComponent<CarText>()
+            ->carText->GetChild(0)
+            ->gameObject()
+            ->GetComponent<engine::Text>()
+            ->text;
+    }
+    /// The guide line that shows with a text.
+    static bool LabelShown(LevelManager* lm) {
+        return Vehicle(lm)->GetComponent<CarText>()->carTrail->activeSelf();
+    }
     static CorvaneCarController* Car(LevelManager* lm) {
         return Vehicle(lm)->GetComponent<CorvaneCarController>();
     }
@@ -400,10 +415,10 @@ TEST_F(LevelManagerTest, TheStartTextAppearsAfterOneSecondOfRealTime) {
     engine::Time::SetTimeScale(0.0f); // unscaled: the game being paused does not hold it back
     Simulate(0.9f);
     EXPECT_FALSE(LabelShown(lm));
-    EXPECT_EQ(Label(lm)->text, "");
+    EXPECT_EQ(Label(lm), "");
     Simulate(0.2f);
     EXPECT_TRUE(LabelShown(lm));
-    EXPECT_EQ(Label(lm)->text, "Start 0");
+    EXPECT_EQ(Label(lm), "Start 0");
 }
 
 TEST_F(LevelManagerTest, TheLevelTimerRunsInScaledTimeFromTheFirstPress) {
@@ -448,7 +463,7 @@ TEST_F(LevelManagerTest, TheOrderMapsAPositionToAnotherTemplateAndRecord) {
             EXPECT_EQ(follow->_positionOffset, Vector3(1, 2, 3));
             EXPECT_EQ(ShownHints(), std::vector<int>{6});
             Simulate(1.1f);
-            EXPECT_EQ(Label(lm)->text, "Park the car");
+            EXPECT_EQ(Label(lm), "Park the car");
         } else {
             EXPECT_EQ(lm->levelName, "Level_1");
             EXPECT_EQ(lm->index, 0);
