@@ -165,8 +165,9 @@ private:
 // Names written once. A field registered under its member's own name:
 //
 //   r.Component<CorvaneCarController, MonoBehaviour>("CorvaneCarController")
-//       .CC_FIELD(CorvaneCarController, maxSpeed)     // stored as "maxSpeed"
-//       .Field("m_Speed", &CorvaneCarController::speed); // a stored name of its own
+//       .CC_FIELD(CorvaneCarController, maxSpeed);  // stored as "maxSpeed"
+//   r.Component<RectTransform, Transform>("RectTransform")
+//       .Field("anchorMin", &RectTransform::_anchorMin); // a stored name of its own
 //
 // and an enumeration's names taken from its enumerators:
 //
