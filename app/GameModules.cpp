@@ -14,9 +14,15 @@
 #include "engine/tween/Register.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/vcam/Register.h"
+#include "game/analytics/Register.h"
+#include "game/cash/Register.h"
 #include "game/levels/Register.h"
+#include "game/onboarding/Register.h"
+#include "game/ui/Register.h"
 #include "vehicles/cameras/Register.h"
-#include "vehicles/car/CarModule.h"
+#include "vehicles/car/Register.h"
+#include "vehicles/dashboard/Register.h"
+#include "vehicles/guidance/Register.h"
 
 namespace cockpit {
 
@@ -36,8 +42,14 @@ void RegisterAllTypes() {
     RegisterSaveTypes();
     RegisterSingletonTypes();
     RegisterLevelTypes();
+    RegisterGameUiTypes();
+    RegisterCashTypes();
+    RegisterOnboardingTypes();
+    RegisterAnalyticsTypes();
     RegisterCameraTypes();
     RegisterCarTypes();
+    RegisterDashboardTypes();
+    RegisterGuidanceTypes();
 }
 
 bool InstallModules(engine::Engine& e, const ModuleOptions& o) {

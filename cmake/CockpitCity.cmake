@@ -8,6 +8,12 @@ function(cc_library name)
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_DEPS} PRIVATE ${ARG_DEPS})
 endfunction()
 
+# cc_game_sources(<file> ...)
+# Adds a gameplay folder's sources (paths relative to that folder) to the one gameplay library.
+function(cc_game_sources)
+  target_sources(cc_game PRIVATE ${ARGN})
+endfunction()
+
 # cc_test(<name> SOURCES ... [DEPS ...] [LABELS ...] [TIMEOUT s])
 # One GoogleTest executable; every test case in it becomes its own CTest entry, named
 # <name>.<Suite>.<Case>, so a failure names the case. Cases are listed when ctest runs.

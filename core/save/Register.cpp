@@ -8,12 +8,12 @@ void RegisterSaveTypes() {
     // Declaration order is the key order of the save file and of the hashed canonical text.
     engine::TypeRegistry::Instance()
         .Record<SaveData>("SaveData")
-        .Field("Music", &SaveData::Music)
-        .Field("SFX", &SaveData::SFX)
-        .Field("Haptic", &SaveData::Haptic)
-        .Field("Level", &SaveData::Level)
-        .Field("LevelCycle", &SaveData::LevelCycle)
-        .Field("Coins", &SaveData::Coins)
-        .Field("CurrentVehicle", &SaveData::CurrentVehicle)
-        .Field("HashOfSaveData", &SaveData::HashOfSaveData);
+        .CC_FIELD(SaveData, Music)
+        .CC_FIELD(SaveData, SFX)
+        .CC_FIELD(SaveData, Haptic)
+        .CC_FIELD(SaveData, Level)
+        .CC_FIELD(SaveData, LevelCycle)
+        .CC_FIELD(SaveData, Coins)
+        .CC_FIELD(SaveData, CurrentVehicle)
+        .CC_FIELD(SaveData, HashOfSaveData);
 }

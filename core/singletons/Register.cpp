@@ -10,16 +10,13 @@ void RegisterSingletonTypes() {
     using namespace Quellin::Core::Singletons;
     auto& r = engine::TypeRegistry::Instance();
     r.Component<SingletonBase, engine::MonoBehaviour>("SingletonBase")
-        .Field("_initInAwake", &SingletonBase::_initInAwake)
-        .Field("_dontDestroyOnLoad", &SingletonBase::_dontDestroyOnLoad)
+        .CC_FIELD(SingletonBase, _initInAwake)
+        .CC_FIELD(SingletonBase, _dontDestroyOnLoad)
         .Method("Init", &SingletonBase::Init);
     r.Record<SingletonEntry>("Singleton")
-        .Field("_singletonBase", &SingletonEntry::_singletonBase)
-        .Field("_initialize", &SingletonEntry::_initialize);
-    r.Component<Initializer, engine::MonoBehaviour>("Initializer")
-        .Field("_singletons", &Initializer::_singletons);
+        .CC_FIELD(SingletonEntry, _singletonBase)
+        .CC_FIELD(SingletonEntry, _initialize);
+    r.Component<Initializer, engine::MonoBehaviour>("Initializer").CC_FIELD(Initializer, _singletons);
     r.Component<GameManager, SingletonBase>("GameManager");
-    r.Record<GameData>("GameData")
-        .Field("_initializeLogs", &GameData::_initializeLogs)
-        .Field("_enableLogs", &GameData::_enableLogs);
+    r.Record<GameData>("GameData").CC_FIELD(GameData, _initializeLogs).CC_FIELD(GameData, _enableLogs);
 }

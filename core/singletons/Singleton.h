@@ -16,8 +16,8 @@
 //   };
 #pragma once
 
+#include "core/singletons/EngineStamp.h"
 #include "core/singletons/GameLog.h"
-#include "core/singletons/RunEpoch.h"
 #include "core/singletons/SingletonBase.h"
 
 #include "engine/core/Transform.h"
@@ -38,7 +38,7 @@ public:
             return;
         }
         instance = engine::Ref<T>(static_cast<T*>(this));
-        _epoch = CurrentRunEpoch();
+        _engineId = CurrentEngineId();
         if (_dontDestroyOnLoad) {
             transform()->SetParent(nullptr);
             engine::Object::DontDestroyOnLoad(gameObject());
@@ -64,13 +64,13 @@ protected:
 
 private:
     static engine::Ref<T>& Registered() {
-        // An instance of an engine run that has ended is forgotten by the next run.
-        if (_instance.IsAssigned() && IsStaleEpoch(_epoch)) _instance.Reset();
+        // An instance of an earlier engine is forgotten by the next one.
+        if (_instance.IsAssigned() && IsOfEarlierEngine(_engineId)) _instance.Reset();
         return _instance;
     }
 
     static inline engine::Ref<T> _instance;
-    static inline int _epoch = 0;
+    static inline std::uint64_t _engineId = 0;
 };
 
 } // namespace Quellin::Core::Singletons

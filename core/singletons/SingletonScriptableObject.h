@@ -5,7 +5,7 @@
 // T must be registered as a record (TypeRegistry::Record) under its own name.
 #pragma once
 
-#include "core/singletons/RunEpoch.h"
+#include "core/singletons/EngineStamp.h"
 #include "core/singletons/TypeName.h"
 
 #include "engine/core/Engine.h"
@@ -24,9 +24,10 @@ public:
 
     /// The asset (never null): loaded on first access, the same object afterwards.
     static T& Instance() {
-        if (_instance && IsStaleEpoch(_epoch)) _instance.reset();
+        // An asset loaded under an earlier engine is loaded again from the current one's resources.
+        if (_instance && IsOfEarlierEngine(_engineId)) _instance.reset();
         if (!_instance) {
-            _epoch = CurrentRunEpoch();
+            _engineId = CurrentEngineId();
             if (engine::Engine::Exists())
                 _instance = engine::Resources::LoadRecord<T>(ShortTypeName(typeid(T)));
             if (!_instance) _instance = std::make_shared<T>();
@@ -42,7 +43,7 @@ protected:
 
 private:
     static inline std::shared_ptr<T> _instance;
-    static inline int _epoch = 0;
+    static inline std::uint64_t _engineId = 0;
 };
 
 } // namespace Quellin::Core::Singletons

@@ -8,9 +8,9 @@ namespace engine {
 void RegisterConsoleTypes() {
     TypeRegistry::Instance()
         .Component<FpsLabel, MonoBehaviour>("FpsLabel")
-        .Field("text", &FpsLabel::text)
-        .Field("updateInterval", &FpsLabel::updateInterval)
-        .Field("format", &FpsLabel::format);
+        .CC_FIELD(FpsLabel, text)
+        .CC_FIELD(FpsLabel, updateInterval)
+        .CC_FIELD(FpsLabel, format);
 }
 
 } // namespace engine

@@ -161,3 +161,41 @@ private:
 } // namespace engine
 
 #include "engine/core/TypeRegistry.inl"
+
+// Names written once. A field registered under its member's own name:
+//
+//   r.Component<CorvaneCarController, MonoBehaviour>("CorvaneCarController")
+//       .CC_FIELD(CorvaneCarController, maxSpeed);  // stored as "maxSpeed"
+//   r.Component<RectTransform, Transform>("RectTransform")
+//       .Field("anchorMin", &RectTransform::_anchorMin); // a stored name of its own
+//
+// and an enumeration's names taken from its enumerators:
+//
+//   r.Enum<Controller>("Controller", CC_ENUM_NAMES(Controller, Steering, Joystick));
+//
+// The enumerator list may itself be a macro kept beside the enum, which then declares the
+// enum from the same list (see game/levels/Controller.h).
+#define CC_FIELD(Type, member) Field(#member, &Type::member)
+
+#define CC_ENUM_NAMES(Enum, ...)                                                                             \
+    std::vector<std::pair<std::string, Enum>> {                                                              \
+        CC_DETAIL_FOR_EACH(CC_DETAIL_ENUM_NAME, Enum, __VA_ARGS__)                                           \
+    }
+
+// A for-each over up to 342 arguments (C++20 __VA_OPT__): F(Enum, a), F(Enum, b), ...
+#define CC_DETAIL_ENUM_NAME(Enum, value) {#value, Enum::value},
+#define CC_DETAIL_PARENS ()
+#define CC_DETAIL_EXPAND(...)                                                                                \
+    CC_DETAIL_EXPAND4(CC_DETAIL_EXPAND4(CC_DETAIL_EXPAND4(CC_DETAIL_EXPAND4(__VA_ARGS__))))
+#define CC_DETAIL_EXPAND4(...)                                                                               \
+    CC_DETAIL_EXPAND3(CC_DETAIL_EXPAND3(CC_DETAIL_EXPAND3(CC_DETAIL_EXPAND3(__VA_ARGS__))))
+#define CC_DETAIL_EXPAND3(...)                                                                               \
+    CC_DETAIL_EXPAND2(CC_DETAIL_EXPAND2(CC_DETAIL_EXPAND2(CC_DETAIL_EXPAND2(__VA_ARGS__))))
+#define CC_DETAIL_EXPAND2(...)                                                                               \
+    CC_DETAIL_EXPAND1(CC_DETAIL_EXPAND1(CC_DETAIL_EXPAND1(CC_DETAIL_EXPAND1(__VA_ARGS__))))
+#define CC_DETAIL_EXPAND1(...) __VA_ARGS__
+#define CC_DETAIL_FOR_EACH(F, Arg, ...)                                                                      \
+    __VA_OPT__(CC_DETAIL_EXPAND(CC_DETAIL_FOR_EACH_HELPER(F, Arg, __VA_ARGS__)))
+#define CC_DETAIL_FOR_EACH_HELPER(F, Arg, a, ...)                                                            \
+    F(Arg, a) __VA_OPT__(CC_DETAIL_FOR_EACH_AGAIN CC_DETAIL_PARENS(F, Arg, __VA_ARGS__))
+#define CC_DETAIL_FOR_EACH_AGAIN() CC_DETAIL_FOR_EACH_HELPER

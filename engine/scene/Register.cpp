@@ -7,8 +7,7 @@ namespace engine {
 
 void RegisterSceneTypes() {
     auto& r = TypeRegistry::Instance();
-    r.Component<LoadSceneOnStart, MonoBehaviour>("LoadSceneOnStart")
-        .Field("sceneIndex", &LoadSceneOnStart::sceneIndex);
+    r.Component<LoadSceneOnStart, MonoBehaviour>("LoadSceneOnStart").CC_FIELD(LoadSceneOnStart, sceneIndex);
 }
 
 } // namespace engine

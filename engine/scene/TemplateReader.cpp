@@ -575,9 +575,15 @@ bool TemplateReader::ResolveRef(const Json& j, const std::string& ptr, std::type
         return TransformType();
     };
     auto fits = [&](const TypeInfo* actual) {
-        return want == typeid(Object) || !wantInfo || (actual && actual->IsA(*wantInfo));
+        return want == typeid(Object) || (actual && actual->IsA(*wantInfo));
     };
 
+    // A field of a type the registry does not know could not be checked against what the
+    // reference names, so it is refused rather than left empty when the objects are made.
+    if (!wantsObject && !wantInfo) {
+        _d.Error(ptr, "references to " + wantName + " are not possible: the type is not registered");
+        return false;
+    }
     if (component) {
         const TypeInfo* info =
             component->is_string() ? registry.Find(component->get<std::string>()) : nullptr;
@@ -624,10 +630,6 @@ bool TemplateReader::ResolveRef(const Json& j, const std::string& ptr, std::type
         out.kind = RefValue::Kind::GameObject;
         out.node = node;
         return true;
-    }
-    if (!wantInfo) {
-        _d.Error(ptr, "references to " + wantName + " are not possible: the type is not registered");
-        return false;
     }
     if (IsTransformType(wantInfo)) {
         const TypeInfo* actual = transformType();

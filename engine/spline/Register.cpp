@@ -7,41 +7,36 @@ namespace engine {
 
 void RegisterSplineTypes() {
     auto& r = TypeRegistry::Instance();
-    r.Enum<SplineType>("SplineType", {{"CatmullRom", SplineType::CatmullRom},
-                                      {"Bezier", SplineType::Bezier},
-                                      {"Linear", SplineType::Linear}});
-    r.Enum<SplineSpace>("SplineSpace", {{"World", SplineSpace::World}, {"Local", SplineSpace::Local}});
-    r.Enum<SplinePointType>("SplinePointType", {{"SmoothMirrored", SplinePointType::SmoothMirrored},
-                                                {"SmoothFree", SplinePointType::SmoothFree},
-                                                {"Broken", SplinePointType::Broken}});
-    r.Enum<SplineWrapMode>("SplineWrapMode", {{"Default", SplineWrapMode::Default},
-                                              {"Loop", SplineWrapMode::Loop},
-                                              {"PingPong", SplineWrapMode::PingPong}});
+    r.Enum<SplineType>("SplineType", CC_ENUM_NAMES(SplineType, CatmullRom, Bezier, Linear));
+    r.Enum<SplineSpace>("SplineSpace", CC_ENUM_NAMES(SplineSpace, World, Local));
+    r.Enum<SplinePointType>("SplinePointType",
+                            CC_ENUM_NAMES(SplinePointType, SmoothMirrored, SmoothFree, Broken));
+    r.Enum<SplineWrapMode>("SplineWrapMode", CC_ENUM_NAMES(SplineWrapMode, Default, Loop, PingPong));
     r.Record<SplinePoint>("SplinePoint")
-        .Field("position", &SplinePoint::position)
-        .Field("tangent", &SplinePoint::tangent)
-        .Field("tangent2", &SplinePoint::tangent2)
-        .Field("normal", &SplinePoint::normal)
-        .Field("size", &SplinePoint::size)
-        .Field("color", &SplinePoint::color)
-        .Field("type", &SplinePoint::type);
+        .CC_FIELD(SplinePoint, position)
+        .CC_FIELD(SplinePoint, tangent)
+        .CC_FIELD(SplinePoint, tangent2)
+        .CC_FIELD(SplinePoint, normal)
+        .CC_FIELD(SplinePoint, size)
+        .CC_FIELD(SplinePoint, color)
+        .CC_FIELD(SplinePoint, type);
     r.Component<SplinePath, MonoBehaviour>("SplinePath")
-        .Field("type", &SplinePath::type)
-        .Field("space", &SplinePath::space)
-        .Field("isClosed", &SplinePath::isClosed)
-        .Field("sampleRate", &SplinePath::sampleRate)
-        .Field("points", &SplinePath::points)
+        .CC_FIELD(SplinePath, type)
+        .CC_FIELD(SplinePath, space)
+        .CC_FIELD(SplinePath, isClosed)
+        .CC_FIELD(SplinePath, sampleRate)
+        .CC_FIELD(SplinePath, points)
         .Method("Rebuild", &SplinePath::Rebuild);
     r.Component<SplineFollower, MonoBehaviour>("SplineFollower")
-        .Field("spline", &SplineFollower::spline)
-        .Field("followSpeed", &SplineFollower::followSpeed)
-        .Field("follow", &SplineFollower::follow)
-        .Field("wrapMode", &SplineFollower::wrapMode)
-        .Field("startPercent", &SplineFollower::startPercent)
-        .Field("applyPosition", &SplineFollower::applyPosition)
-        .Field("applyRotation", &SplineFollower::applyRotation)
-        .Field("onEndReached", &SplineFollower::onEndReached)
-        .Field("onBeginningReached", &SplineFollower::onBeginningReached)
+        .CC_FIELD(SplineFollower, spline)
+        .CC_FIELD(SplineFollower, followSpeed)
+        .CC_FIELD(SplineFollower, follow)
+        .CC_FIELD(SplineFollower, wrapMode)
+        .CC_FIELD(SplineFollower, startPercent)
+        .CC_FIELD(SplineFollower, applyPosition)
+        .CC_FIELD(SplineFollower, applyRotation)
+        .CC_FIELD(SplineFollower, onEndReached)
+        .CC_FIELD(SplineFollower, onBeginningReached)
         .Method("SetFollow", &SplineFollower::SetFollow)
         .Method("SetFollowSpeed", &SplineFollower::SetFollowSpeed);
 }

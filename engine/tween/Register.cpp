@@ -11,30 +11,26 @@ namespace engine {
 void RegisterTweenTypes() {
     auto& r = TypeRegistry::Instance();
     RegisterEaseEnum();
-    r.Enum<LoopType>("LoopType", {{"Restart", LoopType::Restart}, {"Yoyo", LoopType::Yoyo}});
-    r.Enum<TweenAnimationType>("TweenAnimationType", {{"Move", TweenAnimationType::Move},
-                                                      {"LocalMove", TweenAnimationType::LocalMove},
-                                                      {"Rotate", TweenAnimationType::Rotate},
-                                                      {"LocalRotate", TweenAnimationType::LocalRotate},
-                                                      {"Scale", TweenAnimationType::Scale},
-                                                      {"Fade", TweenAnimationType::Fade},
-                                                      {"AnchorPos", TweenAnimationType::AnchorPos}});
+    r.Enum<LoopType>("LoopType", CC_ENUM_NAMES(LoopType, Restart, Yoyo));
+    r.Enum<TweenAnimationType>(
+        "TweenAnimationType",
+        CC_ENUM_NAMES(TweenAnimationType, Move, LocalMove, Rotate, LocalRotate, Scale, Fade, AnchorPos));
     r.Component<TweenAnimation, MonoBehaviour>("TweenAnimation")
-        .Field("id", &TweenAnimation::id)
-        .Field("animationType", &TweenAnimation::animationType)
-        .Field("target", &TweenAnimation::target)
-        .Field("endValue", &TweenAnimation::endValue)
-        .Field("endAlpha", &TweenAnimation::endAlpha)
-        .Field("duration", &TweenAnimation::duration)
-        .Field("delay", &TweenAnimation::delay)
-        .Field("ease", &TweenAnimation::ease)
-        .Field("loops", &TweenAnimation::loops)
-        .Field("loopType", &TweenAnimation::loopType)
-        .Field("isRelative", &TweenAnimation::isRelative)
-        .Field("autoPlay", &TweenAnimation::autoPlay)
-        .Field("autoKill", &TweenAnimation::autoKill)
-        .Field("ignoreTimeScale", &TweenAnimation::ignoreTimeScale)
-        .Field("onComplete", &TweenAnimation::onComplete)
+        .CC_FIELD(TweenAnimation, id)
+        .CC_FIELD(TweenAnimation, animationType)
+        .CC_FIELD(TweenAnimation, target)
+        .CC_FIELD(TweenAnimation, endValue)
+        .CC_FIELD(TweenAnimation, endAlpha)
+        .CC_FIELD(TweenAnimation, duration)
+        .CC_FIELD(TweenAnimation, delay)
+        .CC_FIELD(TweenAnimation, ease)
+        .CC_FIELD(TweenAnimation, loops)
+        .CC_FIELD(TweenAnimation, loopType)
+        .CC_FIELD(TweenAnimation, isRelative)
+        .CC_FIELD(TweenAnimation, autoPlay)
+        .CC_FIELD(TweenAnimation, autoKill)
+        .CC_FIELD(TweenAnimation, ignoreTimeScale)
+        .CC_FIELD(TweenAnimation, onComplete)
         .Method("Play", &TweenAnimation::Play)
         .Method("PlayById", &TweenAnimation::PlayById)
         .Method("Pause", &TweenAnimation::Pause)

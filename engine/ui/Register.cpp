@@ -20,84 +20,46 @@ namespace engine {
 void RegisterUiTypes() {
     auto& r = TypeRegistry::Instance();
 
-    r.Enum<CanvasRenderMode>("CanvasRenderMode",
-                             {{"ScreenSpaceOverlay", CanvasRenderMode::ScreenSpaceOverlay},
-                              {"ScreenSpaceCamera", CanvasRenderMode::ScreenSpaceCamera},
-                              {"WorldSpace", CanvasRenderMode::WorldSpace}});
-    r.Enum<ScaleMode>("ScaleMode", {{"ConstantPixelSize", ScaleMode::ConstantPixelSize},
-                                    {"ScaleWithScreenSize", ScaleMode::ScaleWithScreenSize}});
-    r.Enum<ScreenMatchMode>("ScreenMatchMode", {{"MatchWidthOrHeight", ScreenMatchMode::MatchWidthOrHeight},
-                                                {"Expand", ScreenMatchMode::Expand},
-                                                {"Shrink", ScreenMatchMode::Shrink}});
-    r.Enum<ImageType>("ImageType", {{"Simple", ImageType::Simple},
-                                    {"Sliced", ImageType::Sliced},
-                                    {"Tiled", ImageType::Tiled},
-                                    {"Filled", ImageType::Filled}});
-    r.Enum<FillMethod>("FillMethod", {{"Horizontal", FillMethod::Horizontal},
-                                      {"Vertical", FillMethod::Vertical},
-                                      {"Radial90", FillMethod::Radial90},
-                                      {"Radial180", FillMethod::Radial180},
-                                      {"Radial360", FillMethod::Radial360}});
-    r.Enum<FontStyle>("FontStyle", {{"Normal", FontStyle::Normal}, {"Bold", FontStyle::Bold}});
-    r.Enum<TextAnchor>("TextAnchor", {{"UpperLeft", TextAnchor::UpperLeft},
-                                      {"UpperCenter", TextAnchor::UpperCenter},
-                                      {"UpperRight", TextAnchor::UpperRight},
-                                      {"MiddleLeft", TextAnchor::MiddleLeft},
-                                      {"MiddleCenter", TextAnchor::MiddleCenter},
-                                      {"MiddleRight", TextAnchor::MiddleRight},
-                                      {"LowerLeft", TextAnchor::LowerLeft},
-                                      {"LowerCenter", TextAnchor::LowerCenter},
-                                      {"LowerRight", TextAnchor::LowerRight}});
-    r.Enum<HorizontalWrapMode>("HorizontalWrapMode", {{"Wrap", HorizontalWrapMode::Wrap},
-                                                      {"Overflow", HorizontalWrapMode::Overflow}});
-    r.Enum<VerticalWrapMode>("VerticalWrapMode", {{"Truncate", VerticalWrapMode::Truncate},
-                                                  {"Overflow", VerticalWrapMode::Overflow}});
-    r.Enum<SelectableTransition>("Transition", {{"None", SelectableTransition::None},
-                                                {"ColorTint", SelectableTransition::ColorTint},
-                                                {"SpriteSwap", SelectableTransition::SpriteSwap},
-                                                {"Animation", SelectableTransition::Animation}});
-    r.Enum<Slider::Direction>("Slider.Direction", {{"LeftToRight", Slider::Direction::LeftToRight},
-                                                   {"RightToLeft", Slider::Direction::RightToLeft},
-                                                   {"BottomToTop", Slider::Direction::BottomToTop},
-                                                   {"TopToBottom", Slider::Direction::TopToBottom}});
-    r.Enum<EventTriggerType>("EventTriggerType",
-                             {{"PointerEnter", EventTriggerType::PointerEnter},
-                              {"PointerExit", EventTriggerType::PointerExit},
-                              {"PointerDown", EventTriggerType::PointerDown},
-                              {"PointerUp", EventTriggerType::PointerUp},
-                              {"PointerClick", EventTriggerType::PointerClick},
-                              {"Drag", EventTriggerType::Drag},
-                              {"Drop", EventTriggerType::Drop},
-                              {"Scroll", EventTriggerType::Scroll},
-                              {"UpdateSelected", EventTriggerType::UpdateSelected},
-                              {"Select", EventTriggerType::Select},
-                              {"Deselect", EventTriggerType::Deselect},
-                              {"Move", EventTriggerType::Move},
-                              {"InitializePotentialDrag", EventTriggerType::InitializePotentialDrag},
-                              {"BeginDrag", EventTriggerType::BeginDrag},
-                              {"EndDrag", EventTriggerType::EndDrag},
-                              {"Submit", EventTriggerType::Submit},
-                              {"Cancel", EventTriggerType::Cancel}});
-    r.Enum<RigidbodyType2D>("RigidbodyType2D", {{"Dynamic", RigidbodyType2D::Dynamic},
-                                                {"Kinematic", RigidbodyType2D::Kinematic},
-                                                {"Static", RigidbodyType2D::Static}});
+    r.Enum<CanvasRenderMode>("CanvasRenderMode", CC_ENUM_NAMES(CanvasRenderMode, ScreenSpaceOverlay,
+                                                               ScreenSpaceCamera, WorldSpace));
+    r.Enum<ScaleMode>("ScaleMode", CC_ENUM_NAMES(ScaleMode, ConstantPixelSize, ScaleWithScreenSize));
+    r.Enum<ScreenMatchMode>("ScreenMatchMode",
+                            CC_ENUM_NAMES(ScreenMatchMode, MatchWidthOrHeight, Expand, Shrink));
+    r.Enum<ImageType>("ImageType", CC_ENUM_NAMES(ImageType, Simple, Sliced, Tiled, Filled));
+    r.Enum<FillMethod>("FillMethod",
+                       CC_ENUM_NAMES(FillMethod, Horizontal, Vertical, Radial90, Radial180, Radial360));
+    r.Enum<FontStyle>("FontStyle", CC_ENUM_NAMES(FontStyle, Normal, Bold));
+    r.Enum<TextAnchor>("TextAnchor",
+                       CC_ENUM_NAMES(TextAnchor, UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter,
+                                     MiddleRight, LowerLeft, LowerCenter, LowerRight));
+    r.Enum<HorizontalWrapMode>("HorizontalWrapMode", CC_ENUM_NAMES(HorizontalWrapMode, Wrap, Overflow));
+    r.Enum<VerticalWrapMode>("VerticalWrapMode", CC_ENUM_NAMES(VerticalWrapMode, Truncate, Overflow));
+    r.Enum<SelectableTransition>("Transition",
+                                 CC_ENUM_NAMES(SelectableTransition, None, ColorTint, SpriteSwap, Animation));
+    r.Enum<Slider::Direction>("Slider.Direction", CC_ENUM_NAMES(Slider::Direction, LeftToRight, RightToLeft,
+                                                                BottomToTop, TopToBottom));
+    r.Enum<EventTriggerType>(
+        "EventTriggerType", CC_ENUM_NAMES(EventTriggerType, PointerEnter, PointerExit, PointerDown, PointerUp,
+                                          PointerClick, Drag, Drop, Scroll, UpdateSelected, Select, Deselect,
+                                          Move, InitializePotentialDrag, BeginDrag, EndDrag, Submit, Cancel));
+    r.Enum<RigidbodyType2D>("RigidbodyType2D", CC_ENUM_NAMES(RigidbodyType2D, Dynamic, Kinematic, Static));
 
     r.Record<ColorBlock>("ColorBlock")
-        .Field("normalColor", &ColorBlock::normalColor)
-        .Field("highlightedColor", &ColorBlock::highlightedColor)
-        .Field("pressedColor", &ColorBlock::pressedColor)
-        .Field("selectedColor", &ColorBlock::selectedColor)
-        .Field("disabledColor", &ColorBlock::disabledColor)
-        .Field("colorMultiplier", &ColorBlock::colorMultiplier)
-        .Field("fadeDuration", &ColorBlock::fadeDuration);
+        .CC_FIELD(ColorBlock, normalColor)
+        .CC_FIELD(ColorBlock, highlightedColor)
+        .CC_FIELD(ColorBlock, pressedColor)
+        .CC_FIELD(ColorBlock, selectedColor)
+        .CC_FIELD(ColorBlock, disabledColor)
+        .CC_FIELD(ColorBlock, colorMultiplier)
+        .CC_FIELD(ColorBlock, fadeDuration);
     r.Record<SpriteState>("SpriteState")
-        .Field("highlightedSprite", &SpriteState::highlightedSprite)
-        .Field("pressedSprite", &SpriteState::pressedSprite)
-        .Field("selectedSprite", &SpriteState::selectedSprite)
-        .Field("disabledSprite", &SpriteState::disabledSprite);
+        .CC_FIELD(SpriteState, highlightedSprite)
+        .CC_FIELD(SpriteState, pressedSprite)
+        .CC_FIELD(SpriteState, selectedSprite)
+        .CC_FIELD(SpriteState, disabledSprite);
     {
-        auto entry = r.Record<EventTrigger::Entry>("EventTrigger.Entry")
-                         .Field("eventID", &EventTrigger::Entry::eventID);
+        auto entry =
+            r.Record<EventTrigger::Entry>("EventTrigger.Entry").CC_FIELD(EventTrigger::Entry, eventID);
         RegisterEventListField(entry, "callback", &EventTrigger::Entry::callback);
     }
 
@@ -108,85 +70,80 @@ void RegisterUiTypes() {
         .Field("sizeDelta", &RectTransform::_sizeDelta)
         .Field("pivot", &RectTransform::_pivot);
     r.Component<Canvas, Behaviour>("Canvas")
-        .Field("renderMode", &Canvas::renderMode)
-        .Field("sortingOrder", &Canvas::sortingOrder)
-        .Field("overrideSorting", &Canvas::overrideSorting)
-        .Field("pixelPerfect", &Canvas::pixelPerfect);
+        .CC_FIELD(Canvas, renderMode)
+        .CC_FIELD(Canvas, sortingOrder)
+        .CC_FIELD(Canvas, overrideSorting)
+        .CC_FIELD(Canvas, pixelPerfect);
     r.Component<CanvasScaler, Behaviour>("CanvasScaler")
-        .Field("uiScaleMode", &CanvasScaler::uiScaleMode)
-        .Field("referenceResolution", &CanvasScaler::referenceResolution)
-        .Field("screenMatchMode", &CanvasScaler::screenMatchMode)
-        .Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight)
-        .Field("scaleFactor", &CanvasScaler::scaleFactor)
-        .Field("referencePixelsPerUnit", &CanvasScaler::referencePixelsPerUnit);
+        .CC_FIELD(CanvasScaler, uiScaleMode)
+        .CC_FIELD(CanvasScaler, referenceResolution)
+        .CC_FIELD(CanvasScaler, screenMatchMode)
+        .CC_FIELD(CanvasScaler, matchWidthOrHeight)
+        .CC_FIELD(CanvasScaler, scaleFactor)
+        .CC_FIELD(CanvasScaler, referencePixelsPerUnit);
     r.Component<CanvasGroup, Behaviour>("CanvasGroup")
-        .Field("alpha", &CanvasGroup::alpha)
-        .Field("interactable", &CanvasGroup::interactable)
-        .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts)
-        .Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
+        .CC_FIELD(CanvasGroup, alpha)
+        .CC_FIELD(CanvasGroup, interactable)
+        .CC_FIELD(CanvasGroup, blocksRaycasts)
+        .CC_FIELD(CanvasGroup, ignoreParentGroups);
     r.Component<GraphicRaycaster, Behaviour>("GraphicRaycaster")
-        .Field("ignoreReversedGraphics", &GraphicRaycaster::ignoreReversedGraphics);
+        .CC_FIELD(GraphicRaycaster, ignoreReversedGraphics);
 
-    r.Component<Graphic, Behaviour>("Graphic")
-        .Field("color", &Graphic::color)
-        .Field("raycastTarget", &Graphic::raycastTarget);
+    r.Component<Graphic, Behaviour>("Graphic").CC_FIELD(Graphic, color).CC_FIELD(Graphic, raycastTarget);
     r.Component<Image, Graphic>("Image")
-        .Field("sprite", &Image::sprite)
-        .Field("type", &Image::type)
-        .Field("preserveAspect", &Image::preserveAspect)
-        .Field("fillCenter", &Image::fillCenter)
-        .Field("fillMethod", &Image::fillMethod)
-        .Field("fillAmount", &Image::fillAmount)
-        .Field("fillClockwise", &Image::fillClockwise)
-        .Field("fillOrigin", &Image::fillOrigin)
-        .Field("pixelsPerUnitMultiplier", &Image::pixelsPerUnitMultiplier)
+        .CC_FIELD(Image, sprite)
+        .CC_FIELD(Image, type)
+        .CC_FIELD(Image, preserveAspect)
+        .CC_FIELD(Image, fillCenter)
+        .CC_FIELD(Image, fillMethod)
+        .CC_FIELD(Image, fillAmount)
+        .CC_FIELD(Image, fillClockwise)
+        .CC_FIELD(Image, fillOrigin)
+        .CC_FIELD(Image, pixelsPerUnitMultiplier)
         .Method("SetNativeSize", &Image::SetNativeSize);
     r.Component<Text, Graphic>("Text")
-        .Field("text", &Text::text)
-        .Field("fontSize", &Text::fontSize)
-        .Field("fontStyle", &Text::fontStyle)
-        .Field("alignment", &Text::alignment)
-        .Field("lineSpacing", &Text::lineSpacing)
-        .Field("supportRichText", &Text::supportRichText)
-        .Field("horizontalOverflow", &Text::horizontalOverflow)
-        .Field("verticalOverflow", &Text::verticalOverflow)
-        .Field("resizeTextForBestFit", &Text::resizeTextForBestFit)
-        .Field("resizeTextMinSize", &Text::resizeTextMinSize)
-        .Field("resizeTextMaxSize", &Text::resizeTextMaxSize);
+        .CC_FIELD(Text, text)
+        .CC_FIELD(Text, fontSize)
+        .CC_FIELD(Text, fontStyle)
+        .CC_FIELD(Text, alignment)
+        .CC_FIELD(Text, lineSpacing)
+        .CC_FIELD(Text, supportRichText)
+        .CC_FIELD(Text, horizontalOverflow)
+        .CC_FIELD(Text, verticalOverflow)
+        .CC_FIELD(Text, resizeTextForBestFit)
+        .CC_FIELD(Text, resizeTextMinSize)
+        .CC_FIELD(Text, resizeTextMaxSize);
 
     r.Component<Selectable, MonoBehaviour>("Selectable")
-        .Field("interactable", &Selectable::interactable)
-        .Field("transition", &Selectable::transition)
-        .Field("colors", &Selectable::colors)
-        .Field("spriteState", &Selectable::spriteState)
-        .Field("targetGraphic", &Selectable::targetGraphic);
-    r.Component<Button, Selectable>("Button")
-        .Field("onClick", &Button::onClick)
-        .Method("Press", &Button::Press);
+        .CC_FIELD(Selectable, interactable)
+        .CC_FIELD(Selectable, transition)
+        .CC_FIELD(Selectable, colors)
+        .CC_FIELD(Selectable, spriteState)
+        .CC_FIELD(Selectable, targetGraphic);
+    r.Component<Button, Selectable>("Button").CC_FIELD(Button, onClick).Method("Press", &Button::Press);
     {
         auto slider = r.Component<Slider, Selectable>("Slider");
-        slider.Field("fillRect", &Slider::fillRect)
-            .Field("handleRect", &Slider::handleRect)
-            .Field("direction", &Slider::direction)
-            .Field("minValue", &Slider::minValue)
-            .Field("maxValue", &Slider::maxValue)
-            .Field("wholeNumbers", &Slider::wholeNumbers)
+        slider.CC_FIELD(Slider, fillRect)
+            .CC_FIELD(Slider, handleRect)
+            .CC_FIELD(Slider, direction)
+            .CC_FIELD(Slider, minValue)
+            .CC_FIELD(Slider, maxValue)
+            .CC_FIELD(Slider, wholeNumbers)
             .Field("value", &Slider::_value)
             .Method("set_value", &Slider::SetValue);
         RegisterEventListField(slider, "onValueChanged", &Slider::onValueChanged);
     }
 
-    r.Component<EventSystem, Behaviour>("EventSystem")
-        .Field("pixelDragThreshold", &EventSystem::pixelDragThreshold);
-    r.Component<EventTrigger, MonoBehaviour>("EventTrigger").Field("triggers", &EventTrigger::triggers);
+    r.Component<EventSystem, Behaviour>("EventSystem").CC_FIELD(EventSystem, pixelDragThreshold);
+    r.Component<EventTrigger, MonoBehaviour>("EventTrigger").CC_FIELD(EventTrigger, triggers);
 
     r.Component<Collider2D, Behaviour>("Collider2D")
-        .Field("isTrigger", &Collider2D::isTrigger)
-        .Field("offset", &Collider2D::offset);
-    r.Component<BoxCollider2D, Collider2D>("BoxCollider2D").Field("size", &BoxCollider2D::size);
+        .CC_FIELD(Collider2D, isTrigger)
+        .CC_FIELD(Collider2D, offset);
+    r.Component<BoxCollider2D, Collider2D>("BoxCollider2D").CC_FIELD(BoxCollider2D, size);
     r.Component<Rigidbody2D, Component>("Rigidbody2D")
-        .Field("bodyType", &Rigidbody2D::bodyType)
-        .Field("simulated", &Rigidbody2D::simulated);
+        .CC_FIELD(Rigidbody2D, bodyType)
+        .CC_FIELD(Rigidbody2D, simulated);
 }
 
 } // namespace engine

@@ -9,16 +9,16 @@ namespace engine {
 void RegisterVirtualCameraTypes() {
     auto& r = TypeRegistry::Instance();
     r.Component<VirtualCamera, MonoBehaviour>("VirtualCamera")
-        .Field("priority", &VirtualCamera::priority)
-        .Field("follow", &VirtualCamera::follow)
-        .Field("followOffset", &VirtualCamera::followOffset)
-        .Field("offsetInTargetSpace", &VirtualCamera::offsetInTargetSpace)
-        .Field("lookAt", &VirtualCamera::lookAt)
-        .Field("fieldOfView", &VirtualCamera::fieldOfView)
+        .CC_FIELD(VirtualCamera, priority)
+        .CC_FIELD(VirtualCamera, follow)
+        .CC_FIELD(VirtualCamera, followOffset)
+        .CC_FIELD(VirtualCamera, offsetInTargetSpace)
+        .CC_FIELD(VirtualCamera, lookAt)
+        .CC_FIELD(VirtualCamera, fieldOfView)
         .Method("SetPriority", &VirtualCamera::SetPriority);
     r.Component<CameraBrain, MonoBehaviour>("CameraBrain")
-        .Field("defaultBlend", &CameraBrain::defaultBlend)
-        .Field("ignoreTimeScale", &CameraBrain::ignoreTimeScale);
+        .CC_FIELD(CameraBrain, defaultBlend)
+        .CC_FIELD(CameraBrain, ignoreTimeScale);
 }
 
 void InstallVirtualCameras(Engine& engine) {

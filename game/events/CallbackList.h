@@ -47,7 +47,11 @@ public:
     }
     /// Calls every callback of snapshot in order. An exception ends the raise: the remaining
     /// callbacks do not run, and the exception is logged with the event's name.
-    static void Raise(const Snapshot& snapshot, std::string_view eventName, Args... args) {
+    ///
+    /// The snapshot is taken by value: the raise holds its own share of the list, so a
+    /// callback that adds or removes a subscriber (which replaces the owner's list) cannot
+    /// free the list being walked.
+    static void Raise(Snapshot snapshot, std::string_view eventName, Args... args) {
         if (!snapshot) return;
         // Caught here, not passed on to the raiser: raises happen inside engine callbacks, and
         // one faulty subscriber must not unwind the frame that raised the event.
@@ -70,7 +74,8 @@ public:
         return *this;
     }
 
-    /// Calls every callback, in the order they were added; nothing when empty.
+    /// Calls every callback, in the order they were added; nothing when empty. The list is
+    /// taken when the raise begins: changes made by a callback count from the next raise.
     void Invoke(Args... args) const { Raise(_list, "callback list", args...); }
     void operator()(Args... args) const { Invoke(args...); }
 

@@ -2,4 +2,7 @@
 // joystick.
 #pragma once
 
-enum class Controller { Steering = 0, Joystick = 1 };
+/// The enumerators in order (Steering = 0, Joystick = 1); their names are the stored names.
+#define CC_CONTROLLER_VALUES Steering, Joystick
+
+enum class Controller { CC_CONTROLLER_VALUES };

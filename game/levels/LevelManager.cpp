@@ -1,11 +1,22 @@
 #include "game/levels/LevelManager.h"
 
+#include "game/analytics/GameProgressionEvents.h"
+#include "game/cash/CashManager.h"
+#include "game/cash/VehicleUnlockManager.h"
 #include "game/events/EventsManager.h"
-#include "game/levels/LevelLinks.h"
 #include "game/levels/LevelProperties.h"
+#include "game/onboarding/OnboardingManager.h"
+#include "game/ui/UiManager.h"
+
+#include "vehicles/cameras/CameraFollow.h"
+#include "vehicles/car/CorvaneCarController.h"
+#include "vehicles/dashboard/GearController.h"
+#include "vehicles/dashboard/Tirrel_UISteeringWheelController.h"
+#include "vehicles/guidance/CarText.h"
 
 #include "core/save/SaveData.h"
 #include "core/save/SaveSystem.h"
+#include "core/singletons/MissingManager.h"
 
 #include "engine/core/Log.h"
 #include "engine/scene/Instantiate.h"
@@ -17,25 +28,15 @@
 using engine::Debug;
 using engine::GameObject;
 using engine::Transform;
+using Quellin::Core::Singletons::LiveManager;
 
 namespace {
 
-/// The first component of go that implements Link.
-template <class Link> Link* FindLink(const GameObject* go) {
-    if (!go) return nullptr;
-    for (const auto& c : go->components())
-        if (auto* link = dynamic_cast<Link*>(c.get())) return link;
-    return nullptr;
-}
-
-/// The referenced component as Link; when it is not one (a reference to the object's
-/// transform, say), the first component of its object that is.
-template <class Link> Link* AsLink(const engine::Ref<engine::Component>& component) {
-    engine::Component* c = component.get();
-    if (!c) return nullptr;
-    if (auto* link = dynamic_cast<Link*>(c)) return link;
-    return FindLink<Link>(c->gameObject());
-}
+// What the level flow does without these managers (each reported once per scene load).
+constexpr const char* kWithoutUi = "the progress bar and the reward display are skipped, and a level's "
+                                   "duration counts as 0";
+constexpr const char* kWithoutProgression = "the new level order is used, and level starts and "
+                                            "completions are not reported";
 
 void SetActive(const engine::Ref<GameObject>& go, bool on) {
     if (go) go->SetActive(on);
@@ -77,8 +78,8 @@ void LevelManager::Start() {
 
 bool LevelManager::SetUpLevel() {
     const std::string who = "LevelManager '" + name() + "'";
-    auto* progression = ManagerLink<ProgressionLink>::Get();
-    const bool old = progression && progression->OldLevelOrder();
+    auto* progression = LiveManager(GameProgressionEvents::Instance(), *this, kWithoutProgression);
+    const bool old = progression && progression->oldLevelOrder;
     const std::vector<LevelOrder>& order = old ? oldOrder : newOrder;
     const char* orderName = old ? "oldOrder" : "newOrder";
     // The old order's entry is read whichever order is in use, so both must cover the position.
@@ -100,7 +101,8 @@ bool LevelManager::SetUpLevel() {
     }
 
     if (record->tutorialLevel)
-        if (auto* onboarding = ManagerLink<OnboardingLink>::Get()) onboarding->ActiveTutorial(index);
+        if (auto* onboarding = LiveManager(OnboardingManager::Instance(), *this))
+            onboarding->ActiveTutorial(index);
 
     const std::string path = levelsPath + levelName;
     auto tmpl = engine::Resources::Load(path);
@@ -139,21 +141,16 @@ bool LevelManager::SetUpLevel() {
     if (cameraFollow && props->cameraPos)
         cameraFollow->transform()->SetPositionAndRotation(props->cameraPos->position(),
                                                           props->cameraPos->rotation());
-    if (auto* follow = AsLink<CameraFollowLink>(cameraFollow)) {
-        follow->SetCarTransform(vehicle->transform());
-        follow->SetPositionOffset(record->cameraOffset);
+    if (cameraFollow) {
+        cameraFollow->carTransform = vehicle->transform();
+        cameraFollow->_positionOffset = record->cameraOffset;
     }
 
     totalDistance = record->endPoint ? engine::Vector3::Distance(vehicle->transform()->position(),
                                                                  record->endPoint->position())
                                      : 0.0f;
 
-    currentCarController.Reset();
-    for (const auto& c : vehicle->components())
-        if (dynamic_cast<PlayerCarLink*>(c.get())) {
-            currentCarController = engine::Ref<engine::Component>(c.get());
-            break;
-        }
+    currentCarController = vehicle->GetComponent<CorvaneCarController>();
 
     StartCoroutine(ShowStartText(engine::Ref<GameObject>(vehicle), record->startText));
 
@@ -170,7 +167,7 @@ engine::Routine LevelManager::ShowStartText(engine::Ref<GameObject> vehicle, std
 }
 
 void LevelManager::ToggleCarText(GameObject* vehicle, const std::string& text) {
-    if (auto* label = FindLink<CarTextLink>(vehicle)) label->ToggleCarText(text);
+    if (auto* label = vehicle ? vehicle->GetComponent<CarText>() : nullptr) label->ToggleCarText(text);
 }
 
 // ---- controls and dashboards ----
@@ -207,15 +204,20 @@ void LevelManager::SetDashBoard() {
 }
 
 void LevelManager::ApplyDashBoard(const DashBoards& entry) {
-    if (auto* wheel = AsLink<SteeringWheelLink>(steeringWheelController))
-        wheel->SetDashboardWheel(entry.direction, entry.steering.get());
-    if (auto* gear = AsLink<GearLink>(gearController))
-        gear->SetDashboardLever(entry.gearDirection, entry.gearButton.get(), entry.gearStartValue,
-                                entry.gearEndValue);
+    if (steeringWheelController) {
+        steeringWheelController->steeringDirection = entry.direction;
+        steeringWheelController->_steeringWheel = entry.steering;
+    }
+    if (gearController) {
+        gearController->gearDirection = entry.gearDirection;
+        gearController->_shifter = entry.gearButton;
+        gearController->startValue = entry.gearStartValue;
+        gearController->endValue = entry.gearEndValue;
+    }
 }
 
 void LevelManager::DeactiveController() {
-    if (auto* car = CurrentCar()) car->SetApplyBrakes(true);
+    if (currentCarController) currentCarController->applyBrakes = true;
     SetActive(steeringWheel, false);
     SetActive(gearShifter, false);
     SetActive(joystick, false);
@@ -223,8 +225,8 @@ void LevelManager::DeactiveController() {
     SetActive(dashJoystick, false);
 }
 
-void LevelManager::ChangeCar(engine::Component* car, Transform* endPoint) {
-    currentCarController = engine::Ref<engine::Component>(car);
+void LevelManager::ChangeCar(CorvaneCarController* car, Transform* endPoint) {
+    currentCarController = car;
     if (Level* record = CurrentRecord()) record->endPoint = engine::Ref<Transform>(endPoint);
 }
 
@@ -236,11 +238,11 @@ void LevelManager::Update() {
     if (!record || !record->endPoint) return;
     // A vehicle that starts on its goal has no distance to cover: no meaningful fraction.
     if (totalDistance <= 0.0f) return;
-    auto* ui = ManagerLink<LevelUiLink>::Get();
+    auto* ui = LiveManager(UiManager::Instance(), *this, kWithoutUi);
     if (!ui) return;
     float distance = engine::Vector3::Distance(currentCarController->transform()->position(),
                                                record->endPoint->position());
-    ui->SetProgressSliderValue(1.0f - distance / totalDistance);
+    ui->SetProgress(1.0f - distance / totalDistance);
 }
 
 // ---- completion, rewards, skip, unlock ----
@@ -258,9 +260,9 @@ void LevelManager::LevelComplete() {
         save.LevelCycle += kSequenceLength;
         SaveSystem::SaveProgress();
     }
-    auto* ui = ManagerLink<LevelUiLink>::Get();
-    if (auto* progression = ManagerLink<ProgressionLink>::Get())
-        progression->LevelCompleteEvent(save.Level + 1, ui ? std::fabs(ui->LevelTimer()) : 0.0f);
+    auto* ui = LiveManager(UiManager::Instance(), *this, kWithoutUi);
+    if (auto* progression = LiveManager(GameProgressionEvents::Instance(), *this, kWithoutProgression))
+        progression->LevelCompleteEvent(save.Level + 1, ui ? std::fabs(ui->levelTimer) : 0.0f);
     Debug::Log(std::to_string(save.Level) + "Level");
 
     levelCompleted = true;
@@ -284,7 +286,8 @@ bool LevelManager::CompletedReward(int& reward) const {
 }
 
 void LevelManager::PayReward(float amount) {
-    if (auto* cash = ManagerLink<CashLink>::Get()) cash->AddCash(true, amount, kRewardCountUpSeconds);
+    if (auto* cash = LiveManager(CashManager::Instance(), *this))
+        cash->AddCash(true, amount, kRewardCountUpSeconds);
 }
 
 void LevelManager::OnClickNext() {
@@ -310,7 +313,7 @@ void LevelManager::SkipLevel() {
 void LevelManager::UnlockVehicle() {
     Level* record = CurrentRecord();
     if (!record || !record->vehicleLevel) return;
-    if (auto* unlock = ManagerLink<VehicleUnlockLink>::Get()) unlock->UnlockVehicle();
+    if (auto* unlock = LiveManager(VehicleUnlockManager::Instance(), *this)) unlock->UnlockVehicle();
 }
 
 void LevelManager::InitLevelsName() {
@@ -324,10 +327,6 @@ void LevelManager::InitLevelsName() {
 
 Level* LevelManager::CurrentRecord() {
     return index >= 0 && index < int(levels.size()) ? &levels[size_t(index)] : nullptr;
-}
-
-PlayerCarLink* LevelManager::CurrentCar() const {
-    return AsLink<PlayerCarLink>(currentCarController);
 }
 
 GameObject* LevelManager::CurrentVehicleObject() const {

@@ -26,8 +26,11 @@ class Image;
 class Sprite;
 } // namespace engine
 
+class CameraFollow;
+class CorvaneCarController;
+class GearController;
 class LevelProperties;
-class PlayerCarLink;
+class Tirrel_UISteeringWheelController;
 
 class LevelManager : public engine::MonoBehaviour {
 public:
@@ -55,8 +58,8 @@ public:
     engine::Ref<engine::GameObject> steeringWheel;
     engine::Ref<engine::GameObject> gearShifter;
     engine::Ref<engine::GameObject> joystick;
-    /// The follow camera (CameraFollowLink: the referenced component, or the first on its object).
-    engine::Ref<engine::Component> cameraFollow;
+    /// The follow camera.
+    engine::Ref<CameraFollow> cameraFollow;
     /// Not read.
     engine::Ref<engine::Transform> dashCamera;
     /// Resource folder prefix put before each order entry's levelName ("Levels/").
@@ -65,10 +68,10 @@ public:
     engine::Ref<engine::Transform> levelsParent;
     /// The level records.
     std::vector<Level> levels;
-    /// The on-screen steering wheel control (SteeringWheelLink, found as for cameraFollow).
-    engine::Ref<engine::Component> steeringWheelController;
-    /// The gear lever control (GearLink, found as for cameraFollow).
-    engine::Ref<engine::Component> gearController;
+    /// The on-screen steering wheel control: receives the dashboard's wheel settings.
+    engine::Ref<Tirrel_UISteeringWheelController> steeringWheelController;
+    /// The gear lever control: receives the dashboard's lever settings.
+    engine::Ref<GearController> gearController;
     /// Dashboards by position.
     std::vector<DashBoards> dashBoards;
     /// Handle of the progress bar; shows vehicleHandle or planeHandle (the record's
@@ -85,8 +88,8 @@ public:
 
     // Run-time state.
 
-    /// The player's car controller (a component implementing PlayerCarLink).
-    engine::Ref<engine::Component> currentCarController;
+    /// The player's car controller.
+    engine::Ref<CorvaneCarController> currentCarController;
     /// Straight-line distance from the vehicle to the goal at set-up (metres).
     float totalDistance = 0.0f;
     bool levelCompleted = false;
@@ -104,7 +107,7 @@ public:
     /// Stops the vehicle (applyBrakes) and hides the five control objects.
     void DeactiveController();
     /// From now on car is the player's vehicle and endPoint the goal of the record in use.
-    void ChangeCar(engine::Component* car, engine::Transform* endPoint);
+    void ChangeCar(CorvaneCarController* car, engine::Transform* endPoint);
     /// Skips the current level: the position advances and is saved, with no reward.
     void SkipLevel();
     /// Unlocks the next vehicle when the record in use is a vehicle level.
@@ -140,7 +143,6 @@ private:
     void PayReward(float amount);
     /// Advances the position past a completed or skipped level and saves it.
     void AdvancePosition();
-    PlayerCarLink* CurrentCar() const;
     engine::GameObject* CurrentVehicleObject() const;
     void ToggleCarText(engine::GameObject* vehicle, const std::string& text);
     engine::Routine ShowStartText(engine::Ref<engine::GameObject> vehicle, std::string text);

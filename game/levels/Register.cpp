@@ -3,6 +3,11 @@
 #include "game/levels/LevelManager.h"
 #include "game/levels/LevelProperties.h"
 
+#include "vehicles/cameras/CameraFollow.h"
+#include "vehicles/car/CorvaneCarController.h"
+#include "vehicles/dashboard/GearController.h"
+#include "vehicles/dashboard/Tirrel_UISteeringWheelController.h"
+
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
@@ -10,68 +15,61 @@
 
 void RegisterLevelTypes() {
     auto& r = engine::TypeRegistry::Instance();
-    r.Enum<Controller>("Controller",
-                       {{"Steering", Controller::Steering}, {"Joystick", Controller::Joystick}});
-    r.Enum<SteeringDirection>("SteeringDirection", {{"XAxis", SteeringDirection::XAxis},
-                                                    {"YAxis", SteeringDirection::YAxis},
-                                                    {"ZAxis", SteeringDirection::ZAxis},
-                                                    {"XInverse", SteeringDirection::XInverse},
-                                                    {"YInverse", SteeringDirection::YInverse},
-                                                    {"ZInverse", SteeringDirection::ZInverse}});
-    r.Record<LevelOrder>("LevelOrder")
-        .Field("levelName", &LevelOrder::levelName)
-        .Field("index", &LevelOrder::index);
+    r.Enum<Controller>("Controller", CC_ENUM_NAMES(Controller, CC_CONTROLLER_VALUES));
+    r.Enum<SteeringDirection>("SteeringDirection",
+                              CC_ENUM_NAMES(SteeringDirection, CC_STEERING_DIRECTION_VALUES));
+    r.Record<LevelOrder>("LevelOrder").CC_FIELD(LevelOrder, levelName).CC_FIELD(LevelOrder, index);
     r.Record<Level>("Level")
-        .Field("vehicleLevel", &Level::vehicleLevel)
-        .Field("tutorialLevel", &Level::tutorialLevel)
-        .Field("vehicleIcon", &Level::vehicleIcon)
-        .Field("controllerType", &Level::controllerType)
-        .Field("reward", &Level::reward)
-        .Field("startText", &Level::startText)
-        .Field("cameraOffset", &Level::cameraOffset)
-        .Field("playerObject", &Level::playerObject)
-        .Field("cameraPos", &Level::cameraPos)
-        .Field("playerPos", &Level::playerPos)
-        .Field("endPoint", &Level::endPoint);
+        .CC_FIELD(Level, vehicleLevel)
+        .CC_FIELD(Level, tutorialLevel)
+        .CC_FIELD(Level, vehicleIcon)
+        .CC_FIELD(Level, controllerType)
+        .CC_FIELD(Level, reward)
+        .CC_FIELD(Level, startText)
+        .CC_FIELD(Level, cameraOffset)
+        .CC_FIELD(Level, playerObject)
+        .CC_FIELD(Level, cameraPos)
+        .CC_FIELD(Level, playerPos)
+        .CC_FIELD(Level, endPoint);
     r.Record<DashBoards>("DashBoards")
-        .Field("direction", &DashBoards::direction)
-        .Field("gearDirection", &DashBoards::gearDirection)
-        .Field("dashboard", &DashBoards::dashboard)
-        .Field("steering", &DashBoards::steering)
-        .Field("gearButton", &DashBoards::gearButton)
-        .Field("gearStartValue", &DashBoards::gearStartValue)
-        .Field("gearEndValue", &DashBoards::gearEndValue);
+        .CC_FIELD(DashBoards, direction)
+        .CC_FIELD(DashBoards, gearDirection)
+        .CC_FIELD(DashBoards, dashboard)
+        .CC_FIELD(DashBoards, steering)
+        .CC_FIELD(DashBoards, gearButton)
+        .CC_FIELD(DashBoards, gearStartValue)
+        .CC_FIELD(DashBoards, gearEndValue);
 
     r.Component<LevelProperties, engine::MonoBehaviour>("LevelProperties")
-        .Field("carController", &LevelProperties::carController)
-        .Field("playerPos", &LevelProperties::playerPos)
-        .Field("cameraPos", &LevelProperties::cameraPos)
-        .Field("endPoint", &LevelProperties::endPoint)
-        .Field("cameraPriority", &LevelProperties::cameraPriority)
+        .CC_FIELD(LevelProperties, carController)
+        .CC_FIELD(LevelProperties, playerPos)
+        .CC_FIELD(LevelProperties, cameraPos)
+        .CC_FIELD(LevelProperties, endPoint)
+        .CC_FIELD(LevelProperties, cameraPriority)
         .Method("ChangeCamera", &LevelProperties::ChangeCamera);
 
     r.Component<LevelManager, engine::MonoBehaviour>("LevelManager")
-        .Field("currentLevel", &LevelManager::currentLevel)
-        .Field("dashSteering", &LevelManager::dashSteering)
-        .Field("dashJoystick", &LevelManager::dashJoystick)
-        .Field("steeringWheel", &LevelManager::steeringWheel)
-        .Field("gearShifter", &LevelManager::gearShifter)
-        .Field("joystick", &LevelManager::joystick)
-        .Field("cameraFollow", &LevelManager::cameraFollow)
-        .Field("dashCamera", &LevelManager::dashCamera)
-        .Field("levelsPath", &LevelManager::levelsPath)
-        .Field("levelsParent", &LevelManager::levelsParent)
-        .Field("levels", &LevelManager::levels)
-        .Field("steeringWheelController", &LevelManager::steeringWheelController)
-        .Field("gearController", &LevelManager::gearController)
-        .Field("dashBoards", &LevelManager::dashBoards)
-        .Field("progressHandleImage", &LevelManager::progressHandleImage)
-        .Field("vehicleHandle", &LevelManager::vehicleHandle)
-        .Field("planeHandle", &LevelManager::planeHandle)
-        .Field("testing", &LevelManager::testing)
-        .Field("testLevel", &LevelManager::testLevel)
-        .Field("oldOrder", &LevelManager::oldOrder)
-        .Field("newOrder", &LevelManager::newOrder)
+        .CC_FIELD(LevelManager, currentLevel)
+        .CC_FIELD(LevelManager, dashSteering)
+        .CC_FIELD(LevelManager, dashJoystick)
+        .CC_FIELD(LevelManager, steeringWheel)
+        .CC_FIELD(LevelManager, gearShifter)
+        .CC_FIELD(LevelManager, joystick)
+        .CC_FIELD(LevelManager, cameraFollow)
+        .CC_FIELD(LevelManager, dashCamera)
+        .CC_FIELD(LevelManager, levelsPath)
+        .CC_FIELD(LevelManager, levelsParent)
+        .CC_FIELD(LevelManager, levels)
+        .CC_FIELD(LevelManager, steeringWheelController)
+        .CC_FIELD(LevelManager, gearController)
+        .CC_FIELD(LevelManager, dashBoards)
+        .CC_FIELD(LevelManager, progressHandleImage)
+        .CC_FIELD(LevelManager, vehicleHandle)
+        .CC_FIELD(LevelManager, planeHandle)
+        .CC_FIELD(LevelManager, testing)
+        .CC_FIELD(LevelManager, testLevel)
+        .CC_FIELD(LevelManager, oldOrder)
+        .CC_FIELD(LevelManager, newOrder)
         .Method("SetDashBoard", static_cast<void (LevelManager::*)(int)>(&LevelManager::SetDashBoard))
         .Method("DeactiveController", &LevelManager::DeactiveController)
         .Method("SkipLevel", &LevelManager::SkipLevel)

@@ -3,4 +3,7 @@
 // controls.
 #pragma once
 
-enum class SteeringDirection { XAxis = 0, YAxis = 1, ZAxis = 2, XInverse = 3, YInverse = 4, ZInverse = 5 };
+/// The enumerators in order (XAxis = 0 ... ZInverse = 5); their names are the stored names.
+#define CC_STEERING_DIRECTION_VALUES XAxis, YAxis, ZAxis, XInverse, YInverse, ZInverse
+
+enum class SteeringDirection { CC_STEERING_DIRECTION_VALUES };

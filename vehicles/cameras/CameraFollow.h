@@ -3,9 +3,8 @@
 #pragma once
 
 #include "engine/core/MonoBehaviour.h"
-#include "game/levels/LevelLinks.h"
 
-class CameraFollow : public engine::MonoBehaviour, public CameraFollowLink {
+class CameraFollow : public engine::MonoBehaviour {
 public:
     /// The vehicle followed.
     engine::Ref<engine::Transform> carTransform;
@@ -24,10 +23,6 @@ public:
 
     /// Tweens _positionOffset to point over 0.3 s (it moves the camera, despite the name).
     void RotateCamera(engine::Vector3 point);
-
-    // CameraFollowLink
-    void SetCarTransform(engine::Transform* car) override { carTransform = car; }
-    void SetPositionOffset(engine::Vector3 offset) override { _positionOffset = offset; }
 
 protected:
     void Start() override;

@@ -13,29 +13,29 @@ using namespace engine;
 void RegisterCameraTypes() {
     auto& r = TypeRegistry::Instance();
     r.Component<CameraFollow, MonoBehaviour>("CameraFollow")
-        .Field("carTransform", &CameraFollow::carTransform)
-        .Field("followSpeed", &CameraFollow::followSpeed)
-        .Field("lookSpeed", &CameraFollow::lookSpeed)
-        .Field("_positionOffset", &CameraFollow::_positionOffset)
-        .Field("_rotationOffset", &CameraFollow::_rotationOffset)
-        .Field("initialCameraPosition", &CameraFollow::initialCameraPosition)
-        .Field("initialCarPosition", &CameraFollow::initialCarPosition)
-        .Field("absoluteInitCameraPosition", &CameraFollow::absoluteInitCameraPosition);
+        .CC_FIELD(CameraFollow, carTransform)
+        .CC_FIELD(CameraFollow, followSpeed)
+        .CC_FIELD(CameraFollow, lookSpeed)
+        .CC_FIELD(CameraFollow, _positionOffset)
+        .CC_FIELD(CameraFollow, _rotationOffset)
+        .CC_FIELD(CameraFollow, initialCameraPosition)
+        .CC_FIELD(CameraFollow, initialCarPosition)
+        .CC_FIELD(CameraFollow, absoluteInitCameraPosition);
     r.Component<CameraTrigger, MonoBehaviour>("CameraTrigger")
-        .Field("isComplete", &CameraTrigger::isComplete)
-        .Field("value", &CameraTrigger::value);
+        .CC_FIELD(CameraTrigger, isComplete)
+        .CC_FIELD(CameraTrigger, value);
     r.Component<CameraManager, MonoBehaviour>("CameraManager")
-        .Field("isLive", &CameraManager::isLive)
-        .Field("levelCams", &CameraManager::levelCams)
+        .CC_FIELD(CameraManager, isLive)
+        .CC_FIELD(CameraManager, levelCams)
         .Method("AddCamera", &CameraManager::AddCamera)
         .Method("ChangeCamera", &CameraManager::ChangeCamera);
     r.Component<CameraViewSetting, MonoBehaviour>("CameraViewSetting")
-        .Field("mainCamera", &CameraViewSetting::mainCamera)
-        .Field("viewportPosition", &CameraViewSetting::viewportPosition)
-        .Field("minPos", &CameraViewSetting::minPos)
-        .Field("maxPos", &CameraViewSetting::maxPos)
-        .Field("normalWidth", &CameraViewSetting::normalWidth)
-        .Field("currentWidth", &CameraViewSetting::currentWidth)
+        .CC_FIELD(CameraViewSetting, mainCamera)
+        .CC_FIELD(CameraViewSetting, viewportPosition)
+        .CC_FIELD(CameraViewSetting, minPos)
+        .CC_FIELD(CameraViewSetting, maxPos)
+        .CC_FIELD(CameraViewSetting, normalWidth)
+        .CC_FIELD(CameraViewSetting, currentWidth)
         .Method("AdjustPosition", &CameraViewSetting::AdjustPosition)
         .Method("ScreenValues", &CameraViewSetting::ScreenValues);
 }

@@ -1,5 +1,9 @@
 #include "vehicles/car/CorvaneCarController.h"
 
+#include "vehicles/dashboard/GearController.h"
+#include "vehicles/dashboard/Tirrel_UISteeringWheelController.h"
+#include "vehicles/guidance/OffscreenIndicator.h"
+
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -45,8 +49,8 @@ WheelCollider* CorvaneCarController::Wheel(int i) const {
 }
 
 void CorvaneCarController::Start() {
-    _steeringController = LinkRef<SteeringWheelInputLink>::Find();
-    _gear = LinkRef<GearInputLink>::Find();
+    _steeringController = engine::FindObjectOfType<Tirrel_UISteeringWheelController>();
+    _gear = engine::FindObjectOfType<GearController>();
 
     carRigidbody = engine::Ref<engine::Rigidbody>(GetComponent<engine::Rigidbody>());
     bool wheelsPresent = frontLeftCollider && frontRightCollider && rearLeftCollider && rearRightCollider;
@@ -95,7 +99,7 @@ void CorvaneCarController::Start() {
 
     if (useTouchControls) touchControlsSetup = true;
 
-    if (auto indicator = LinkRef<OffscreenIndicatorLink>::Find()) indicator->SetPlayer(transform());
+    if (auto* indicator = engine::FindObjectOfType<OffscreenIndicator>()) indicator->SetPlayer(transform());
 }
 
 void CorvaneCarController::Update() {
@@ -127,14 +131,14 @@ void CorvaneCarController::Update() {
                                     ": touch controls need a steering wheel control in the scene");
             touchControlsSetup = false;
             deceleratingCar = false;
-        } else if (!_steeringController->IsSteeringWheelPressed()) {
+        } else if (!_steeringController->isSteeringWheelPressed()) {
             deceleratingCar = true;
             ThrottleOff();
             DecelerateCar();
         } else {
             deceleratingCar = false;
             // Without a gear control there is no reverse to select: the vehicle drives forward.
-            if (!_gear || _gear->IsForward())
+            if (!_gear || _gear->Forward())
                 GoForward();
             else
                 GoReverse();
@@ -259,7 +263,7 @@ void CorvaneCarController::ApplySteering() {
 }
 
 void CorvaneCarController::Steering() {
-    steeringAxis = _steeringController ? _steeringController->SteeringInput() : 0.0f;
+    steeringAxis = _steeringController ? _steeringController->input : 0.0f;
     ApplySteering();
 }
 

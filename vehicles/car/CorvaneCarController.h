@@ -8,9 +8,6 @@
 // Other components stop the vehicle through applyBrakes and read steeringAngle.
 #pragma once
 
-#include "game/levels/LevelLinks.h"
-#include "vehicles/car/CarControlLinks.h"
-
 #include "engine/core/MonoBehaviour.h"
 #include "engine/physics/WheelFrictionCurve.h"
 
@@ -21,6 +18,9 @@ class Rigidbody;
 class TrailRenderer;
 class WheelCollider;
 } // namespace engine
+
+class GearController;
+class Tirrel_UISteeringWheelController;
 
 /// The keys the controller reads in keyboard mode, for one frame.
 struct CarKeys {
@@ -34,7 +34,7 @@ struct CarKeys {
     static CarKeys FromInput();
 };
 
-class CorvaneCarController : public engine::MonoBehaviour, public PlayerCarLink {
+class CorvaneCarController : public engine::MonoBehaviour {
 public:
     // ---- settings (per vehicle) ----
     /// Top forward speed, km/h.
@@ -83,8 +83,9 @@ public:
     bool useTouchControls = false;
 
     // ---- state ----
-    LinkRef<SteeringWheelInputLink> _steeringController;
-    LinkRef<GearInputLink> _gear;
+    /// The dashboard's steering wheel and gear controls (the first in the scene, found at start).
+    engine::Ref<Tirrel_UISteeringWheelController> _steeringController;
+    engine::Ref<GearController> _gear;
     /// Speed in km/h from the front-left wheel's spin.
     float carSpeed = 0.0f;
     /// Sideways speed above 2.5 m/s.
@@ -121,7 +122,6 @@ public:
 
     // ---- operations ----
     void ToggleBrakes(bool on) { applyBrakes = on; }
-    void SetApplyBrakes(bool on) override { applyBrakes = on; }
     /// Accelerates forward, or brakes while the vehicle still rolls backwards.
     void GoForward();
     /// Accelerates backwards, or brakes while the vehicle still rolls forwards.

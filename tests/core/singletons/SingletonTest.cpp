@@ -147,6 +147,25 @@ TEST_F(SingletonTest, ADestroyedNonPersistentManagerMakesRoomForTheNextOne) {
     EXPECT_EQ(g_setups, (std::vector<std::string>{"Pool", "Pool (next scene)"}));
 }
 
+TEST_F(SingletonTest, AManagerBelongsToTheEngineItRegisteredUnder) {
+    // While its engine shuts down, a persistent manager is still registered (a component
+    // quitting may read it); the next engine in the process starts with none, as a new process
+    // would, and its own copy registers.
+    static FadeLikeManager* seenAtQuit = nullptr;
+    struct QuitReader : engine::MonoBehaviour {
+        void OnApplicationQuit() override { seenAtQuit = FadeLikeManager::Instance(); }
+    };
+    seenAtQuit = nullptr;
+    auto* fade = MakeManager<FadeLikeManager>("Fade", true, true);
+    GameObject::Create("Reader")->AddComponent<QuitReader>();
+    Restart();
+    EXPECT_EQ(seenAtQuit, fade);
+    EXPECT_EQ(FadeLikeManager::Instance(), nullptr);
+    auto* next = MakeManager<FadeLikeManager>("Fade (next engine)", true, true);
+    EXPECT_EQ(FadeLikeManager::Instance(), next);
+    EXPECT_EQ(g_setups, (std::vector<std::string>{"Fade", "Fade (next engine)"}));
+}
+
 TEST_F(SingletonTest, TheInitializerRunsItsListInOrderAndSkipsEntriesSwitchedOffOrEmpty) {
     GameObject* scene = GameObject::CreateSuspended("Scene");
     auto add = [&](auto* tag, const std::string& name, bool initInAwake) {

@@ -19,7 +19,7 @@
 #include "engine/scene/Register.h"
 #include "tests/engine/render/RenderCheckScene.h"
 #include "tests/engine/render/RenderDemo.h"
-#include "vehicles/car/CarModule.h"
+#include "vehicles/car/Register.h"
 
 #include <CLI/CLI.hpp>
 #include <SDL.h>

@@ -10,7 +10,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/Register.h"
 #include "tests/support/EngineTest.h"
-#include "vehicles/car/CarModule.h"
+#include "vehicles/car/Register.h"
 
 namespace rendertest {
 

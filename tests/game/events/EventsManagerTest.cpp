@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -112,25 +113,50 @@ TEST_F(EventsTest, DisableAndEnableAgainIsCalledOncePerRaise) {
 }
 
 TEST_F(EventsTest, ChangesMadeDuringARaiseTakeEffectFromTheNextRaise) {
-    Listener late{"late"}, b{"b"};
-    struct Mutator {
-        Listener* late;
-        Listener* b;
-        void Run() {
-            g_calls.push_back("mutator");
-            EventsManager::OnPressPlay += {late, &Listener::Hit};
-            EventsManager::OnPressPlay -= {b, &Listener::Hit};
-        }
-    } mutator{&late, &b};
-    EventsManager::OnPressPlay += {&mutator, &Mutator::Run};
-    EventsManager::OnPressPlay += {&b, &Listener::Hit};
-    EventsManager::RaiseOnPressPlay();
-    // b was removed while the raise ran, but this raise still calls it; late is not called.
-    EXPECT_EQ(g_calls, (Calls{"mutator", "b"}));
-    g_calls.clear();
-    EventsManager::OnPressPlay -= {&mutator, &Mutator::Run};
-    EventsManager::RaiseOnPressPlay();
-    EXPECT_EQ(g_calls, (Calls{"late"}));
+    // A callback that subscribes or unsubscribes (a control disabling itself inside the
+    // event) changes the list being raised. The raise keeps walking the list it started
+    // with, on both hubs: b, removed meanwhile, is still called; late, added meanwhile, is
+    // not. The mutator is the only holder of the old list on the in-game hub, so a raise
+    // that walked the field itself would walk freed memory here.
+    struct Hub {
+        const char* name;
+        std::function<void(const EventCallback<>&)> add, remove;
+        std::function<void()> raise;
+    };
+    const Hub hubs[] = {
+        {"EventsManager", [](const EventCallback<>& c) { EventsManager::OnPressPlay += c; },
+         [](const EventCallback<>& c) { EventsManager::OnPressPlay -= c; },
+         [] { EventsManager::RaiseOnPressPlay(); }},
+        {"InGameEventsManager", [](const EventCallback<>& c) { InGameEventsManager::OnBoundryLeave += c; },
+         [](const EventCallback<>& c) { InGameEventsManager::OnBoundryLeave -= c; },
+         [] { InGameEventsManager::OnBoundryLeave(); }},
+    };
+    for (const Hub& hub : hubs) {
+        SCOPED_TRACE(hub.name);
+        g_calls.clear();
+        Listener late{"late"}, b{"b"};
+        struct Mutator {
+            const Hub* hub;
+            Listener* late;
+            Listener* b;
+            void Run() {
+                g_calls.push_back("mutator");
+                hub->add({late, &Listener::Hit});
+                hub->remove({b, &Listener::Hit});
+                hub->add({b, &Listener::Other});
+            }
+        } mutator{&hub, &late, &b};
+        hub.add({&mutator, &Mutator::Run});
+        hub.add({&b, &Listener::Hit});
+        hub.raise();
+        EXPECT_EQ(g_calls, (Calls{"mutator", "b"}));
+        g_calls.clear();
+        hub.remove({&mutator, &Mutator::Run});
+        hub.raise();
+        EXPECT_EQ(g_calls, (Calls{"late", "b.Other"}));
+        hub.remove({&late, &Listener::Hit});
+        hub.remove({&b, &Listener::Other});
+    }
 }
 
 TEST_F(EventsTest, AThrowingCallbackEndsTheRaiseAndIsLogged) {

@@ -1,19 +1,44 @@
 // The level manager: the position chosen and wrapped at wake-up, the set-up of a template,
 // progress, completion and the level-number offset, rewards, skip and unlock, and content
-// errors. Templates are built in code and written to a temporary asset folder; the
-// components of other folders are stood in for by small recorders behind the level links.
+// errors, and managers missing from the scene. Templates are built in code and written to a
+// temporary asset folder; the managers and controls the level manager calls are the game's
+// own components, observed through their state.
 #include "game/levels/LevelManager.h"
-#include "game/levels/LevelLinks.h"
 #include "game/levels/LevelProperties.h"
 #include "game/levels/Register.h"
 
+#include "game/analytics/GameProgressionEvents.h"
+#include "game/analytics/Register.h"
+#include "game/cash/CashManager.h"
+#include "game/cash/Register.h"
+#include "game/cash/VehicleUnlockManager.h"
 #include "game/events/EventsManager.h"
+#include "game/onboarding/OnboardingManager.h"
+#include "game/onboarding/Register.h"
+#include "game/ui/Register.h"
+#include "game/ui/UiManager.h"
+
+#include "vehicles/cameras/CameraFollow.h"
+#include "vehicles/cameras/Register.h"
+#include "vehicles/car/CorvaneCarController.h"
+#include "vehicles/car/Register.h"
+#include "vehicles/dashboard/GearController.h"
+#include "vehicles/dashboard/Register.h"
+#include "vehicles/dashboard/Tirrel_UISteeringWheelController.h"
+#include "vehicles/guidance/CarText.h"
+#include "vehicles/guidance/Register.h"
 
 #include "core/save/Register.h"
 #include "core/save/SaveData.h"
 #include "core/save/SaveSystem.h"
+#include "core/singletons/Register.h"
 
+#include "engine/audio/Audio.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/physics/PhysicsModule.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Instantiate.h"
@@ -22,6 +47,9 @@
 #include "engine/scene/Template.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/vcam/VirtualCamera.h"
 #include "tests/support/EngineTest.h"
 
@@ -40,88 +68,6 @@ using engine::Vector3;
 
 namespace {
 
-// ---- stand-ins for the components of other folders ----
-
-class FakeCar : public engine::MonoBehaviour, public PlayerCarLink {
-public:
-    bool applyBrakes = false;
-    void SetApplyBrakes(bool on) override { applyBrakes = on; }
-};
-
-class FakeCarText : public engine::MonoBehaviour, public CarTextLink {
-public:
-    std::vector<std::string> texts;
-    void ToggleCarText(const std::string& text) override { texts.push_back(text); }
-};
-
-class FakeFollow : public engine::MonoBehaviour, public CameraFollowLink {
-public:
-    Transform* car = nullptr;
-    Vector3 offset;
-    void SetCarTransform(Transform* t) override { car = t; }
-    void SetPositionOffset(Vector3 o) override { offset = o; }
-};
-
-class FakeWheel : public engine::MonoBehaviour, public SteeringWheelLink {
-public:
-    SteeringDirection direction = SteeringDirection::XAxis;
-    Transform* wheel = nullptr;
-    void SetDashboardWheel(SteeringDirection d, Transform* w) override {
-        direction = d;
-        wheel = w;
-    }
-};
-
-class FakeGear : public engine::MonoBehaviour, public GearLink {
-public:
-    SteeringDirection direction = SteeringDirection::XAxis;
-    Transform* shifter = nullptr;
-    float start = 0, end = 0;
-    void SetDashboardLever(SteeringDirection d, Transform* s, float a, float b) override {
-        direction = d;
-        shifter = s;
-        start = a;
-        end = b;
-    }
-};
-
-struct FakeUi : LevelUiLink {
-    float progress = NAN;
-    int progressWrites = 0;
-    float timer = 0;
-    std::vector<int> rewards;
-    void SetProgressSliderValue(float v) override {
-        progress = v;
-        ++progressWrites;
-    }
-    float LevelTimer() const override { return timer; }
-    void UpdateLevelReward(int r) override { rewards.push_back(r); }
-};
-
-struct FakeCash : CashLink {
-    std::vector<std::tuple<bool, float, float>> calls;
-    void AddCash(bool add, float amount, float delay) override { calls.emplace_back(add, amount, delay); }
-};
-
-struct FakeProgression : ProgressionLink {
-    bool old = false;
-    std::vector<int> starts;
-    std::vector<std::pair<int, float>> completes;
-    bool OldLevelOrder() const override { return old; }
-    void LevelStartEvent(int n) override { starts.push_back(n); }
-    void LevelCompleteEvent(int n, float d) override { completes.emplace_back(n, d); }
-};
-
-struct FakeOnboarding : OnboardingLink {
-    std::vector<int> shown;
-    void ActiveTutorial(int i) override { shown.push_back(i); }
-};
-
-struct FakeUnlock : VehicleUnlockLink {
-    int unlocks = 0;
-    void UnlockVehicle() override { ++unlocks; }
-};
-
 // ---- fixture ----
 
 struct TemplatePose {
@@ -139,33 +85,77 @@ protected:
         EngineTest::SetUp();
         SaveData::Unload();
         EventsManager::ClearAll();
-        ManagerLink<LevelUiLink>::Bind([this] { return &ui; });
-        ManagerLink<CashLink>::Bind([this] { return &cash; });
-        ManagerLink<ProgressionLink>::Bind([this] { return &progression; });
-        ManagerLink<OnboardingLink>::Bind([this] { return &onboarding; });
-        ManagerLink<VehicleUnlockLink>::Bind([this] { return &unlock; });
         for (int i = 1; i <= 20; ++i)
             WriteTemplate("Level_" + std::to_string(i));
+        log = std::make_unique<LogCapture>();
+        MakeManagers();
     }
     void TearDown() override {
-        ManagerLink<LevelUiLink>::Unbind();
-        ManagerLink<CashLink>::Unbind();
-        ManagerLink<ProgressionLink>::Unbind();
-        ManagerLink<OnboardingLink>::Unbind();
-        ManagerLink<VehicleUnlockLink>::Unbind();
+        log.reset();
         EventsManager::ClearAll();
         EngineTest::TearDown();
         SaveData::Unload();
     }
     void Configure(engine::EngineConfig& config) override { config.assetRoots = {assets->path()}; }
+    void InstallSubsystems(engine::Engine& e) override {
+        engine::InstallInput(e, engine::InputBackend::Scripted);
+    }
     void RegisterTypes() override {
         EngineTest::RegisterTypes();
         engine::RegisterSceneTypes();
+        engine::RegisterPhysicsTypes();
+        engine::RegisterInputTypes();
+        engine::RegisterAudioTypes();
+        engine::RegisterRenderTypes();
+        engine::RegisterUiTypes();
         RegisterSaveTypes();
+        RegisterSingletonTypes();
         RegisterLevelTypes();
-        auto& r = engine::TypeRegistry::Instance();
-        r.Component<FakeCar, engine::MonoBehaviour>("FakeCar");
-        r.Component<FakeCarText, engine::MonoBehaviour>("FakeCarText");
+        RegisterGameUiTypes();
+        RegisterCashTypes();
+        RegisterOnboardingTypes();
+        RegisterAnalyticsTypes();
+        RegisterCameraTypes();
+        RegisterCarTypes();
+        RegisterDashboardTypes();
+        RegisterGuidanceTypes();
+    }
+
+    /// The managers the level manager calls, awake in the scene: the game UI with its progress
+    /// bar (-1..1, so that values past the goal show) and reward text, coins, vehicle unlocks
+    /// (three vehicles), onboarding with one hint set per record, progression analytics.
+    void MakeManagers() {
+        GameObject* canvas = GameObject::Create("Canvas");
+        GameObject* bar = GameObject::Create("Progress", canvas->transform());
+        bar->AddComponent<engine::RectTransform>();
+        slider = bar->AddComponent<engine::Slider>();
+        slider->minValue = -1.0f;
+        slider->maxValue = 1.0f;
+        slider->SetValueWithoutNotify(kUnwritten);
+        rewardText = GameObject::Create("Reward", canvas->transform())->AddComponent<engine::Text>();
+        GameObject* uiObject = GameObject::CreateSuspended("UiManager");
+        ui = uiObject->AddComponent<UiManager>();
+        ui->progressSlider = Ref<engine::Slider>(slider);
+        ui->levelRewardText = Ref<engine::Text>(rewardText);
+        uiObject->Resume();
+        cash = GameObject::Create("CashManager")->AddComponent<CashManager>();
+        unlock = GameObject::Create("VehicleUnlockManager")->AddComponent<VehicleUnlockManager>();
+        unlock->vehicleSprites.resize(3);
+        onboarding = GameObject::Create("OnboardingManager")->AddComponent<OnboardingManager>();
+        for (int i = 0; i < 20; ++i) {
+            GameObject* hint = GameObject::Create("Hint_" + std::to_string(i), onboarding->transform());
+            hint->SetActive(false);
+            onboarding->tutorials.emplace_back(hint);
+        }
+        progression = GameObject::Create("GameProgressionEvents")->AddComponent<GameProgressionEvents>();
+        progression->Init();
+    }
+    /// The hint sets showing.
+    std::vector<int> ShownHints() const {
+        std::vector<int> shown;
+        for (size_t i = 0; i < onboarding->tutorials.size(); ++i)
+            if (onboarding->tutorials[i]->activeSelf()) shown.push_back(int(i));
+        return shown;
     }
 
     /// Writes resources/Levels/<name>.json: a root with LevelProperties, the vehicle, the
@@ -173,8 +163,16 @@ protected:
     void WriteTemplate(const std::string& name, TemplatePose pose = {}, bool properties = true) {
         GameObject* root = GameObject::CreateSuspended(name);
         GameObject* car = GameObject::Create("Car", root->transform());
-        car->AddComponent<FakeCar>();
-        car->AddComponent<FakeCarText>();
+        // The controller is switched off: these tests drive no physics, and a vehicle without
+        // body and wheels would switch it off at its start anyway.
+        car->AddComponent<CorvaneCarController>()->SetEnabled(false);
+        auto* label = car->AddComponent<CarText>();
+        GameObject* bubble = GameObject::Create("Bubble", car->transform());
+        GameObject::Create("Label", bubble->transform())->AddComponent<engine::Text>();
+        label->carText = Ref<Transform>(bubble->transform());
+        GameObject* line = GameObject::Create("GuideLine", car->transform());
+        line->SetActive(false);
+        label->carTrail = Ref<GameObject>(line);
         GameObject* player = GameObject::Create("PlayerPos", root->transform());
         player->transform()->SetPositionAndRotation(pose.player, pose.playerRotation);
         GameObject* camera = GameObject::Create("CameraPos", root->transform());
@@ -214,12 +212,13 @@ protected:
         lm->dashSteering = control("DashSteering");
         lm->dashJoystick = control("DashJoystick");
         GameObject* cam = GameObject::Create("FollowCamera", go->transform());
-        follow = cam->AddComponent<FakeFollow>();
-        lm->cameraFollow = Ref<engine::Component>(follow);
-        wheel = go->AddComponent<FakeWheel>();
-        gear = go->AddComponent<FakeGear>();
-        lm->steeringWheelController = Ref<engine::Component>(wheel);
-        lm->gearController = Ref<engine::Component>(gear);
+        follow = cam->AddComponent<CameraFollow>();
+        follow->SetEnabled(false); // it would chase the vehicle; these tests check where it is put
+        lm->cameraFollow = Ref<CameraFollow>(follow);
+        wheel = go->AddComponent<Tirrel_UISteeringWheelController>();
+        gear = go->AddComponent<GearController>();
+        lm->steeringWheelController = Ref<Tirrel_UISteeringWheelController>(wheel);
+        lm->gearController = Ref<GearController>(gear);
         for (int i = 0; i < 20; ++i) {
             Level level;
             level.reward = 100 * (i + 1);
@@ -244,7 +243,22 @@ protected:
     }
 
     static GameObject* Vehicle(LevelManager* lm) { return lm->levelProperties()->carController.get(); }
-    static FakeCarText* Label(LevelManager* lm) { return Vehicle(lm)->GetComponent<FakeCarText>(); }
+    /// The text in the vehicle's bubble.
+    static std::string Label(LevelManager* lm) {
+        return Vehicle(lm)
+            ->GetComponent<CarText>()
+            ->carText->GetChild(0)
+            ->gameObject()
+            ->GetComponent<engine::Text>()
+            ->text;
+    }
+    /// The guide line that shows with a text.
+    static bool LabelShown(LevelManager* lm) {
+        return Vehicle(lm)->GetComponent<CarText>()->carTrail->activeSelf();
+    }
+    static CorvaneCarController* Car(LevelManager* lm) {
+        return Vehicle(lm)->GetComponent<CorvaneCarController>();
+    }
     static int ShownLevelNumber(LevelManager* lm) {
         return lm->currentLevel + SaveData::Instance().LevelCycle;
     }
@@ -254,15 +268,22 @@ protected:
         return SaveData(SaveData::Instance());
     }
 
+    /// The progress bar's value before the level manager writes it.
+    static constexpr float kUnwritten = 0.123f;
+
     std::unique_ptr<testsupport::TempDir> assets;
-    FakeUi ui;
-    FakeCash cash;
-    FakeProgression progression;
-    FakeOnboarding onboarding;
-    FakeUnlock unlock;
-    FakeFollow* follow = nullptr;
-    FakeWheel* wheel = nullptr;
-    FakeGear* gear = nullptr;
+    /// Everything logged since the managers were made.
+    std::unique_ptr<LogCapture> log;
+    UiManager* ui = nullptr;
+    engine::Slider* slider = nullptr;
+    engine::Text* rewardText = nullptr;
+    CashManager* cash = nullptr;
+    VehicleUnlockManager* unlock = nullptr;
+    OnboardingManager* onboarding = nullptr;
+    GameProgressionEvents* progression = nullptr;
+    CameraFollow* follow = nullptr;
+    Tirrel_UISteeringWheelController* wheel = nullptr;
+    GearController* gear = nullptr;
 };
 
 TEST_F(LevelManagerTest, ASavedPositionPastTheListStartsOverAtZero) {
@@ -324,12 +345,12 @@ TEST_F(LevelManagerTest, SetUpPlacesTheTemplateVehicleCameraControlsAndDashboard
     EXPECT_EQ(car->position(), Vector3(5, 0, 3));
     EXPECT_NEAR(Quaternion::Angle(car->rotation(), Quaternion::Euler(0, 90, 0)), 0.0f, 0.01f);
     EXPECT_EQ(follow->transform()->position(), Vector3(5, 3, -3));
-    EXPECT_EQ(follow->car, car);
-    EXPECT_EQ(follow->offset, Vector3(0, 2.5f, -4));
+    EXPECT_EQ(follow->carTransform.get(), car);
+    EXPECT_EQ(follow->_positionOffset, Vector3(0, 2.5f, -4));
     EXPECT_NEAR(lm->totalDistance, 40.0f, 1e-4f);
     EXPECT_EQ(lm->levels[2].playerObject.get(), Vehicle(lm));
     EXPECT_EQ(lm->levels[2].endPoint.get(), lm->levelProperties()->endPoint.get());
-    EXPECT_EQ(lm->currentCarController.get(), Vehicle(lm)->GetComponent<FakeCar>());
+    EXPECT_EQ(lm->currentCarController.get(), Vehicle(lm)->GetComponent<CorvaneCarController>());
 
     // Steering controls, and only this position's dashboard, applied to the controls.
     EXPECT_TRUE(lm->steeringWheel->activeSelf());
@@ -339,27 +360,29 @@ TEST_F(LevelManagerTest, SetUpPlacesTheTemplateVehicleCameraControlsAndDashboard
     EXPECT_FALSE(lm->dashJoystick->activeSelf());
     for (int i = 0; i < 20; ++i)
         EXPECT_EQ(lm->dashBoards[size_t(i)].dashboard->activeSelf(), i == 2) << i;
-    EXPECT_EQ(wheel->direction, SteeringDirection::YInverse);
-    EXPECT_EQ(wheel->wheel, lm->dashBoards[2].steering.get());
-    EXPECT_EQ(gear->shifter, lm->dashBoards[2].gearButton.get());
-    EXPECT_EQ(gear->start, 2.0f);
-    EXPECT_EQ(gear->end, -2.0f);
+    EXPECT_EQ(wheel->steeringDirection, SteeringDirection::YInverse);
+    EXPECT_EQ(wheel->_steeringWheel.get(), lm->dashBoards[2].steering.get());
+    EXPECT_EQ(gear->gearDirection, SteeringDirection::ZAxis);
+    EXPECT_EQ(gear->_shifter.get(), lm->dashBoards[2].gearButton.get());
+    EXPECT_EQ(gear->startValue, 2.0f);
+    EXPECT_EQ(gear->endValue, -2.0f);
 
     // A vehicle change picks another entry (the others hidden); the no-argument form shows and
     // applies the current position's entry again without hiding the one shown.
     lm->SetDashBoard(5);
     for (int i = 0; i < 20; ++i)
         EXPECT_EQ(lm->dashBoards[size_t(i)].dashboard->activeSelf(), i == 5) << i;
-    EXPECT_EQ(gear->start, 5.0f);
+    EXPECT_EQ(gear->startValue, 5.0f);
     lm->SetDashBoard();
     for (int i = 0; i < 20; ++i)
         EXPECT_EQ(lm->dashBoards[size_t(i)].dashboard->activeSelf(), i == 2 || i == 5) << i;
-    EXPECT_EQ(gear->start, 2.0f);
-    EXPECT_EQ(wheel->wheel, lm->dashBoards[2].steering.get());
+    EXPECT_EQ(gear->startValue, 2.0f);
+    EXPECT_EQ(wheel->_steeringWheel.get(), lm->dashBoards[2].steering.get());
 
     // The start is reported with the saved position + 1, and no tutorial was asked for.
-    EXPECT_EQ(progression.starts, std::vector<int>{3});
-    EXPECT_TRUE(onboarding.shown.empty());
+    EXPECT_TRUE(log->Contains("Level_Start Level_3", LogType::Info));
+    EXPECT_TRUE(ShownHints().empty());
+    EXPECT_EQ(log->Count(LogType::Warning), 0) << "every manager is in the scene";
 }
 
 TEST_F(LevelManagerTest, TheProgressHandleShowsTheRecordsPictureAtItsOwnSize) {
@@ -391,20 +414,37 @@ TEST_F(LevelManagerTest, TheStartTextAppearsAfterOneSecondOfRealTime) {
     Step();
     engine::Time::SetTimeScale(0.0f); // unscaled: the game being paused does not hold it back
     Simulate(0.9f);
-    EXPECT_TRUE(Label(lm)->texts.empty());
+    EXPECT_FALSE(LabelShown(lm));
+    EXPECT_EQ(Label(lm), "");
     Simulate(0.2f);
-    EXPECT_EQ(Label(lm)->texts, std::vector<std::string>{"Start 0"});
+    EXPECT_TRUE(LabelShown(lm));
+    EXPECT_EQ(Label(lm), "Start 0");
+}
+
+TEST_F(LevelManagerTest, TheLevelTimerRunsInScaledTimeFromTheFirstPress) {
+    // The level's duration, as completion reports it: nothing counts before the player first
+    // presses (the menu is up), and a paused game does not count.
+    Simulate(2.0f);
+    EXPECT_EQ(ui->levelTimer, 0.0f);
+    engine::ScriptedInput::PointerDown({100, 100});
+    Step();
+    engine::ScriptedInput::PointerUp({100, 100});
+    Simulate(3.0f);
+    EXPECT_NEAR(ui->levelTimer, 3.0f, 0.05f);
+    engine::Time::SetTimeScale(0.0f);
+    Simulate(1.0f);
+    EXPECT_NEAR(ui->levelTimer, 3.0f, 0.05f);
 }
 
 TEST_F(LevelManagerTest, TheOrderMapsAPositionToAnotherTemplateAndRecord) {
     for (bool oldFlag : {false, true}) {
         SCOPED_TRACE(oldFlag ? "old order" : "new order");
         SaveProgress(0, 1);
-        progression = {};
-        progression.old = oldFlag;
-        onboarding = {};
-        ui = {};
-        cash = {};
+        progression->oldLevelOrder = oldFlag;
+        for (auto& hint : onboarding->tutorials)
+            hint->SetActive(false);
+        rewardText->text.clear();
+        SaveData::Instance().Coins = 0;
         LevelManager* lm = MakeManager([](LevelManager& m) {
             m.newOrder[0] = LevelOrder("Level_7", 6);
             m.levels[6].controllerType = Controller::Joystick;
@@ -420,22 +460,21 @@ TEST_F(LevelManagerTest, TheOrderMapsAPositionToAnotherTemplateAndRecord) {
             EXPECT_TRUE(lm->joystick->activeSelf());
             EXPECT_TRUE(lm->dashJoystick->activeSelf());
             EXPECT_FALSE(lm->steeringWheel->activeSelf());
-            EXPECT_EQ(follow->offset, Vector3(1, 2, 3));
-            EXPECT_EQ(onboarding.shown, std::vector<int>{6});
+            EXPECT_EQ(follow->_positionOffset, Vector3(1, 2, 3));
+            EXPECT_EQ(ShownHints(), std::vector<int>{6});
             Simulate(1.1f);
-            EXPECT_EQ(Label(lm)->texts, std::vector<std::string>{"Park the car"});
+            EXPECT_EQ(Label(lm), "Park the car");
         } else {
             EXPECT_EQ(lm->levelName, "Level_1");
             EXPECT_EQ(lm->index, 0);
-            EXPECT_TRUE(onboarding.shown.empty());
+            EXPECT_TRUE(ShownHints().empty());
         }
         // The reward is that of the completed position's record (levels[0] = 100), not of
         // the record in use.
         EventsManager::RaiseOnLevelComplete();
-        EXPECT_EQ(ui.rewards, std::vector<int>{100});
+        EXPECT_EQ(rewardText->text, "+100");
         lm->OnClickNext();
-        ASSERT_EQ(cash.calls.size(), 1u);
-        EXPECT_EQ(std::get<1>(cash.calls[0]), 100.0f);
+        EXPECT_EQ(SaveData::Instance().Coins, 100.0f);
         GameObject::DestroyImmediate(lm->gameObject());
         for (GameObject* g : engine->activeScene().GetRootGameObjects())
             if (g->name().find("(Clone)") != std::string::npos) GameObject::DestroyImmediate(g);
@@ -445,28 +484,26 @@ TEST_F(LevelManagerTest, TheOrderMapsAPositionToAnotherTemplateAndRecord) {
 
 TEST_F(LevelManagerTest, CompletingPositionFourAdvancesSavesAndStopsTheVehicle) {
     SaveProgress(4, 1);
-    ui.timer = -12.5f;
     LevelManager* lm = MakeManager();
     Step();
+    ui->levelTimer = -11.6f;
     LogCapture log;
     EventsManager::RaiseOnLevelComplete();
 
     EXPECT_TRUE(log.Contains("4Level", LogType::Info));
-    ASSERT_EQ(progression.completes.size(), 1u);
-    EXPECT_EQ(progression.completes[0].first, 5);
-    EXPECT_EQ(progression.completes[0].second, 12.5f);
+    // Level number 5, and the timer's absolute value in whole seconds.
+    EXPECT_TRUE(log.Contains("Level_Complete Level_5 Duration_12", LogType::Info));
     EXPECT_TRUE(lm->levelCompleted);
     EXPECT_EQ(lm->currentLevel, 5);
     EXPECT_EQ(SaveData::Instance().Level, 5);
     EXPECT_EQ(SaveData::Instance().LevelCycle, 1);
-    EXPECT_EQ(ui.rewards, std::vector<int>{500});
+    EXPECT_EQ(rewardText->text, "+500");
     // Stopped: brakes on, every control hidden, the label hidden.
-    EXPECT_TRUE(Vehicle(lm)->GetComponent<FakeCar>()->applyBrakes);
+    EXPECT_TRUE(Car(lm)->applyBrakes);
     for (auto* c :
          {&lm->steeringWheel, &lm->gearShifter, &lm->joystick, &lm->dashSteering, &lm->dashJoystick})
         EXPECT_FALSE((*c)->activeSelf());
-    ASSERT_FALSE(Label(lm)->texts.empty());
-    EXPECT_EQ(Label(lm)->texts.back(), "");
+    EXPECT_FALSE(LabelShown(lm));
     EXPECT_EQ(Reloaded().Level, 5);
 }
 
@@ -474,8 +511,7 @@ TEST_F(LevelManagerTest, CompletingOrSkippingTheLastPositionRaisesTheLevelNumber
     for (bool skip : {false, true}) {
         SCOPED_TRACE(skip ? "skip" : "complete");
         SaveProgress(19, 1);
-        progression = {};
-        ui = {};
+        rewardText->text.clear();
         LevelManager* lm = MakeManager();
         Step();
         EXPECT_EQ(ShownLevelNumber(lm), 20);
@@ -490,15 +526,13 @@ TEST_F(LevelManagerTest, CompletingOrSkippingTheLastPositionRaisesTheLevelNumber
         EXPECT_EQ(saved.Level, 20);
         if (skip) {
             // No report, no reward, no completed flag.
-            EXPECT_TRUE(progression.completes.empty());
-            EXPECT_TRUE(ui.rewards.empty());
+            EXPECT_TRUE(rewardText->text.empty());
             EXPECT_FALSE(lm->levelCompleted);
             EXPECT_FALSE(log.Contains("Level"));
         } else {
-            ASSERT_EQ(progression.completes.size(), 1u);
-            EXPECT_EQ(progression.completes[0].first, 20);
+            EXPECT_TRUE(log.Contains("Level_Complete Level_20 "));
             EXPECT_TRUE(log.Contains("19Level"));
-            EXPECT_EQ(ui.rewards, std::vector<int>{2000});
+            EXPECT_EQ(rewardText->text, "+2000");
         }
         // The next level (a fresh scene) wraps to position 0, shown as level 21.
         GameObject::DestroyImmediate(lm->gameObject());
@@ -528,16 +562,17 @@ TEST_F(LevelManagerTest, RewardsPayTheCompletedPositionsRecord) {
     // Before any completion there is no completed position: nothing is paid.
     LogCapture log;
     lm->OnClickNext();
-    EXPECT_TRUE(cash.calls.empty());
+    EXPECT_EQ(SaveData::Instance().Coins, 0.0f);
     EXPECT_TRUE(log.Contains("no reward", LogType::Error));
 
     EventsManager::RaiseOnLevelComplete(); // R = levels[0].reward = 100
     lm->OnClickNext();
+    EXPECT_EQ(SaveData::Instance().Coins, 100.0f);
     lm->OnClickDoubleReward();
+    EXPECT_EQ(SaveData::Instance().Coins, 300.0f);
     lm->OnClickMultiplier(3);
-    using Call = std::tuple<bool, float, float>;
-    EXPECT_EQ(cash.calls,
-              (std::vector<Call>{{true, 100.0f, 1.5f}, {true, 200.0f, 1.5f}, {true, 300.0f, 1.5f}}));
+    EXPECT_EQ(SaveData::Instance().Coins, 600.0f);
+    EXPECT_EQ(Reloaded().Coins, 600.0f); // saved
 }
 
 TEST_F(LevelManagerTest, ProgressFollowsTheVehicleAndAVehicleChange) {
@@ -546,30 +581,32 @@ TEST_F(LevelManagerTest, ProgressFollowsTheVehicleAndAVehicleChange) {
     Transform* car = Vehicle(lm)->transform();
     car->SetPosition({0, 0, 25});
     Step();
-    EXPECT_NEAR(ui.progress, 0.25f, 1e-5f); // 75 m of 100 m left
+    EXPECT_NEAR(slider->value(), 0.25f, 1e-5f); // 75 m of 100 m left
     // Far past the goal the straight-line distance grows again; the value is not clamped.
     car->SetPosition({0, 0, 250});
     Step();
-    EXPECT_NEAR(ui.progress, -0.5f, 1e-5f);
+    EXPECT_NEAR(slider->value(), -0.5f, 1e-5f);
 
     // A second vehicle takes over with its own goal; the distance at set-up still divides.
     GameObject* other = GameObject::Create("Crane");
-    auto* otherCar = other->AddComponent<FakeCar>();
+    auto* otherCar = other->AddComponent<CorvaneCarController>();
+    otherCar->SetEnabled(false);
     other->transform()->SetPosition({0, 0, 10});
     GameObject* goal = GameObject::Create("Drop");
     goal->transform()->SetPosition({0, 0, 40});
     lm->ChangeCar(otherCar, goal->transform());
     Step();
-    EXPECT_NEAR(ui.progress, 0.7f, 1e-5f);
+    EXPECT_NEAR(slider->value(), 0.7f, 1e-5f);
 
     // A missing goal pauses the update; so does a completed level.
     GameObject::DestroyImmediate(goal);
-    int writes = ui.progressWrites;
+    slider->SetValueWithoutNotify(kUnwritten);
+    other->transform()->SetPosition({0, 0, 20});
     Step(3);
-    EXPECT_EQ(ui.progressWrites, writes);
+    EXPECT_EQ(slider->value(), kUnwritten);
     EventsManager::RaiseOnLevelComplete();
     EXPECT_TRUE(otherCar->applyBrakes); // the current vehicle is the one stopped
-    EXPECT_FALSE(Vehicle(lm)->GetComponent<FakeCar>()->applyBrakes);
+    EXPECT_FALSE(Car(lm)->applyBrakes);
 }
 
 TEST_F(LevelManagerTest, AVehicleThatStartsOnItsGoalLeavesTheProgressBarAlone) {
@@ -583,7 +620,7 @@ TEST_F(LevelManagerTest, AVehicleThatStartsOnItsGoalLeavesTheProgressBarAlone) {
     EXPECT_EQ(lm->totalDistance, 0.0f);
     Vehicle(lm)->transform()->SetPosition({3, 0, 20});
     Step(3);
-    EXPECT_EQ(ui.progressWrites, 0);
+    EXPECT_EQ(slider->value(), kUnwritten);
 }
 
 TEST_F(LevelManagerTest, UnlockVehicleOnlyForAVehicleLevel) {
@@ -591,10 +628,56 @@ TEST_F(LevelManagerTest, UnlockVehicleOnlyForAVehicleLevel) {
     LevelManager* lm = MakeManager([](LevelManager& m) { m.levels[1].vehicleLevel = true; });
     Step();
     lm->UnlockVehicle();
-    EXPECT_EQ(unlock.unlocks, 1);
+    EXPECT_EQ(Reloaded().CurrentVehicle, 1); // one more vehicle, saved
     lm->levels[1].vehicleLevel = false;
     lm->UnlockVehicle();
-    EXPECT_EQ(unlock.unlocks, 1);
+    EXPECT_EQ(SaveData::Instance().CurrentVehicle, 1);
+    // With every vehicle of the unlock manager's list unlocked, nothing more changes.
+    lm->levels[1].vehicleLevel = true;
+    SaveData::Instance().CurrentVehicle = 3;
+    lm->UnlockVehicle();
+    EXPECT_EQ(SaveData::Instance().CurrentVehicle, 3);
+}
+
+TEST_F(LevelManagerTest, AManagerMissingFromTheSceneIsReportedOncePerSceneLoad) {
+    // Without the game UI and progression analytics the level still runs: the new order is
+    // used, and the progress bar, the reward display and the reports are skipped. Each missing
+    // manager is named once, with its caller, however many frames and calls need it.
+    GameObject::DestroyImmediate(ui->gameObject());
+    GameObject::DestroyImmediate(progression->gameObject());
+    LogCapture log;
+    auto warnings = [&](std::string_view manager) {
+        int n = 0;
+        for (const engine::LogEntry& e : log.Entries())
+            if (e.type == LogType::Warning &&
+                e.message.find("LevelManager on 'LevelManager'") != std::string::npos &&
+                e.message.find(manager) != std::string::npos)
+                ++n;
+        return n;
+    };
+    LevelManager* lm = MakeManager([](LevelManager& m) { m.oldOrder[0] = LevelOrder("Level_9", 8); });
+    Step();
+    EXPECT_EQ(lm->levelName, "Level_1"); // the new order's entry
+    for (float z : {10.0f, 20.0f, 30.0f}) {
+        Vehicle(lm)->transform()->SetPosition({0, 0, z});
+        Step();
+    }
+    EXPECT_EQ(slider->value(), kUnwritten);
+    EventsManager::RaiseOnLevelComplete();
+    EXPECT_EQ(Reloaded().Level, 1); // completion still advances and saves
+    lm->OnClickNext();              // the coin manager is there: the reward is paid
+    EXPECT_EQ(SaveData::Instance().Coins, 100.0f);
+    EXPECT_EQ(warnings("UiManager"), 1);
+    EXPECT_EQ(warnings("GameProgressionEvents"), 1);
+    EXPECT_TRUE(log.Contains("new level order is used", LogType::Warning));
+    EXPECT_EQ(log.Count(LogType::Warning), 2);
+
+    // The next scene load makes a fresh level manager, which reports again.
+    GameObject::DestroyImmediate(lm->gameObject());
+    EventsManager::ClearAll();
+    MakeManager();
+    Step(3);
+    EXPECT_EQ(warnings("GameProgressionEvents"), 2);
 }
 
 TEST_F(LevelManagerTest, ADisabledManagerNoLongerHearsCompletion) {
@@ -653,6 +736,40 @@ TEST_F(LevelManagerTest, ContentErrorsAreReportedAndTheSceneKeepsRunning) {
         GameObject::DestroyImmediate(lm->gameObject());
         SaveProgress(0, 1);
         EventsManager::ClearAll();
+    }
+}
+
+TEST_F(LevelManagerTest, AMiswiredDesignerFieldIsALoadErrorWithTheFileAndPlace) {
+    // The level manager's fields take the components they call; an object without one, or a
+    // component of another type, is refused when the file loads, not ignored at run time.
+    struct Case {
+        const char* what;
+        const char* field;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"an object without a CameraFollow", R"("cameraFollow": {"ref": 2})",
+         "Miswired.json: /children/1/components/0/fields/cameraFollow: dangling reference: object "
+         "\"Scene/Sun\" has no CameraFollow component"},
+        {"another control",
+         R"("gearController": {"ref": 3, "component": "Tirrel_UISteeringWheelController"})",
+         "Miswired.json: /children/1/components/0/fields/gearController/component: this field takes a "
+         "GearController, not a Tirrel_UISteeringWheelController"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::Resources::ClearCache();
+        std::ofstream(assets->path() + "/resources/Miswired.json")
+            << R"({"name": "Scene", "children": [{"id": 2, "name": "Sun", "components": [{"type": "Light"}]},
+                  {"id": 3, "name": "LevelManager", "components": [{"type": "LevelManager", "fields": {)"
+            << c.field << R"(}}, {"type": "Tirrel_UISteeringWheelController"}]}]})";
+        LogCapture log;
+        EXPECT_EQ(engine::Resources::Load("Miswired"), nullptr);
+        std::string all;
+        for (const engine::LogEntry& e : log.Entries())
+            all += e.message + "\n";
+        EXPECT_TRUE(log.Contains(c.expected, LogType::Error)) << all;
+        EXPECT_EQ(LevelManager::Instance(), nullptr);
     }
 }
 

@@ -1,11 +1,13 @@
 // The car test fixture: physics, scripted input and null audio installed, the car template
-// loaded, and stand-ins for the dashboard controls the controller reads in touch mode.
+// loaded, and the dashboard controls the controller reads in touch mode.
 #pragma once
 
 #include "tests/engine/physics/PhysicsTest.h"
 
-#include "vehicles/car/CarModule.h"
 #include "vehicles/car/CorvaneCarController.h"
+#include "vehicles/car/Register.h"
+#include "vehicles/dashboard/GearController.h"
+#include "vehicles/dashboard/Tirrel_UISteeringWheelController.h"
 
 #include "engine/audio/Audio.h"
 #include "engine/input/InputSystem.h"
@@ -16,22 +18,6 @@
 #include "engine/scene/Resources.h"
 
 namespace testsupport {
-
-/// The steering wheel control as the car sees it.
-class FakeSteeringWheel : public engine::MonoBehaviour, public SteeringWheelInputLink {
-public:
-    bool pressed = false;
-    float value = 0.0f;
-    bool IsSteeringWheelPressed() const override { return pressed; }
-    float SteeringInput() const override { return value; }
-};
-
-/// The gear control as the car sees it.
-class FakeGear : public engine::MonoBehaviour, public GearInputLink {
-public:
-    bool forward = true;
-    bool IsForward() const override { return forward; }
-};
 
 class CarTest : public PhysicsTest {
 protected:
@@ -64,8 +50,8 @@ protected:
     /// A steering wheel and a gear in the scene (before the car starts).
     void AddDashboard() {
         auto* go = engine::GameObject::Create("Dashboard");
-        wheel = go->AddComponent<FakeSteeringWheel>();
-        gear = go->AddComponent<FakeGear>();
+        wheel = go->AddComponent<Tirrel_UISteeringWheelController>();
+        gear = go->AddComponent<GearController>();
     }
 
     /// The car's forward speed in km/h.
@@ -76,8 +62,8 @@ protected:
     static void Hold(engine::KeyCode k) { engine::ScriptedInput::PressKey(k); }
     static void Release(engine::KeyCode k) { engine::ScriptedInput::ReleaseKey(k); }
 
-    FakeSteeringWheel* wheel = nullptr;
-    FakeGear* gear = nullptr;
+    Tirrel_UISteeringWheelController* wheel = nullptr;
+    GearController* gear = nullptr;
 };
 
 } // namespace testsupport

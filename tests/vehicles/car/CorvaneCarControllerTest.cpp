@@ -4,6 +4,7 @@
 #include "tests/vehicles/car/CarTest.h"
 
 #include "vehicles/car/CorvaneTouchInput.h"
+#include "vehicles/guidance/OffscreenIndicator.h"
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -24,13 +25,6 @@ namespace {
 class FakeLabel : public MonoBehaviour {
 public:
     std::string text = "-";
-};
-
-/// The off-screen indicator as the car sees it.
-class FakeIndicator : public MonoBehaviour, public OffscreenIndicatorLink {
-public:
-    Ref<Transform> player;
-    void SetPlayer(Transform* t) override { player = Ref<Transform>(t); }
 };
 
 class ControllerTest : public CarTest {
@@ -57,7 +51,7 @@ protected:
 TEST_F(ControllerTest, ThrottleRampsToFullTorqueInAThirdOfASecond) {
     CorvaneCarController* c = SettledCar(true);
     EXPECT_EQ(c->throttleAxis, 0.0f);
-    wheel->pressed = true;
+    wheel->steeringWheelPressed = true;
     Step(10);
     EXPECT_NEAR(c->throttleAxis, 0.5f, 1e-4f);
     EXPECT_NEAR(Motor(c), 50.0f, 0.01f);
@@ -78,8 +72,8 @@ TEST_F(ControllerTest, ThrottleRampsToFullTorqueInAThirdOfASecond) {
 TEST_F(ControllerTest, ForwardGearBrakesWhileStillRollingBackwards) {
     CorvaneCarController* c = SettledCar(true);
     c->carRigidbody->SetVelocity(c->transform()->forward() * -2.0f);
-    wheel->pressed = true;
-    gear->forward = true;
+    wheel->steeringWheelPressed = true;
+    gear->_forward = true;
     int braked = 0;
     for (int i = 0; i < 300; ++i) {
         Step();
@@ -140,7 +134,7 @@ TEST_F(ControllerTest, SpeedLimitRoundsHalvesToEven) {
 TEST_F(ControllerTest, ReleasedWheelDampsEveryFrameAndSnapsToRest) {
     CorvaneCarController* c = SettledCar(true);
     c->carRigidbody->SetVelocity(c->transform()->forward() * 10.0f);
-    wheel->pressed = false;
+    wheel->steeringWheelPressed = false;
     Step();
     float before = c->carRigidbody->velocity().magnitude();
     Step();
@@ -161,19 +155,19 @@ TEST_F(ControllerTest, ReleasedWheelDampsEveryFrameAndSnapsToRest) {
 
 TEST_F(ControllerTest, ApplyBrakesFreezesTheSteeringUntilCleared) {
     CorvaneCarController* c = SettledCar(true);
-    wheel->pressed = true;
-    wheel->value = 1.0f;
+    wheel->steeringWheelPressed = true;
+    wheel->input = 1.0f;
     Step(30);
     float angle = c->frontLeftCollider->steerAngle;
     EXPECT_NEAR(angle, 27.0f, 0.01f);
     EXPECT_NEAR(c->steeringAngle, 27.0f, 1e-4f);
     c->applyBrakes = true;
-    wheel->value = -1.0f;
+    wheel->input = -1.0f;
     Simulate(3.0f);
     EXPECT_EQ(c->frontLeftCollider->steerAngle, angle);
     EXPECT_EQ(c->frontRightCollider->steerAngle, angle);
     EXPECT_EQ(c->carRigidbody->velocity().magnitude(), 0.0f) << "brought to rest";
-    c->SetApplyBrakes(false); // as the level flow does
+    c->applyBrakes = false; // as the level flow does
     Step(30);
     EXPECT_NEAR(c->frontLeftCollider->steerAngle, -27.0f, 0.01f);
 }
@@ -289,7 +283,7 @@ TEST_F(ControllerTest, StartWiresTheLabelAndTheIndicator) {
     AddGround();
     auto* hud = GameObject::Create("Hud");
     auto* label = hud->AddComponent<FakeLabel>();
-    auto* indicator = hud->AddComponent<FakeIndicator>();
+    auto* indicator = hud->AddComponent<OffscreenIndicator>();
     CorvaneCarController* c = SpawnCar();
     c->carSpeedText = Ref<Component>(label);
     auto* engineSound = c->gameObject()->AddComponent<AudioSource>(); // plays on awake
@@ -356,15 +350,15 @@ TEST_F(ControllerTest, MissingPartsAreReportedNotFatal) {
     // A steering wheel but no gear control: holding the wheel drives forward.
     Restart();
     AddGround();
-    auto* steeringWheel = GameObject::Create("Dashboard")->AddComponent<testsupport::FakeSteeringWheel>();
-    steeringWheel->pressed = true;
+    auto* steeringWheel = GameObject::Create("Dashboard")->AddComponent<Tirrel_UISteeringWheelController>();
+    steeringWheel->steeringWheelPressed = true;
     c = SpawnCar({0, 0.1f, 0}, true);
     Simulate(3.0f);
     EXPECT_TRUE(c->touchControlsSetup);
     EXPECT_GT(ForwardKmh(c), 5.0f);
 
     // The wheel let go and then removed under the moving car: it still coasts to rest.
-    steeringWheel->pressed = false;
+    steeringWheel->steeringWheelPressed = false;
     Step();
     Object::DestroyImmediate(steeringWheel->gameObject());
     Step(2);

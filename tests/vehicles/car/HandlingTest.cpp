@@ -21,7 +21,7 @@ protected:
     /// Holds W (or the touch wheel) until the car's forward speed reaches kmh.
     void DriveTo(CorvaneCarController* c, float kmh) {
         if (wheel)
-            wheel->pressed = true;
+            wheel->steeringWheelPressed = true;
         else
             Hold(KeyCode::W);
         for (int i = 0; i < 60 * 30 && ForwardKmh(c) < kmh; ++i)
@@ -70,7 +70,7 @@ TEST_F(HandlingTest, CoastsToRest) {
     // Touch mode, wheel let go: the damping runs every frame (60 fps).
     CorvaneCarController* c = Car(true);
     DriveTo(c, 50);
-    wheel->pressed = false;
+    wheel->steeringWheelPressed = false;
     Vector3 from = c->transform()->position();
     float t0 = Time::time();
     for (int i = 0; i < 60 * 30 && c->carRigidbody->velocity().sqrMagnitude() > 0; ++i)
