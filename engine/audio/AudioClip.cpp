@@ -20,9 +20,11 @@ uint64_t NextSerial() {
 }
 
 /// Shares clips loaded by resource path while anyone holds them.
+struct ClipCache {
+    std::map<std::string, std::weak_ptr<AudioClip>, std::less<>> clips;
+};
 std::map<std::string, std::weak_ptr<AudioClip>, std::less<>>& Cache() {
-    static std::map<std::string, std::weak_ptr<AudioClip>, std::less<>> cache;
-    return cache;
+    return Engine::Get().Module<ClipCache>().clips;
 }
 
 } // namespace

@@ -51,13 +51,11 @@ struct ConsoleState {
 };
 
 ConsoleState& S() {
-    static ConsoleState s;
-    return s;
+    return Engine::Get().Module<ConsoleState>();
 }
 
 ConsoleLog& TheLog() {
-    static ConsoleLog log;
-    return log;
+    return Engine::Get().Module<ConsoleLog>();
 }
 
 ImVec4 ToIm(Color c) {

@@ -1,5 +1,6 @@
 #include "engine/input/Input.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputState.h"
 
@@ -18,7 +19,11 @@ InputState& S() {
 int ResolveAxis(std::string_view name) {
     int axis = InputState::AxisIndex(name);
     if (axis < 0) {
-        static std::set<std::string, std::less<>> reported;
+        // Once per name and engine.
+        struct Reported {
+            std::set<std::string, std::less<>> names;
+        };
+        auto& reported = Engine::Get().Module<Reported>().names;
         if (reported.find(name) == reported.end()) {
             reported.emplace(name);
             Debug::LogError("Input axis \"" + std::string(name) +

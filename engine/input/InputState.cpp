@@ -1,5 +1,6 @@
 #include "engine/input/InputState.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
@@ -28,8 +29,7 @@ bool IsEnded(TouchPhase p) {
 } // namespace
 
 InputState& InputState::Get() {
-    static InputState state;
-    return state;
+    return Engine::Get().Module<InputState>();
 }
 
 int InputState::AxisIndex(std::string_view name) {

@@ -23,49 +23,40 @@ struct Installation {
     std::vector<int> hooks;
 };
 
-Installation g_input;
-
-void Uninstall() {
-    if (g_input.engine) {
-        for (int id : g_input.hooks)
-            g_input.engine->RemoveHook(id);
-    }
-    if (g_input.sdl) g_input.sdl->Close();
-    g_input = Installation{};
-}
-
 } // namespace
 
 void InstallInput(Engine& engine, InputBackend backend) {
-    if (g_input.engine == &engine) Uninstall();
-    g_input = Installation{};
-    g_input.engine = &engine;
-    g_input.backend = backend;
-
+    Installation& s = engine.Module<Installation>();
+    for (int id : s.hooks)
+        engine.RemoveHook(id);
+    if (s.sdl) s.sdl->Close();
+    s = Installation{};
+    s.engine = &engine;
+    s.backend = backend;
+    // A second install starts from nothing held and no script.
     InputState::Get().Reset();
     ScriptedInput::Reset();
 
     if (backend == InputBackend::Sdl) {
-        g_input.sdl = std::make_unique<SdlInputBackend>();
-        if (!g_input.sdl->Open()) Debug::LogWarning("Input: only scripted input will reach the game");
+        s.sdl = std::make_unique<SdlInputBackend>();
+        if (!s.sdl->Open()) Debug::LogWarning("Input: only scripted input will reach the game");
     }
 
-    g_input.hooks.push_back(engine.AddHook(EnginePhase::PlatformEvents, 0, [] {
+    s.hooks.push_back(engine.AddHook(EnginePhase::PlatformEvents, 0, [&s] {
         InputState::Get().BeginFrame();
-        if (g_input.sdl) g_input.sdl->Poll();
+        if (s.sdl) s.sdl->Poll();
         ScriptedInput::RunFrame();
     }));
-    g_input.hooks.push_back(engine.AddHook(EnginePhase::Shutdown, 0, [] {
-        if (g_input.sdl) g_input.sdl->Close();
+    s.hooks.push_back(engine.AddHook(EnginePhase::Shutdown, 0, [&s] {
+        if (s.sdl) s.sdl->Close();
         InputState::Get().Reset();
         ScriptedInput::Reset();
-        // The engine and its hooks go away with the shutdown.
-        g_input = Installation{};
     }));
 }
 
 InputBackend InstalledInputBackend() {
-    return g_input.backend;
+    auto* s = Engine::CurrentModule<Installation>();
+    return s ? s->backend : InputBackend::Scripted;
 }
 
 void RegisterInputTypes() {

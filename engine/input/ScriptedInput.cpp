@@ -24,8 +24,7 @@ struct ScriptState {
 };
 
 ScriptState& St() {
-    static ScriptState s;
-    return s;
+    return Engine::Get().Module<ScriptState>();
 }
 
 int AxisOrError(const std::string& name) {

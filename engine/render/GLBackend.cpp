@@ -332,6 +332,7 @@ void GLBackend::ClearAll(Color c) {
 void GLBackend::DrawCamera(const CameraPass& pass) {
     Impl& g = *_impl;
     const DrawContext& ctx = *pass.ctx;
+    const RenderSettings& rs = RenderSettings::current();
     const Rect& r = ctx.pixelRect;
     GLint vx = GLint(r.x), vy = GLint(r.y);
     GLsizei vw = GLsizei(r.width), vh = GLsizei(r.height);
@@ -388,7 +389,7 @@ void GLBackend::DrawCamera(const CameraPass& pass) {
     glDepthFunc(GL_LEQUAL);
     glActiveTexture(GL_TEXTURE0);
     const long serial = ++g.passSerial;
-    const int fogMode = !RenderSettings::fog ? 0 : RenderSettings::fogMode == FogMode::Linear ? 1 : 2;
+    const int fogMode = !rs.fog ? 0 : rs.fogMode == FogMode::Linear ? 1 : 2;
     // Makes the variant current, with this camera's uniforms set once per pass.
     auto useSurface = [&](const DrawItem& d) -> Impl::Surface* {
         Impl::Surface* sf =
@@ -399,16 +400,14 @@ void GLBackend::DrawCamera(const CameraPass& pass) {
             sf->pass = serial;
             glUniformMatrix4fv(sf->viewProj, 1, GL_FALSE, ctx.viewProjection.m);
             glUniform1i(sf->texture, 0);
-            const Color& amb = RenderSettings::ambientLight;
+            const Color& amb = rs.ambientLight;
             glUniform3f(sf->ambient, amb.r, amb.g, amb.b);
             glUniform3f(sf->sunDir, pass.sunDirection.x, pass.sunDirection.y, pass.sunDirection.z);
             Color sun = pass.hasSun ? pass.sunColor : Color::black();
             glUniform3f(sf->sunColor, sun.r, sun.g, sun.b);
             glUniform3f(sf->camPos, ctx.cameraPosition.x, ctx.cameraPosition.y, ctx.cameraPosition.z);
-            glUniform4f(sf->fog, 0.0f, RenderSettings::fogStartDistance, RenderSettings::fogEndDistance,
-                        RenderSettings::fogDensity);
-            glUniform3f(sf->fogColor, RenderSettings::fogColor.r, RenderSettings::fogColor.g,
-                        RenderSettings::fogColor.b);
+            glUniform4f(sf->fog, 0.0f, rs.fogStartDistance, rs.fogEndDistance, rs.fogDensity);
+            glUniform3f(sf->fogColor, rs.fogColor.r, rs.fogColor.g, rs.fogColor.b);
         }
         return sf;
     };
@@ -465,8 +464,7 @@ void GLBackend::DrawCamera(const CameraPass& pass) {
         Matrix4x4 inv = ctx.viewProjection.inverse();
         glUniformMatrix4fv(g.ky.invViewProj, 1, GL_FALSE, inv.m);
         glUniform3f(g.ky.camPos, ctx.cameraPosition.x, ctx.cameraPosition.y, ctx.cameraPosition.z);
-        const Color &s = RenderSettings::skyColor, &h = RenderSettings::horizonColor,
-                    &gr = RenderSettings::groundColor;
+        const Color &s = rs.skyColor, &h = rs.horizonColor, &gr = rs.groundColor;
         glUniform3f(g.ky.sky, s.r, s.g, s.b);
         glUniform3f(g.ky.horizon, h.r, h.g, h.b);
         glUniform3f(g.ky.ground, gr.r, gr.g, gr.b);

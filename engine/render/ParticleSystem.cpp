@@ -14,9 +14,12 @@
 namespace engine {
 
 namespace {
+// The collision query installed for this engine (by the render module, over physics).
+struct ParticleCollisions {
+    ParticleSystem::CollisionQuery query;
+};
 ParticleSystem::CollisionQuery& Query() {
-    static ParticleSystem::CollisionQuery q;
-    return q;
+    return Engine::Get().Module<ParticleCollisions>().query;
 }
 
 // A soft round spot: alpha falls off smoothly from the centre to the rim.

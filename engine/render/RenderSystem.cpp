@@ -39,8 +39,7 @@ struct Installation {
 };
 
 Installation& State() {
-    static Installation s;
-    return s;
+    return Engine::Get().Module<Installation>();
 }
 
 void WriteScreenshot(const std::string& path) {

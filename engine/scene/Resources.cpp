@@ -29,8 +29,13 @@ struct Cache {
 };
 
 Cache& TheCache() {
-    static Cache cache;
-    return cache;
+    // With no engine nothing is cached (see EnsureSceneSystem); this one only holds the stack
+    // of templates being read by the call in progress.
+    if (!Engine::Exists()) {
+        static thread_local Cache uncached;
+        return uncached;
+    }
+    return Engine::Get().Module<Cache>();
 }
 
 std::unordered_map<std::type_index, Resources::RawLoader>& Loaders() {

@@ -55,8 +55,13 @@ struct State {
 };
 
 State& S() {
-    static State state;
-    return state;
+    // With no engine there is nothing to load into; a blank state answers (no build list).
+    if (!Engine::Exists()) {
+        static thread_local State detached;
+        detached = State{};
+        return detached;
+    }
+    return Engine::Get().Module<State>();
 }
 
 void ReadBuildList() {

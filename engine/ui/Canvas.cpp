@@ -1,6 +1,7 @@
 #include "engine/ui/Canvas.h"
 
 #include "engine/core/Application.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
@@ -11,9 +12,11 @@
 namespace engine {
 
 namespace {
+struct EnabledList {
+    std::vector<Canvas*> list;
+};
 std::vector<Canvas*>& Enabled() {
-    static std::vector<Canvas*> list;
-    return list;
+    return Engine::Get().Module<EnabledList>().list;
 }
 } // namespace
 

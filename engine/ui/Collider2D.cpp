@@ -14,18 +14,22 @@ namespace engine {
 
 namespace {
 
+struct EnabledList {
+    std::vector<Collider2D*> list;
+};
 std::vector<Collider2D*>& Enabled() {
-    static std::vector<Collider2D*> list;
-    return list;
+    return Engine::Get().Module<EnabledList>().list;
 }
 
 struct Contact {
     Ref<Collider2D> a, b;
 };
 // Overlapping pairs from the last check, keyed by the colliders' instance ids (lower first).
+struct ContactList {
+    std::map<std::pair<int, int>, Contact> pairs;
+};
 std::map<std::pair<int, int>, Contact>& Contacts() {
-    static std::map<std::pair<int, int>, Contact> m;
-    return m;
+    return Engine::Get().Module<ContactList>().pairs;
 }
 
 /// Projects a polygon onto an axis.

@@ -1,5 +1,6 @@
 #include "engine/ui/Graphic.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Canvas.h"
@@ -9,9 +10,11 @@
 namespace engine {
 
 namespace {
+struct FadingList {
+    std::vector<Ref<Graphic>> list;
+};
 std::vector<Ref<Graphic>>& Fading() {
-    static std::vector<Ref<Graphic>> list;
-    return list;
+    return Engine::Get().Module<FadingList>().list;
 }
 } // namespace
 

@@ -34,25 +34,34 @@ struct UiState {
     bool headless = true;
 };
 
-std::unique_ptr<UiState>& State() {
-    static std::unique_ptr<UiState> s;
-    return s;
+// The UI module's state in an engine. The frame state (layout, router, draw list) exists
+// from InstallUi to the engine's shutdown; the rest lives as long as the engine.
+struct UiModule {
+    std::unique_ptr<UiState> state;
+    std::unique_ptr<PointerSource> customSource;
+    InputPointerSource input;
+    std::vector<EventSystem*> eventSystems;
+    std::vector<int> hooks;
+    /// Answers layout and raycast questions when the UI is not installed.
+    UiScene standalone;
+};
+
+UiModule& Module() {
+    return Engine::Get().Module<UiModule>();
 }
 
-std::unique_ptr<PointerSource>& CustomSource() {
-    static std::unique_ptr<PointerSource> s;
-    return s;
+std::unique_ptr<UiState>& State() {
+    return Module().state;
 }
 
 PointerSource& Source() {
-    static InputPointerSource input;
-    if (auto& custom = CustomSource()) return *custom;
-    return input;
+    UiModule& m = Module();
+    if (m.customSource) return *m.customSource;
+    return m.input;
 }
 
 std::vector<EventSystem*>& EventSystems() {
-    static std::vector<EventSystem*> list;
-    return list;
+    return Module().eventSystems;
 }
 
 void RoutePointers(UiState& s) {
@@ -97,13 +106,11 @@ void Draw(UiState& s) {
 
 void InstallUi(Engine& engine) {
     // Installing again on the same running engine replaces the hooks.
-    static Engine* installedOn = nullptr;
-    static std::vector<int> hooks;
-    if (installedOn == &engine)
-        for (int id : hooks)
-            engine.RemoveHook(id);
+    UiModule& m = engine.Module<UiModule>();
+    auto& hooks = m.hooks;
+    for (int id : hooks)
+        engine.RemoveHook(id);
     hooks.clear();
-    installedOn = &engine;
 
     if (auto& old = State()) old->renderer.Release();
     State() = std::make_unique<UiState>();
@@ -121,13 +128,12 @@ void InstallUi(Engine& engine) {
         if (auto& s = State()) s->renderer.Release();
         State().reset();
         detail::ResetTriggers2D();
-        installedOn = nullptr;
-        hooks.clear();
+        Module().hooks.clear();
     }));
 }
 
 void SetUiPointerSource(std::unique_ptr<PointerSource> source) {
-    CustomSource() = std::move(source);
+    Module().customSource = std::move(source);
 }
 
 namespace detail {
@@ -138,8 +144,7 @@ const UiScene& CurrentUiScene() {
 }
 
 const UiScene& RebuildUiScene() {
-    static UiScene standalone;
-    UiScene& scene = State() ? State()->scene : standalone;
+    UiScene& scene = State() ? State()->scene : Module().standalone;
     scene.Build();
     return scene;
 }

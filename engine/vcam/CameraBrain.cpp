@@ -1,5 +1,6 @@
 #include "engine/vcam/CameraBrain.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 
@@ -8,9 +9,11 @@
 namespace engine {
 
 namespace {
+struct BrainList {
+    std::vector<Ref<CameraBrain>> brains;
+};
 std::vector<Ref<CameraBrain>>& Brains() {
-    static std::vector<Ref<CameraBrain>> brains;
-    return brains;
+    return Engine::Get().Module<BrainList>().brains;
 }
 
 CameraState Blend(const CameraState& a, const CameraState& b, float s) {

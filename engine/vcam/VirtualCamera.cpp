@@ -1,19 +1,27 @@
 #include "engine/vcam/VirtualCamera.h"
 
+#include "engine/core/Engine.h"
+
 #include <algorithm>
 
 namespace engine {
 
 namespace {
-std::vector<Ref<VirtualCamera>>& Registry() {
-    static std::vector<Ref<VirtualCamera>> cameras;
-    return cameras;
+// The live cameras of the running engine, and the enable order that breaks priority ties.
+struct VirtualCameras {
+    std::vector<Ref<VirtualCamera>> cameras;
+    long stampCounter = 0;
+};
+VirtualCameras& Cameras() {
+    return Engine::Get().Module<VirtualCameras>();
 }
-long g_stampCounter = 0;
+std::vector<Ref<VirtualCamera>>& Registry() {
+    return Cameras().cameras;
+}
 } // namespace
 
 void VirtualCamera::OnEnable() {
-    _stamp = ++g_stampCounter;
+    _stamp = ++Cameras().stampCounter;
     _stampedPriority = priority;
     auto& r = Registry();
     std::erase_if(r, [this](const Ref<VirtualCamera>& c) { return !c || c.get() == this; });
@@ -37,7 +45,7 @@ VirtualCamera* VirtualCamera::Highest() {
         // A changed priority counts as a fresh activation for the tie rule.
         if (v->priority != v->_stampedPriority) {
             v->_stampedPriority = v->priority;
-            v->_stamp = ++g_stampCounter;
+            v->_stamp = ++Cameras().stampCounter;
         }
     }
     for (VirtualCamera* v : LiveCameras())
