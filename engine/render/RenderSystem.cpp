@@ -185,6 +185,10 @@ bool InstallRender(Engine& engine, const RenderOptions& options) {
 Window* RenderWindow() {
     return State().window.get();
 }
+RenderBackend* CurrentRenderBackend() {
+    auto* s = Engine::CurrentModule<Installation>();
+    return s ? s->backend.get() : nullptr;
+}
 bool RenderIsHeadless() {
     return !State().window;
 }

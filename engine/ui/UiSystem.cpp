@@ -5,7 +5,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/math/Matrix4x4.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/SceneRenderer.h"
 #include "engine/render/Texture.h"
+#include "engine/render/UiDrawList.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Collider2D.h"
@@ -14,7 +17,7 @@
 #include "engine/ui/PointerRouter.h"
 #include "engine/ui/PointerSource.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/UiRenderer.h"
+#include "engine/ui/UiMesh.h"
 #include "engine/ui/UiScene.h"
 
 #include <algorithm>
@@ -27,11 +30,9 @@ namespace {
 struct UiState {
     UiScene scene;
     PointerRouter router;
-    UiRenderer renderer;
     UiDrawList drawList;
     UiMesh mesh;
     std::vector<PointerSample> samples;
-    bool headless = true;
 };
 
 // The UI module's state in an engine. The frame state (layout, router, draw list) exists
@@ -72,7 +73,9 @@ void RoutePointers(UiState& s) {
 }
 
 void Draw(UiState& s) {
-    if (s.headless || !gl::ContextLive()) return;
+    // Through the render back end; a headless one takes the list only when it records it.
+    RenderBackend* backend = CurrentRenderBackend();
+    if (!backend || !backend->wantsUi()) return;
     s.scene.Build();
     s.drawList.Clear();
     for (const UiLayer& layer : s.scene.layers()) {
@@ -96,10 +99,10 @@ void Draw(UiState& s) {
                 v.position = layer.canvas->pixelPerfect ? Vector2(std::round(p.x), std::round(p.y))
                                                         : Vector2(p.x, p.y);
             }
-            s.drawList.Append(s.mesh);
+            s.drawList.Append(s.mesh.vertices, s.mesh.indices, s.mesh.texture);
         }
     }
-    s.renderer.Draw(s.drawList, Screen::width(), Screen::height());
+    backend->DrawUi(s.drawList, Screen::width(), Screen::height());
 }
 
 } // namespace
@@ -112,9 +115,7 @@ void InstallUi(Engine& engine) {
         engine.RemoveHook(id);
     hooks.clear();
 
-    if (auto& old = State()) old->renderer.Release();
     State() = std::make_unique<UiState>();
-    State()->headless = engine.config().headless;
     detail::ResetTriggers2D();
     hooks.push_back(engine.AddHook(EnginePhase::PlatformEvents, 20, [] {
         if (auto& s = State()) RoutePointers(*s);
@@ -125,7 +126,6 @@ void InstallUi(Engine& engine) {
         if (auto& s = State()) Draw(*s);
     }));
     hooks.push_back(engine.AddHook(EnginePhase::Shutdown, 100, [] {
-        if (auto& s = State()) s->renderer.Release();
         State().reset();
         detail::ResetTriggers2D();
         Module().hooks.clear();
