@@ -70,5 +70,4 @@ private:
     unsigned int _version = 1;
 };
 
-
 } // namespace engine
