@@ -1,5 +1,6 @@
 #include "engine/audio/AudioClip.h"
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FileUtil.h"
 #include "engine/core/Log.h"
@@ -20,11 +21,8 @@ uint64_t NextSerial() {
 }
 
 /// Shares clips loaded by resource path while anyone holds them.
-struct ClipCache {
-    std::map<std::string, std::weak_ptr<AudioClip>, std::less<>> clips;
-};
 std::map<std::string, std::weak_ptr<AudioClip>, std::less<>>& Cache() {
-    return Engine::Get().Module<ClipCache>().clips;
+    return AudioState::Get().clips;
 }
 
 } // namespace

@@ -6,7 +6,9 @@
 #include "engine/audio/AudioDevice.h"
 
 #include <deque>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -25,6 +27,8 @@ struct AudioState {
     std::vector<AudioListener*> listeners;
     float volume = 1.0f;
     bool pause = false;
+    /// Clips loaded by file, shared while anyone holds them.
+    std::map<std::string, std::weak_ptr<AudioClip>, std::less<>> clips;
 
     ~AudioState();
     /// The running engine's audio state (made on first use).

@@ -50,6 +50,7 @@ struct ConsoleState {
     // Frame rate over half-second windows of real time.
     float fpsElapsed = 0.0f, fps = 0.0f;
     int fpsFrames = 0;
+    ConsoleLog log;
 };
 
 ConsoleState& S() {
@@ -57,7 +58,7 @@ ConsoleState& S() {
 }
 
 ConsoleLog& TheLog() {
-    return Engine::Get().Module<ConsoleLog>();
+    return S().log;
 }
 
 ImVec4 ToIm(Color c) {

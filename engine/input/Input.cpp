@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/input/InputModule.h"
 #include "engine/input/InputState.h"
 
 #include <set>
@@ -20,10 +21,7 @@ int ResolveAxis(std::string_view name) {
     int axis = InputState::AxisIndex(name);
     if (axis < 0) {
         // Once per name and engine.
-        struct Reported {
-            std::set<std::string, std::less<>> names;
-        };
-        auto& reported = Engine::Get().Module<Reported>().names;
+        auto& reported = InputModule::Get().reportedAxes;
         if (reported.find(name) == reported.end()) {
             reported.emplace(name);
             Debug::LogError("Input axis \"" + std::string(name) +

@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/input/InputModule.h"
 #include "engine/math/Mathf.h"
 
 #include <algorithm>
@@ -28,8 +29,12 @@ bool IsEnded(TouchPhase p) {
 
 } // namespace
 
+InputModule& InputModule::Get() {
+    return Engine::Get().Module<InputModule>();
+}
+
 InputState& InputState::Get() {
-    return Engine::Get().Module<InputState>();
+    return InputModule::Get().state;
 }
 
 int InputState::AxisIndex(std::string_view name) {

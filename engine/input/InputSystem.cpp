@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/input/InputModule.h"
 #include "engine/input/InputState.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/input/SdlInputBackend.h"
@@ -14,24 +15,13 @@
 
 namespace engine {
 
-namespace {
-
-struct Installation {
-    Engine* engine = nullptr;
-    InputBackend backend = InputBackend::Scripted;
-    std::unique_ptr<SdlInputBackend> sdl;
-    std::vector<int> hooks;
-};
-
-} // namespace
-
 void InstallInput(Engine& engine, InputBackend backend) {
-    Installation& s = engine.Module<Installation>();
+    InputModule& s = engine.Module<InputModule>();
     for (int id : s.hooks)
         engine.RemoveHook(id);
+    s.hooks.clear();
     if (s.sdl) s.sdl->Close();
-    s = Installation{};
-    s.engine = &engine;
+    s.sdl.reset();
     s.backend = backend;
     // A second install starts from nothing held and no script.
     InputState::Get().Reset();
@@ -55,7 +45,7 @@ void InstallInput(Engine& engine, InputBackend backend) {
 }
 
 InputBackend InstalledInputBackend() {
-    auto* s = Engine::CurrentModule<Installation>();
+    auto* s = Engine::CurrentModule<InputModule>();
     return s ? s->backend : InputBackend::Scripted;
 }
 

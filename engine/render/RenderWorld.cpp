@@ -4,13 +4,18 @@
 
 #include "engine/render/Light.h"
 #include "engine/render/Outline.h"
+#include "engine/render/RenderModule.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
 
+RenderModule& RenderModule::Get() {
+    return Engine::Get().Module<RenderModule>();
+}
+
 RenderWorld& RenderWorld::Get() {
-    return Engine::Get().Module<RenderWorld>();
+    return RenderModule::Get().world;
 }
 
 void Renderer::OnEnable() {
@@ -38,7 +43,7 @@ void Outline::OnDisable() {
 }
 
 RenderSettings& RenderSettings::current() {
-    return Engine::Get().Module<RenderSettings>();
+    return RenderModule::Get().settings;
 }
 
 } // namespace engine

@@ -21,11 +21,7 @@ using namespace detail;
 
 namespace {
 
-/// A scene file read and parsed (on a worker thread for background loads).
-struct ParsedFile {
-    Json doc;
-    std::string error;
-};
+using ParsedFile = ParsedSceneFile;
 
 ParsedFile ReadAndParse(const std::string& file) {
     ParsedFile out;
@@ -37,22 +33,8 @@ ParsedFile ReadAndParse(const std::string& file) {
     return out;
 }
 
-struct AsyncLoad {
-    enum class Stage { Parsing, Checking, Ready };
-    std::shared_ptr<AsyncOperation> op;
-    SceneBuildEntry entry;
-    Stage stage = Stage::Parsing;
-    std::future<ParsedFile> parsed;
-    std::shared_ptr<TemplateData> data;
-    std::string failure; ///< set when the request was bad from the start
-};
-
-struct State {
-    bool buildRead = false;
-    std::vector<SceneBuildEntry> build;
-    int pending = -1;
-    std::deque<std::shared_ptr<AsyncLoad>> loads;
-};
+using AsyncLoad = AsyncSceneLoad;
+using State = SceneLoadState;
 
 State& S() {
     // With no engine there is nothing to load into; a blank state answers (no build list).
@@ -61,7 +43,7 @@ State& S() {
         detached = State{};
         return detached;
     }
-    return Engine::Get().Module<State>();
+    return SceneModule::Get().loading;
 }
 
 void ReadBuildList() {

@@ -6,16 +6,12 @@
 
 namespace engine {
 
-namespace {
-// Whether the scene system's hooks are in this engine; cleared by its Shutdown hook, after
-// which nothing is cached any more.
-struct SceneSystemState {
-    bool installed = false;
-};
-} // namespace
+detail::SceneModule& detail::SceneModule::Get() {
+    return Engine::Get().Module<SceneModule>();
+}
 
 void InstallSceneSystem(Engine& engine) {
-    auto& state = engine.Module<SceneSystemState>();
+    auto& state = engine.Module<detail::SceneModule>();
     if (state.installed) return;
     state.installed = true;
     // Before input and the rest of the frame: the scene asked for in the last frame.
@@ -33,7 +29,7 @@ namespace detail {
 bool EnsureSceneSystem() {
     if (!Engine::Exists()) return false;
     Engine& engine = Engine::Get();
-    if (engine.Module<SceneSystemState>().installed) return true;
+    if (engine.Module<SceneModule>().installed) return true;
     // During shutdown (after the hook above ran) nothing is installed or cached any more.
     if (!Application::isPlaying() || engine.isShutDown()) return false;
     InstallSceneSystem(engine);

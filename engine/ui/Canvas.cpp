@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiModule.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,11 +13,8 @@
 namespace engine {
 
 namespace {
-struct EnabledList {
-    std::vector<Canvas*> list;
-};
 std::vector<Canvas*>& Enabled() {
-    return Engine::Get().Module<EnabledList>().list;
+    return UiModule::Get().canvases;
 }
 } // namespace
 

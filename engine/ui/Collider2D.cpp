@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiModule.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,22 +15,14 @@ namespace engine {
 
 namespace {
 
-struct EnabledList {
-    std::vector<Collider2D*> list;
-};
 std::vector<Collider2D*>& Enabled() {
-    return Engine::Get().Module<EnabledList>().list;
+    return UiModule::Get().colliders2D;
 }
 
-struct Contact {
-    Ref<Collider2D> a, b;
-};
+using Contact = Contact2D;
 // Overlapping pairs from the last check, keyed by the colliders' instance ids (lower first).
-struct ContactList {
-    std::map<std::pair<int, int>, Contact> pairs;
-};
 std::map<std::pair<int, int>, Contact>& Contacts() {
-    return Engine::Get().Module<ContactList>().pairs;
+    return UiModule::Get().contacts2D;
 }
 
 /// Projects a polygon onto an axis.

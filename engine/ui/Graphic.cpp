@@ -6,15 +6,13 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiModule.h"
 
 namespace engine {
 
 namespace {
-struct FadingList {
-    std::vector<Ref<Graphic>> list;
-};
 std::vector<Ref<Graphic>>& Fading() {
-    return Engine::Get().Module<FadingList>().list;
+    return UiModule::Get().fading;
 }
 } // namespace
 

@@ -18,6 +18,7 @@
 #include "engine/ui/PointerSource.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiMesh.h"
+#include "engine/ui/UiModule.h"
 #include "engine/ui/UiScene.h"
 
 #include <algorithm>
@@ -27,32 +28,14 @@ namespace engine {
 
 namespace {
 
-struct UiState {
-    UiScene scene;
-    PointerRouter router;
-    UiDrawList drawList;
-    UiMesh mesh;
-    std::vector<PointerSample> samples;
-};
-
-// The UI module's state in an engine. The frame state (layout, router, draw list) exists
-// from InstallUi to the engine's shutdown; the rest lives as long as the engine.
-struct UiModule {
-    std::unique_ptr<UiState> state;
-    std::unique_ptr<PointerSource> customSource;
-    InputPointerSource input;
-    std::vector<EventSystem*> eventSystems;
-    std::vector<int> hooks;
-    /// Answers layout and raycast questions when the UI is not installed.
-    UiScene standalone;
-};
+using UiState = UiFrameState;
 
 UiModule& Module() {
-    return Engine::Get().Module<UiModule>();
+    return UiModule::Get();
 }
 
 std::unique_ptr<UiState>& State() {
-    return Module().state;
+    return Module().frame;
 }
 
 PointerSource& Source() {
@@ -106,6 +89,10 @@ void Draw(UiState& s) {
 }
 
 } // namespace
+
+UiModule& UiModule::Get() {
+    return Engine::Get().Module<UiModule>();
+}
 
 void InstallUi(Engine& engine) {
     // Installing again on the same running engine replaces the hooks.

@@ -1,19 +1,16 @@
 #include "engine/vcam/CameraBrain.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
+#include "engine/vcam/VcamState.h"
 
 #include <algorithm>
 
 namespace engine {
 
 namespace {
-struct BrainList {
-    std::vector<Ref<CameraBrain>> brains;
-};
 std::vector<Ref<CameraBrain>>& Brains() {
-    return Engine::Get().Module<BrainList>().brains;
+    return VcamState::Get().brains;
 }
 
 CameraState Blend(const CameraState& a, const CameraState& b, float s) {

@@ -1,27 +1,24 @@
 #include "engine/vcam/VirtualCamera.h"
 
 #include "engine/core/Engine.h"
+#include "engine/vcam/VcamState.h"
 
 #include <algorithm>
 
 namespace engine {
 
-namespace {
-// The live cameras of the running engine, and the enable order that breaks priority ties.
-struct VirtualCameras {
-    std::vector<Ref<VirtualCamera>> cameras;
-    long stampCounter = 0;
-};
-VirtualCameras& Cameras() {
-    return Engine::Get().Module<VirtualCameras>();
+VcamState& VcamState::Get() {
+    return Engine::Get().Module<VcamState>();
 }
+
+namespace {
 std::vector<Ref<VirtualCamera>>& Registry() {
-    return Cameras().cameras;
+    return VcamState::Get().cameras;
 }
 } // namespace
 
 void VirtualCamera::OnEnable() {
-    _stamp = ++Cameras().stampCounter;
+    _stamp = ++VcamState::Get().stampCounter;
     _stampedPriority = priority;
     auto& r = Registry();
     std::erase_if(r, [this](const Ref<VirtualCamera>& c) { return !c || c.get() == this; });
@@ -45,7 +42,7 @@ VirtualCamera* VirtualCamera::Highest() {
         // A changed priority counts as a fresh activation for the tie rule.
         if (v->priority != v->_stampedPriority) {
             v->_stampedPriority = v->priority;
-            v->_stamp = ++Cameras().stampCounter;
+            v->_stamp = ++VcamState::Get().stampCounter;
         }
     }
     for (VirtualCamera* v : LiveCameras())
