@@ -1,6 +1,8 @@
 // The OpenGL 3.3 back end: draws camera passes into an off-screen framebuffer (colour,
 // depth and stencil) that is copied to the window when the frame is presented, so that the
-// last frame can always be read back for screenshots. Internal to the render module.
+// last frame can always be read back for screenshots. It also makes the GPU copies of meshes
+// and textures, and draws the UI and Dear ImGui over the frame: no other file of the engine
+// calls GL, apart from the window that makes the context. Internal to the render module.
 #pragma once
 
 #include "engine/render/SceneRenderer.h"
