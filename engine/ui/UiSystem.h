@@ -28,7 +28,7 @@ void RegisterUiTypes();
 void InstallUi(Engine& engine);
 
 /// Replaces where the UI reads pointers from (default: engine::Input). nullptr restores the
-/// default. Takes effect on the installed UI and on later installs.
+/// default. Takes effect on the running engine's UI, installed now or later.
 void SetUiPointerSource(std::unique_ptr<PointerSource> source);
 
 namespace detail {
