@@ -13,14 +13,9 @@
 
 namespace engine {
 
-namespace {
-// The current engine: the one way the static APIs reach a module's state.
-Engine* g_engine = nullptr;
-} // namespace
-
 Engine::Engine(EngineConfig config) : _config(std::move(config)) {
-    ENGINE_ASSERT(!g_engine, "only one Engine may exist at a time");
-    g_engine = this;
+    ENGINE_ASSERT(!s_current, "only one Engine may exist at a time");
+    s_current = this;
     static std::atomic<std::uint64_t> s_lastId{0};
     _id = ++s_lastId;
     // The core modules first, so that they end last.
@@ -48,16 +43,7 @@ Engine::Engine(EngineConfig config) : _config(std::move(config)) {
 Engine::~Engine() {
     if (!_shutDown) Shutdown();
     DestroyModules();
-    g_engine = nullptr;
-}
-
-Engine& Engine::Get() {
-    ENGINE_ASSERT(g_engine, "no Engine exists");
-    return *g_engine;
-}
-
-bool Engine::Exists() {
-    return g_engine != nullptr;
+    s_current = nullptr;
 }
 
 void Engine::ReportException(std::string_view what, std::exception_ptr error) noexcept {

@@ -28,6 +28,7 @@
 // registry and destruction).
 #pragma once
 
+#include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Scene.h"
 
@@ -39,6 +40,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace engine {
@@ -79,8 +81,11 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    static Engine& Get();
-    static bool Exists();
+    static Engine& Get() {
+        ENGINE_ASSERT(s_current, "no Engine exists");
+        return *s_current;
+    }
+    static bool Exists() { return s_current != nullptr; }
     const EngineConfig& config() const { return _config; }
     /// A number unique to this engine in the process (1, 2, 3, ... in creation order), so that
     /// state kept in a static (a registered singleton) can tell it belongs to an earlier engine.
@@ -133,13 +138,17 @@ public:
                      std::function<bool()> predicate);
 
     /// Calls fn, logging (not propagating) an exception as "Exception in <what>: ...": the one
-    /// guard around every callback the engine and its modules invoke. False when fn threw.
-    template <class F> static bool SafeCall(std::string_view what, F&& fn) {
+    /// guard around every callback the engine and its modules invoke. what is a name, or a
+    /// function giving it (asked only when fn throws). False when fn threw.
+    template <class What, class F> static bool SafeCall(const What& what, F&& fn) {
         try {
             fn();
             return true;
         } catch (...) {
-            ReportException(what, std::current_exception());
+            if constexpr (std::is_invocable_v<const What&>)
+                ReportException(what(), std::current_exception());
+            else
+                ReportException(what, std::current_exception());
             return false;
         }
     }
@@ -172,6 +181,9 @@ public:
     void SendApplicationPause(bool paused);
 
 private:
+    /// The current engine: the one way the static APIs reach a module's state.
+    static inline Engine* s_current = nullptr;
+
     struct ModuleBase {
         virtual ~ModuleBase() = default;
     };

@@ -16,7 +16,7 @@ template <class F> void Engine::ForEachStarted(F&& f) {
     for (size_t i = 0; i < _behaviours.size(); ++i) {
         MonoBehaviour* b = _behaviours[i];
         if (!b || !b->_started || !b->isActiveAndEnabled()) continue;
-        SafeCall(b->name(), [&] { f(b); });
+        SafeCall([b] { return b->name(); }, [&] { f(b); });
     }
 }
 
