@@ -1,5 +1,6 @@
 #include "engine/audio/AudioClip.h"
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FileUtil.h"
 #include "engine/core/Log.h"
@@ -21,8 +22,7 @@ uint64_t NextSerial() {
 
 /// Shares clips loaded by resource path while anyone holds them.
 std::map<std::string, std::weak_ptr<AudioClip>, std::less<>>& Cache() {
-    static std::map<std::string, std::weak_ptr<AudioClip>, std::less<>> cache;
-    return cache;
+    return AudioState::Get().clips;
 }
 
 } // namespace

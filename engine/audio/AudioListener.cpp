@@ -1,5 +1,7 @@
 #include "engine/audio/AudioListener.h"
 
+#include "engine/audio/AudioSystem.h"
+
 #include "engine/core/GameObject.h"
 
 #include <algorithm>
@@ -8,10 +10,24 @@ namespace engine {
 
 namespace {
 std::vector<AudioListener*>& Listeners() {
-    static std::vector<AudioListener*> all;
-    return all;
+    return AudioState::Get().listeners;
 }
 } // namespace
+
+float AudioListener::volume() {
+    AudioState* s = AudioState::Find();
+    return s ? s->volume : 1.0f;
+}
+void AudioListener::SetVolume(float v) {
+    AudioState::Get().volume = v;
+}
+bool AudioListener::pause() {
+    AudioState* s = AudioState::Find();
+    return s && s->pause;
+}
+void AudioListener::SetPause(bool p) {
+    AudioState::Get().pause = p;
+}
 
 AudioListener::AudioListener() {
     Listeners().push_back(this);

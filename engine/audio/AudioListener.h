@@ -15,9 +15,11 @@ public:
     ~AudioListener() override;
 
     /// Master volume, 0..1 (the game's music and effect switches do not use it).
-    static inline float volume = 1.0f;
+    static float volume();
+    static void SetVolume(float volume);
     /// Holds every source where it is (their clocks stop; isPlaying stays true).
-    static inline bool pause = false;
+    static bool pause();
+    static void SetPause(bool pause);
 
     /// The listener 3D sound is heard from, or nullptr.
     static AudioListener* Active();

@@ -15,8 +15,7 @@ namespace engine {
 namespace {
 
 std::vector<AudioSource*>& Sources() {
-    static std::vector<AudioSource*> all;
-    return all;
+    return AudioState::Get().sources;
 }
 
 /// More one-shots than this on one source stop the oldest (a fast tapper cannot use up the
@@ -80,7 +79,7 @@ void AudioSource::Play() {
     _startFrame = Time::frameCount();
     if (sys) {
         _voice = sys->device().StartVoice(_playingClip, AudioSystem::ParamsFor(*this, 1.0f), 0.0);
-        _voicePaused = AudioListener::pause;
+        _voicePaused = AudioListener::pause();
         if (_voice && _voicePaused) sys->device().PauseVoice(_voice, true);
         sys->Record(*this, *_playingClip, volume, false);
     }
@@ -106,7 +105,7 @@ void AudioSource::Pause() {
 void AudioSource::UnPause() {
     if (!_playing || !_paused) return;
     _paused = false;
-    bool hold = AudioListener::pause;
+    bool hold = AudioListener::pause();
     AudioSystem* sys = AudioSystem::Current();
     if (sys && _voice && _voicePaused != hold) sys->device().PauseVoice(_voice, hold);
     _voicePaused = hold;
@@ -135,7 +134,7 @@ void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float v
     s.startFrame = Time::frameCount();
     if (sys) {
         s.voice = sys->device().StartVoice(oneShot, AudioSystem::ParamsFor(*this, volumeScale), 0.0);
-        s.voicePaused = AudioListener::pause;
+        s.voicePaused = AudioListener::pause();
         if (s.voice && s.voicePaused) sys->device().PauseVoice(s.voice, true);
         sys->Record(*this, *oneShot, volume * volumeScale, true);
     }

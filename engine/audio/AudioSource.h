@@ -53,7 +53,7 @@ public:
     /// change clip, time or isPlaying; Stop ends it. A null clip logs a warning.
     void PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float volumeScale = 1.0f);
 
-    /// The clip is playing (also while muted, and while AudioListener::pause holds all).
+    /// The clip is playing (also while muted, and while AudioListener::pause() holds all).
     bool isPlaying() const;
     bool isPaused() const { return _playing && _paused; }
     /// Seconds into the clip.

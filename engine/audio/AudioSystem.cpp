@@ -20,16 +20,6 @@ namespace engine {
 
 namespace {
 
-std::unique_ptr<AudioSystem>& Installed() {
-    static std::unique_ptr<AudioSystem> system;
-    return system;
-}
-
-struct Hooks {
-    Engine* engine = nullptr;
-    std::vector<int> ids;
-} g_hooks;
-
 constexpr size_t kPlayLogSize = 256;
 
 class NullAudioDevice final : public AudioDevice {
@@ -74,13 +64,27 @@ AudioSystem::~AudioSystem() {
     }
 }
 
+AudioState::~AudioState() {
+    system.reset();
+}
+
+AudioState& AudioState::Get() {
+    return Engine::Get().Module<AudioState>();
+}
+
+AudioState* AudioState::Find() {
+    return Engine::CurrentModule<AudioState>();
+}
+
 AudioSystem* AudioSystem::Current() {
-    return Installed().get();
+    AudioState* s = AudioState::Find();
+    return s ? s->system.get() : nullptr;
 }
 
 void AudioSystem::SetCurrent(std::unique_ptr<AudioSystem> system) {
-    Installed().reset();
-    Installed() = std::move(system);
+    AudioState& s = AudioState::Get();
+    s.system.reset();
+    s.system = std::move(system);
 }
 
 VoiceParams AudioSystem::ParamsFor(const AudioSource& s, float volumeScale) {
@@ -103,7 +107,7 @@ void AudioSystem::Record(const AudioSource& source, const AudioClip& clip, float
 
 void AudioSystem::Frame() {
     const double dt = Time::unscaledDeltaTime();
-    const bool paused = AudioListener::pause;
+    const bool paused = AudioListener::pause();
     // A source may stop or destroy others from nowhere here, but Tick runs no game code, so
     // the list is stable while walked; copy anyway in case a device callback ever does.
     std::vector<AudioSource*> sources = AudioSource::All();
@@ -111,7 +115,7 @@ void AudioSystem::Frame() {
         s->Tick(dt, paused);
 
     ListenerParams l;
-    l.gain = std::clamp(AudioListener::volume, 0.0f, 1.0f);
+    l.gain = std::clamp(AudioListener::volume(), 0.0f, 1.0f);
     if (AudioListener* active = AudioListener::Active()) {
         Transform* t = active->transform();
         l.position = t->position();
@@ -125,13 +129,11 @@ void AudioSystem::Frame() {
 // ---- installation and the public face ----
 
 void InstallAudio(Engine& engine, AudioBackend backend) {
-    if (g_hooks.engine == &engine)
-        for (int id : g_hooks.ids)
-            engine.RemoveHook(id);
-    g_hooks = Hooks{};
+    AudioState& state = engine.Module<AudioState>();
+    for (int id : state.hooks)
+        engine.RemoveHook(id);
+    state.hooks.clear();
     AudioSystem::SetCurrent(nullptr);
-    AudioListener::volume = 1.0f;
-    AudioListener::pause = false;
 
     std::unique_ptr<AudioDevice> device;
     AudioBackend used = AudioBackend::Null;
@@ -146,13 +148,12 @@ void InstallAudio(Engine& engine, AudioBackend backend) {
     if (!device) device = CreateNullAudioDevice();
     AudioSystem::SetCurrent(std::make_unique<AudioSystem>(std::move(device), used));
 
-    g_hooks.engine = &engine;
-    g_hooks.ids.push_back(engine.AddHook(EnginePhase::LateUpdateEnd, 1000, [] {
+    state.hooks.push_back(engine.AddHook(EnginePhase::LateUpdateEnd, 1000, [] {
         if (AudioSystem* sys = AudioSystem::Current()) sys->Frame();
     }));
-    g_hooks.ids.push_back(engine.AddHook(EnginePhase::Shutdown, 1000, [] {
-        AudioSystem::SetCurrent(nullptr);
-        g_hooks = Hooks{};
+    state.hooks.push_back(engine.AddHook(EnginePhase::Shutdown, 1000, [&state] {
+        state.system.reset();
+        state.hooks.clear();
     }));
 }
 

@@ -6,12 +6,36 @@
 #include "engine/audio/AudioDevice.h"
 
 #include <deque>
+#include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace engine {
 
 class AudioSource;
 class AudioClip;
+class AudioListener;
+class AudioSystem;
+
+/// The audio module's state in an engine: the installed system, the live sources and
+/// listeners, and the listener's master settings.
+struct AudioState {
+    std::unique_ptr<AudioSystem> system;
+    std::vector<int> hooks;
+    std::vector<AudioSource*> sources;
+    std::vector<AudioListener*> listeners;
+    float volume = 1.0f;
+    bool pause = false;
+    /// Clips loaded by file, shared while anyone holds them.
+    std::map<std::string, std::weak_ptr<AudioClip>, std::less<>> clips;
+
+    ~AudioState();
+    /// The running engine's audio state (made on first use).
+    static AudioState& Get();
+    /// The running engine's audio state, or nullptr when there is none yet.
+    static AudioState* Find();
+};
 
 class AudioSystem {
 public:

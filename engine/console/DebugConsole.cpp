@@ -7,11 +7,11 @@
 #include "engine/input/Input.h"
 #include "engine/render/Font.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/SceneRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/render/Window.h"
 
 #include <SDL.h>
-#include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
 #include <imgui_stdlib.h>
@@ -36,7 +36,9 @@ struct ConsoleState {
     bool installed = false;
     bool open = false;
     bool imguiReady = false;
-    unsigned int glGeneration = 0;
+    /// The back end and window Dear ImGui was started on (a new window starts it afresh).
+    RenderBackend* imguiBackend = nullptr;
+    Window* imguiWindow = nullptr;
     int sdlListener = 0;
     std::vector<int> hooks;
     ImFont* regular = nullptr;
@@ -48,16 +50,15 @@ struct ConsoleState {
     // Frame rate over half-second windows of real time.
     float fpsElapsed = 0.0f, fps = 0.0f;
     int fpsFrames = 0;
+    ConsoleLog log;
 };
 
 ConsoleState& S() {
-    static ConsoleState s;
-    return s;
+    return Engine::Get().Module<ConsoleState>();
 }
 
 ConsoleLog& TheLog() {
-    static ConsoleLog log;
-    return log;
+    return S().log;
 }
 
 ImVec4 ToIm(Color c) {
@@ -78,19 +79,23 @@ Color LevelColour(LogType t) {
 void ShutdownImGui() {
     ConsoleState& s = S();
     if (!s.imguiReady) return;
-    // GL objects can only be freed while their context lives.
-    if (gl::ContextLive() && s.glGeneration == gl::ContextGeneration()) ImGui_ImplOpenGL3_Shutdown();
+    // Only the back end it started on holds its drawing objects; one replaced since has
+    // freed them already.
+    if (RenderBackend* b = CurrentRenderBackend(); b && b == s.imguiBackend) b->StopImGui();
     ImGui_ImplSDL2_Shutdown();
     ImGui::DestroyContext();
     s.imguiReady = false;
+    s.imguiBackend = nullptr;
+    s.imguiWindow = nullptr;
     s.regular = s.bold = nullptr;
 }
 
 bool EnsureImGui() {
     ConsoleState& s = S();
     Window* w = RenderWindow();
-    if (!w || !gl::ContextLive()) return false;
-    if (s.imguiReady && s.glGeneration != gl::ContextGeneration()) ShutdownImGui(); // a new window
+    RenderBackend* backend = CurrentRenderBackend();
+    if (!w || !backend || !backend->hasPixels()) return false;
+    if (s.imguiReady && (s.imguiBackend != backend || s.imguiWindow != w)) ShutdownImGui(); // a new window
     if (s.imguiReady) return true;
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
@@ -108,14 +113,15 @@ bool EnsureImGui() {
         s.bold = io.Fonts->AddFontFromFileTTF(Font::DefaultPath(FontStyle::Bold), size);
     if (!s.regular) s.regular = io.Fonts->AddFontDefault();
     if (!ImGui_ImplSDL2_InitForOpenGL(static_cast<SDL_Window*>(w->nativeWindow()), w->glContext()) ||
-        !ImGui_ImplOpenGL3_Init("#version 330 core")) {
+        !backend->StartImGui()) {
         Debug::LogError("Debug console: Dear ImGui could not start on this window; the console stays closed");
         ImGui::DestroyContext();
         s.open = false;
         return false;
     }
     s.imguiReady = true;
-    s.glGeneration = gl::ContextGeneration();
+    s.imguiBackend = backend;
+    s.imguiWindow = w;
     return true;
 }
 
@@ -172,7 +178,8 @@ void DrawLogPage() {
 void DrawConsole() {
     ConsoleState& s = S();
     Window* w = RenderWindow();
-    ImGui_ImplOpenGL3_NewFrame();
+    RenderBackend* backend = CurrentRenderBackend();
+    backend->NewImGuiFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
     if (s.regular) ImGui::PushFont(s.regular);
@@ -207,7 +214,7 @@ void DrawConsole() {
     if (s.regular) ImGui::PopFont();
     if (!open) s.open = false;
     ImGui::Render();
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    backend->DrawImGui(ImGui::GetDrawData());
 }
 
 } // namespace

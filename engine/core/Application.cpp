@@ -1,5 +1,7 @@
 #include "engine/core/Application.h"
 
+#include "engine/core/Engine.h"
+
 namespace engine {
 
 namespace {
@@ -16,37 +18,42 @@ struct AppState {
     bool fullScreen = false;
 };
 AppState& S() {
-    static AppState s;
-    return s;
+    return Engine::Get().Module<AppState>();
+}
+// With no engine running: the defaults, not playing.
+const AppState& Read() {
+    static const AppState idle{};
+    auto* s = Engine::CurrentModule<AppState>();
+    return s ? *s : idle;
 }
 } // namespace
 
 bool Application::isPlaying() {
-    return S().playing;
+    return Read().playing;
 }
 int Application::targetFrameRate() {
-    return S().targetFrameRate;
+    return Read().targetFrameRate;
 }
 void Application::SetTargetFrameRate(int fps) {
     S().targetFrameRate = fps;
 }
 const std::string& Application::productName() {
-    return S().productName;
+    return Read().productName;
 }
 void Application::SetProductName(std::string name) {
     S().productName = std::move(name);
 }
 const std::string& Application::persistentDataPath() {
-    return S().dataPath;
+    return Read().dataPath;
 }
 const std::string& Application::version() {
-    return S().version;
+    return Read().version;
 }
 void Application::Quit() {
     S().quit = true;
 }
 bool Application::quitRequested() {
-    return S().quit;
+    return Read().quit;
 }
 void Application::SetPlaying(bool playing) {
     S().playing = playing;
@@ -54,34 +61,31 @@ void Application::SetPlaying(bool playing) {
 void Application::SetPersistentDataPath(std::string path) {
     S().dataPath = std::move(path);
 }
-void Application::ResetQuit() {
-    S().quit = false;
-}
 
 int QualitySettings::vSyncCount() {
-    return S().vSyncCount;
+    return Read().vSyncCount;
 }
 void QualitySettings::SetVSyncCount(int c) {
     S().vSyncCount = c < 0 ? 0 : (c > 4 ? 4 : c);
 }
 
 int Screen::width() {
-    return S().width;
+    return Read().width;
 }
 int Screen::height() {
-    return S().height;
+    return Read().height;
 }
 float Screen::dpi() {
     return 96.0f;
 }
 int Screen::sleepTimeout() {
-    return S().sleepTimeout;
+    return Read().sleepTimeout;
 }
 void Screen::SetSleepTimeout(int t) {
     S().sleepTimeout = t;
 }
 bool Screen::fullScreen() {
-    return S().fullScreen;
+    return Read().fullScreen;
 }
 void Screen::SetFullScreen(bool on) {
     S().fullScreen = on;

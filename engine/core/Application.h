@@ -30,7 +30,6 @@ public:
     /// Engine use.
     static void SetPlaying(bool playing);
     static void SetPersistentDataPath(std::string path);
-    static void ResetQuit();
 };
 
 class QualitySettings {

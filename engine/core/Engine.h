@@ -15,17 +15,32 @@
 //      EndOfFrame hooks
 // Back ends (physics, render, audio, input, ui, tween, ...) join through hooks, so this
 // layer never includes them. Only one Engine exists at a time.
+//
+// Module state: every module keeps its per-run state (the physics world, input state, scene
+// caches, the render back end, ...) in one object the engine owns, made by the module's
+// Install function (or on first use) and destroyed with the engine, after Shutdown, in the
+// reverse order of creation. A module's static API reaches its state through the current
+// engine (Engine::Get().Module<State>()), so a new engine starts every module afresh.
+//
+// The engine's source is split by concern: Engine.cpp (start, end, modules, hooks, guarded
+// calls), EngineFrame.cpp (the frame loop), EngineTimers.cpp (invokes, delayed destroys,
+// task waits), EngineScenes.cpp (the scene list) and EngineObjects.cpp (the object
+// registry and destruction).
 #pragma once
 
+#include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Scene.h"
 
 #include <coroutine>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace engine {
@@ -66,8 +81,11 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    static Engine& Get();
-    static bool Exists();
+    static Engine& Get() {
+        ENGINE_ASSERT(s_current, "no Engine exists");
+        return *s_current;
+    }
+    static bool Exists() { return s_current != nullptr; }
     const EngineConfig& config() const { return _config; }
     /// A number unique to this engine in the process (1, 2, 3, ... in creation order), so that
     /// state kept in a static (a registered singleton) can tell it belongs to an earlier engine.
@@ -119,14 +137,66 @@ public:
     void AddTaskWait(double seconds, std::coroutine_handle<> h, bool* result,
                      std::function<bool()> predicate);
 
-    /// Calls fn, logging (not propagating) an exception, as the engine does for callbacks.
-    static void SafeCall(const char* what, const std::function<void()>& fn);
+    /// Calls fn, logging (not propagating) an exception as "Exception in <what>: ...": the one
+    /// guard around every callback the engine and its modules invoke. what is a name, or a
+    /// function giving it (asked only when fn throws). False when fn threw.
+    template <class What, class F> static bool SafeCall(const What& what, F&& fn) {
+        try {
+            fn();
+            return true;
+        } catch (...) {
+            if constexpr (std::is_invocable_v<const What&>)
+                ReportException(what(), std::current_exception());
+            else
+                ReportException(what, std::current_exception());
+            return false;
+        }
+    }
+    /// Logs an exception caught around a callback (what names the callback).
+    static void ReportException(std::string_view what, std::exception_ptr error) noexcept;
+
+    /// The state object of a module (T default-constructible), made on first use and owned by
+    /// this engine until it is destroyed.
+    template <class T> T& Module() {
+        const size_t slot = ModuleSlot<T>();
+        if (slot < _moduleSlots.size() && _moduleSlots[slot])
+            return static_cast<ModuleOf<T>*>(_moduleSlots[slot])->value;
+        auto holder = std::make_unique<ModuleOf<T>>();
+        T& value = holder->value;
+        AddModule(slot, std::move(holder));
+        return value;
+    }
+    /// The module's state, or nullptr when this engine has not made it.
+    template <class T> T* FindModule() const {
+        const size_t slot = ModuleSlot<T>();
+        if (slot < _moduleSlots.size() && _moduleSlots[slot])
+            return &static_cast<ModuleOf<T>*>(_moduleSlots[slot])->value;
+        return nullptr;
+    }
+    /// The current engine's module state, or nullptr when no engine runs or it lacks it.
+    template <class T> static T* CurrentModule() { return Exists() ? Get().FindModule<T>() : nullptr; }
 
     /// Sends OnApplicationFocus / OnApplicationPause to every active behaviour.
     void SendApplicationFocus(bool focused);
     void SendApplicationPause(bool paused);
 
 private:
+    /// The current engine: the one way the static APIs reach a module's state.
+    static inline Engine* s_current = nullptr;
+
+    struct ModuleBase {
+        virtual ~ModuleBase() = default;
+    };
+    template <class T> struct ModuleOf final : ModuleBase { T value{}; };
+    /// A small number per module type, the same for every engine of the process.
+    static size_t NextModuleSlot();
+    template <class T> static size_t ModuleSlot() {
+        static const size_t slot = NextModuleSlot();
+        return slot;
+    }
+    void AddModule(size_t slot, std::unique_ptr<ModuleBase> module);
+    void DestroyModules();
+
     void RunHooks(EnginePhase phase);
     void RunStarts();
     void RunPosted();
@@ -169,6 +239,10 @@ private:
     std::mutex _postMutex;
     std::vector<std::function<void()>> _posted;
     bool _shutDown = false;
+
+    /// Module state by slot, and the same objects in creation order (they end in reverse).
+    std::vector<ModuleBase*> _moduleSlots;
+    std::vector<std::unique_ptr<ModuleBase>> _modules;
 };
 
 } // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/core/PlayerPrefs.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/FileUtil.h"
 #include "engine/core/Log.h"
 
@@ -20,8 +21,7 @@ struct Store {
     bool dirty = false;
 };
 Store& S() {
-    static Store s;
-    return s;
+    return Engine::Get().Module<Store>();
 }
 
 void Set(std::string_view key, Value v) {

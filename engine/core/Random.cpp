@@ -1,16 +1,26 @@
 #include "engine/core/Random.h"
 
+#include "engine/core/Engine.h"
+
 namespace engine {
 
 namespace {
-uint64_t s0 = 0x9E3779B97F4A7C15ull, s1 = 0xBF58476D1CE4E5B9ull;
+// The generator's state, one per engine (seeded from its configuration).
+struct RandomState {
+    uint64_t s0 = 0x9E3779B97F4A7C15ull, s1 = 0xBF58476D1CE4E5B9ull;
+};
+
+RandomState& S() {
+    return Engine::Get().Module<RandomState>();
+}
 
 uint64_t Next() {
-    uint64_t x = s0, y = s1;
-    s0 = y;
+    RandomState& r = S();
+    uint64_t x = r.s0, y = r.s1;
+    r.s0 = y;
     x ^= x << 23;
-    s1 = x ^ y ^ (x >> 17) ^ (y >> 26);
-    return s1 + y;
+    r.s1 = x ^ y ^ (x >> 17) ^ (y >> 26);
+    return r.s1 + y;
 }
 
 uint64_t SplitMix(uint64_t& z) {
@@ -23,9 +33,10 @@ uint64_t SplitMix(uint64_t& z) {
 } // namespace
 
 void Random::InitState(uint64_t seed) {
-    s0 = SplitMix(seed);
-    s1 = SplitMix(seed);
-    if (s0 == 0 && s1 == 0) s1 = 1;
+    RandomState& r = S();
+    r.s0 = SplitMix(seed);
+    r.s1 = SplitMix(seed);
+    if (r.s0 == 0 && r.s1 == 0) r.s1 = 1;
 }
 
 float Random::value() {

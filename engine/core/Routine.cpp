@@ -10,13 +10,7 @@
 namespace engine {
 
 void Routine::promise_type::unhandled_exception() noexcept {
-    try {
-        std::rethrow_exception(std::current_exception());
-    } catch (const std::exception& e) {
-        Debug::LogError(std::string("Exception in routine: ") + e.what());
-    } catch (...) {
-        Debug::LogError("Unknown exception in routine");
-    }
+    Engine::ReportException("routine", std::current_exception());
 }
 
 Routine::WaitAwaiter Routine::promise_type::await_transform(WaitForSeconds w) {
@@ -135,13 +129,9 @@ bool RoutineScheduler::Ready(Entry& e, double time, double realtime, bool endOfF
     case K::While: {
         if (!w.predicate) return true;
         // A condition that throws stops its routine (logged) rather than the frame.
-        try {
-            return w.predicate() == (w.kind == K::Until);
-        } catch (const std::exception& ex) {
-            Debug::LogError(std::string("Exception in a routine's wait condition: ") + ex.what());
-        } catch (...) {
-            Debug::LogError("Unknown exception in a routine's wait condition");
-        }
+        bool holds = false;
+        if (Engine::SafeCall("a routine's wait condition", [&] { holds = w.predicate(); }))
+            return holds == (w.kind == K::Until);
         e.stopped = true;
         return false;
     }

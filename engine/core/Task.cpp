@@ -7,13 +7,7 @@
 namespace engine {
 
 void detail::LogTaskException() noexcept {
-    try {
-        std::rethrow_exception(std::current_exception());
-    } catch (const std::exception& e) {
-        Debug::LogError(std::string("Exception in task: ") + e.what());
-    } catch (...) {
-        Debug::LogError("Unknown exception in task");
-    }
+    Engine::ReportException("task", std::current_exception());
 }
 
 bool Tasks::DelayAwaiter::await_ready() const noexcept {

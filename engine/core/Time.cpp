@@ -1,5 +1,6 @@
 #include "engine/core/Time.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
 #include <cmath>
@@ -8,18 +9,27 @@
 namespace engine {
 
 Time::State& Time::state() {
-    static State s;
-    return s;
+    return Engine::Get().Module<State>();
 }
 
+namespace {
+// With no engine running the clocks stand at zero.
+const Time::State& Read() {
+    static const Time::State stopped{};
+    auto* s = Engine::CurrentModule<Time::State>();
+    return s ? *s : stopped;
+}
+} // namespace
+
 float Time::deltaTime() {
-    return state().inFixedStep ? state().fixedDeltaTime : state().deltaTime;
+    const State& s = Read();
+    return s.inFixedStep ? s.fixedDeltaTime : s.deltaTime;
 }
 float Time::unscaledDeltaTime() {
-    return state().unscaledDeltaTime;
+    return Read().unscaledDeltaTime;
 }
 float Time::timeScale() {
-    return state().timeScale;
+    return Read().timeScale;
 }
 void Time::SetTimeScale(float s) {
     // NaN or infinity would poison the clocks for good (time += NaN); keep the last scale.
@@ -31,40 +41,40 @@ void Time::SetTimeScale(float s) {
     state().timeScale = s < 0.0f ? 0.0f : s;
 }
 float Time::fixedDeltaTime() {
-    return state().fixedDeltaTime;
+    return Read().fixedDeltaTime;
 }
 void Time::SetFixedDeltaTime(float s) {
     state().fixedDeltaTime = s > 0.0001f ? s : 0.0001f;
 }
 float Time::maximumDeltaTime() {
-    return state().maximumDeltaTime;
+    return Read().maximumDeltaTime;
 }
 void Time::SetMaximumDeltaTime(float s) {
     state().maximumDeltaTime = s;
 }
 float Time::time() {
-    return float(state().inFixedStep ? state().fixedTime : state().time);
+    return float(Read().inFixedStep ? Read().fixedTime : Read().time);
 }
 float Time::unscaledTime() {
-    return float(state().unscaledTime);
+    return float(Read().unscaledTime);
 }
 float Time::fixedTime() {
-    return float(state().fixedTime);
+    return float(Read().fixedTime);
 }
 float Time::realtimeSinceStartup() {
-    return float(state().unscaledTime);
+    return float(Read().unscaledTime);
 }
 int Time::frameCount() {
-    return state().frameCount;
+    return Read().frameCount;
 }
 bool Time::inFixedTimeStep() {
-    return state().inFixedStep;
+    return Read().inFixedStep;
 }
 double Time::timeAsDouble() {
-    return state().inFixedStep ? state().fixedTime : state().time;
+    return Read().inFixedStep ? Read().fixedTime : Read().time;
 }
 double Time::realtimeAsDouble() {
-    return state().unscaledTime;
+    return Read().unscaledTime;
 }
 
 } // namespace engine

@@ -30,7 +30,7 @@ public:
     static double timeAsDouble();
     static double realtimeAsDouble();
 
-    /// Engine use: the whole state, reset when an engine starts.
+    /// Engine use: the whole state, one per engine.
     struct State {
         double time = 0, unscaledTime = 0, fixedTime = 0;
         float deltaTime = 0, unscaledDeltaTime = 0;

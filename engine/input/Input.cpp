@@ -1,6 +1,8 @@
 #include "engine/input/Input.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/input/InputModule.h"
 #include "engine/input/InputState.h"
 
 #include <set>
@@ -18,7 +20,8 @@ InputState& S() {
 int ResolveAxis(std::string_view name) {
     int axis = InputState::AxisIndex(name);
     if (axis < 0) {
-        static std::set<std::string, std::less<>> reported;
+        // Once per name and engine.
+        auto& reported = InputModule::Get().reportedAxes;
         if (reported.find(name) == reported.end()) {
             reported.emplace(name);
             Debug::LogError("Input axis \"" + std::string(name) +

@@ -1,7 +1,9 @@
 #include "engine/input/InputState.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/input/InputModule.h"
 #include "engine/math/Mathf.h"
 
 #include <algorithm>
@@ -27,9 +29,12 @@ bool IsEnded(TouchPhase p) {
 
 } // namespace
 
+InputModule& InputModule::Get() {
+    return Engine::Get().Module<InputModule>();
+}
+
 InputState& InputState::Get() {
-    static InputState state;
-    return state;
+    return InputModule::Get().state;
 }
 
 int InputState::AxisIndex(std::string_view name) {

@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/input/InputModule.h"
 #include "engine/input/InputState.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/input/SdlInputBackend.h"
@@ -14,58 +15,38 @@
 
 namespace engine {
 
-namespace {
-
-struct Installation {
-    Engine* engine = nullptr;
-    InputBackend backend = InputBackend::Scripted;
-    std::unique_ptr<SdlInputBackend> sdl;
-    std::vector<int> hooks;
-};
-
-Installation g_input;
-
-void Uninstall() {
-    if (g_input.engine) {
-        for (int id : g_input.hooks)
-            g_input.engine->RemoveHook(id);
-    }
-    if (g_input.sdl) g_input.sdl->Close();
-    g_input = Installation{};
-}
-
-} // namespace
-
 void InstallInput(Engine& engine, InputBackend backend) {
-    if (g_input.engine == &engine) Uninstall();
-    g_input = Installation{};
-    g_input.engine = &engine;
-    g_input.backend = backend;
-
+    InputModule& s = engine.Module<InputModule>();
+    for (int id : s.hooks)
+        engine.RemoveHook(id);
+    s.hooks.clear();
+    if (s.sdl) s.sdl->Close();
+    s.sdl.reset();
+    s.backend = backend;
+    // A second install starts from nothing held and no script.
     InputState::Get().Reset();
     ScriptedInput::Reset();
 
     if (backend == InputBackend::Sdl) {
-        g_input.sdl = std::make_unique<SdlInputBackend>();
-        if (!g_input.sdl->Open()) Debug::LogWarning("Input: only scripted input will reach the game");
+        s.sdl = std::make_unique<SdlInputBackend>();
+        if (!s.sdl->Open()) Debug::LogWarning("Input: only scripted input will reach the game");
     }
 
-    g_input.hooks.push_back(engine.AddHook(EnginePhase::PlatformEvents, 0, [] {
+    s.hooks.push_back(engine.AddHook(EnginePhase::PlatformEvents, 0, [&s] {
         InputState::Get().BeginFrame();
-        if (g_input.sdl) g_input.sdl->Poll();
+        if (s.sdl) s.sdl->Poll();
         ScriptedInput::RunFrame();
     }));
-    g_input.hooks.push_back(engine.AddHook(EnginePhase::Shutdown, 0, [] {
-        if (g_input.sdl) g_input.sdl->Close();
+    s.hooks.push_back(engine.AddHook(EnginePhase::Shutdown, 0, [&s] {
+        if (s.sdl) s.sdl->Close();
         InputState::Get().Reset();
         ScriptedInput::Reset();
-        // The engine and its hooks go away with the shutdown.
-        g_input = Installation{};
     }));
 }
 
 InputBackend InstalledInputBackend() {
-    return g_input.backend;
+    auto* s = Engine::CurrentModule<InputModule>();
+    return s ? s->backend : InputBackend::Scripted;
 }
 
 void RegisterInputTypes() {

@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/input/InputModule.h"
 #include "engine/input/InputState.h"
 
 #include <string>
@@ -11,21 +12,8 @@ namespace engine {
 
 namespace {
 
-struct ScriptState {
-    std::vector<InputAction> queue;
-    std::vector<InputStep> steps;
-    size_t next = 0;
-    bool started = false;
-    int frame = 0;
-    double startTime = 0.0;
-    /// Bumped by RunScript and StopScript, so a step that replaces the script ends the loop
-    /// over the old one.
-    int generation = 0;
-};
-
 ScriptState& St() {
-    static ScriptState s;
-    return s;
+    return InputModule::Get().script;
 }
 
 int AxisOrError(const std::string& name) {

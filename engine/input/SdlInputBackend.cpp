@@ -14,14 +14,6 @@ namespace engine {
 
 namespace {
 
-struct Controller {
-    SDL_JoystickID id;
-    SDL_GameController* handle;
-    float leftX = 0.0f, leftY = 0.0f;
-};
-
-std::vector<Controller> g_controllers;
-
 KeyCode Translate(SDL_Keycode sym) {
     // Letters, digits and the ASCII keys share their codes with KeyCode.
     if ((sym >= SDLK_a && sym <= SDLK_z) || (sym >= SDLK_0 && sym <= SDLK_9))
@@ -116,9 +108,11 @@ int MouseButtonIndex(Uint8 b) {
     }
 }
 
-void OpenController(int deviceIndex) {
+} // namespace
+
+void SdlInputBackend::OpenController(int deviceIndex) {
     SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(deviceIndex);
-    for (auto& c : g_controllers)
+    for (auto& c : _pads)
         if (c.id == id) return;
     SDL_GameController* gc = SDL_GameControllerOpen(deviceIndex);
     if (!gc) {
@@ -127,10 +121,8 @@ void OpenController(int deviceIndex) {
     }
     const char* name = SDL_GameControllerName(gc);
     Debug::Log(std::string("Input: game controller connected: ") + (name ? name : "unnamed"));
-    g_controllers.push_back({id, gc});
+    _pads.push_back({int(id), gc});
 }
-
-} // namespace
 
 bool SdlInputBackend::Open() {
     if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) {
@@ -149,9 +141,9 @@ bool SdlInputBackend::Open() {
 }
 
 void SdlInputBackend::Close() {
-    for (auto& c : g_controllers)
-        SDL_GameControllerClose(c.handle);
-    g_controllers.clear();
+    for (auto& c : _pads)
+        SDL_GameControllerClose(static_cast<SDL_GameController*>(c.handle));
+    _pads.clear();
     if (_controllers) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     if (_events) SDL_QuitSubSystem(SDL_INIT_EVENTS);
     _controllers = _events = false;
@@ -169,7 +161,7 @@ void SdlInputBackend::Poll() {
 void SdlInputBackend::RefreshSticks() {
     // Several controllers: each axis reads the one pushed furthest.
     float x = 0.0f, y = 0.0f;
-    for (auto& c : g_controllers) {
+    for (auto& c : _pads) {
         if (std::abs(c.leftX) > std::abs(x)) x = c.leftX;
         if (std::abs(c.leftY) > std::abs(y)) y = c.leftY;
     }
@@ -218,17 +210,17 @@ void SdlInputBackend::Handle(const void* sdlEvent) {
         OpenController(e.cdevice.which);
         break;
     case SDL_CONTROLLERDEVICEREMOVED:
-        for (size_t i = 0; i < g_controllers.size(); ++i) {
-            if (g_controllers[i].id != e.cdevice.which) continue;
-            SDL_GameControllerClose(g_controllers[i].handle);
-            g_controllers.erase(g_controllers.begin() + long(i));
+        for (size_t i = 0; i < _pads.size(); ++i) {
+            if (_pads[i].id != e.cdevice.which) continue;
+            SDL_GameControllerClose(static_cast<SDL_GameController*>(_pads[i].handle));
+            _pads.erase(_pads.begin() + long(i));
             Debug::Log("Input: game controller disconnected");
             break;
         }
         RefreshSticks();
         break;
     case SDL_CONTROLLERAXISMOTION:
-        for (auto& c : g_controllers) {
+        for (auto& c : _pads) {
             if (c.id != e.caxis.which) continue;
             if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
                 c.leftX = AxisValue(e.caxis.value);

@@ -2,6 +2,8 @@
 // game controllers open. Internal to engine/input; SDL itself is included only in the .cpp.
 #pragma once
 
+#include <vector>
+
 namespace engine {
 
 class SdlInputBackend {
@@ -18,9 +20,17 @@ public:
     void Handle(const void* sdlEvent);
 
 private:
+    /// An open game controller (its SDL instance id and handle) and its left stick.
+    struct Controller {
+        int id;
+        void* handle;
+        float leftX = 0.0f, leftY = 0.0f;
+    };
+    void OpenController(int deviceIndex);
     void RefreshSticks();
     bool _events = false;
     bool _controllers = false;
+    std::vector<Controller> _pads;
 };
 
 } // namespace engine

@@ -85,8 +85,12 @@ void RegisterPhysicsTypes() {
 }
 
 void InstallPhysics(Engine& engine) {
-    auto world = std::make_shared<detail::PhysicsWorld>();
-    detail::PhysicsWorld::SetCurrent(world.get());
+    auto& state = engine.Module<detail::PhysicsState>();
+    for (int id : state.hooks)
+        engine.RemoveHook(id);
+    state.hooks.clear();
+    state.world = std::make_unique<detail::PhysicsWorld>();
+    detail::PhysicsWorld* world = state.world.get();
     // Components created before the install (none in the usual start-up) join now.
     for (GameObject* go : engine.AllObjects()) {
         if (!go->activeInHierarchy()) continue;
@@ -100,11 +104,10 @@ void InstallPhysics(Engine& engine) {
                 world->AddCollider(col);
         }
     }
-    engine.AddHook(EnginePhase::FixedStep, 0, [world] { world->FixedStep(Time::fixedDeltaTime()); });
-    engine.AddHook(EnginePhase::Shutdown, 1000, [world] {
-        world->Clear();
-        if (detail::PhysicsWorld::Current() == world.get()) detail::PhysicsWorld::SetCurrent(nullptr);
-    });
+    state.hooks.push_back(
+        engine.AddHook(EnginePhase::FixedStep, 0, [world] { world->FixedStep(Time::fixedDeltaTime()); }));
+    // The world ends before the scenes are unloaded, so their components leave no world.
+    state.hooks.push_back(engine.AddHook(EnginePhase::Shutdown, 1000, [&state] { state.world.reset(); }));
 }
 
 } // namespace engine

@@ -1,6 +1,7 @@
 // Physics: scene queries against the Bullet world.
 #include "engine/physics/Physics.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
@@ -15,18 +16,26 @@ namespace engine {
 
 using detail::ColliderHandle;
 using detail::FromBt;
+using detail::PhysicsState;
 using detail::PhysicsWorld;
 using detail::ToBt;
 
 namespace {
-Vector3 g_gravity{0.0f, -9.81f, 0.0f};
-bool g_queriesHitTriggers = true;
+PhysicsState& State() {
+    return Engine::Get().Module<PhysicsState>();
+}
+// With no engine running: the defaults.
+const PhysicsState& Read() {
+    static const PhysicsState defaults{};
+    auto* s = Engine::CurrentModule<PhysicsState>();
+    return s ? *s : defaults;
+}
 // Rays longer than this lose Bullet's precision; nothing in a level is that far away.
 constexpr float kMaxRayLength = 1.0e5f;
 
 bool WantTriggers(QueryTriggerInteraction q) {
     return q == QueryTriggerInteraction::Collide ||
-           (q == QueryTriggerInteraction::UseGlobal && g_queriesHitTriggers);
+           (q == QueryTriggerInteraction::UseGlobal && Read().queriesHitTriggers);
 }
 
 bool Accept(const ColliderHandle* h, int layerMask, bool triggers) {
@@ -150,19 +159,19 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
 } // namespace
 
 Vector3 Physics::gravity() {
-    return g_gravity;
+    return Read().gravity;
 }
 
 void Physics::SetGravity(Vector3 g) {
-    g_gravity = g;
+    State().gravity = g;
     if (PhysicsWorld* w = PhysicsWorld::Current()) w->SetGravity(g);
 }
 
 bool Physics::queriesHitTriggers() {
-    return g_queriesHitTriggers;
+    return Read().queriesHitTriggers;
 }
 void Physics::SetQueriesHitTriggers(bool value) {
-    g_queriesHitTriggers = value;
+    State().queriesHitTriggers = value;
 }
 
 bool Physics::Raycast(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,

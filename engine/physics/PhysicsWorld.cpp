@@ -1,5 +1,6 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -15,8 +16,6 @@
 namespace engine::detail {
 
 namespace {
-PhysicsWorld* g_world = nullptr;
-
 // Below both speeds for 2 s a body falls asleep: m/s and rad/s.
 constexpr float kSleepSpeed = 0.1f;
 constexpr float kSleepAngularSpeed = 0.1f;
@@ -77,10 +76,8 @@ int MaskFor(int group) {
 }
 
 PhysicsWorld* PhysicsWorld::Current() {
-    return g_world;
-}
-void PhysicsWorld::SetCurrent(PhysicsWorld* w) {
-    g_world = w;
+    auto* s = Engine::CurrentModule<PhysicsState>();
+    return s ? s->world.get() : nullptr;
 }
 
 PhysicsWorld::PhysicsWorld() {
@@ -97,7 +94,6 @@ PhysicsWorld::PhysicsWorld() {
 
 PhysicsWorld::~PhysicsWorld() {
     Clear();
-    if (g_world == this) g_world = nullptr;
 }
 
 void PhysicsWorld::SetGravity(Vector3 g) {

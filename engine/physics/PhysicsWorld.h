@@ -118,7 +118,6 @@ public:
 
     /// The world of the running engine, or nullptr when physics is not installed.
     static PhysicsWorld* Current();
-    static void SetCurrent(PhysicsWorld* w);
 
     void AddBody(Rigidbody* rb);
     void RemoveBody(Rigidbody* rb);
@@ -203,6 +202,15 @@ private:
     std::unordered_map<PairKey, PairState, PairKeyHash> _pairs;
     uint64_t _stepCount = 0;
     uint64_t _pairSequence = 0;
+};
+
+/// The physics module's state in an engine: the settings of the static Physics API and the
+/// Bullet world InstallPhysics makes (none until then, and none after shutdown).
+struct PhysicsState {
+    Vector3 gravity{0.0f, -9.81f, 0.0f};
+    bool queriesHitTriggers = true;
+    std::unique_ptr<PhysicsWorld> world;
+    std::vector<int> hooks;
 };
 
 } // namespace engine::detail

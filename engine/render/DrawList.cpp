@@ -1,8 +1,27 @@
 #include "engine/render/DrawList.h"
 
+#include "engine/render/Texture.h"
+#include "engine/render/UiDrawList.h"
+
 #include <cmath>
 
 namespace engine {
+
+void UiDrawList::Append(const std::vector<UiVertex>& meshVertices, const std::vector<uint32_t>& meshIndices,
+                        const std::shared_ptr<Texture>& texture) {
+    if (meshIndices.empty()) return;
+    Texture* tex = texture ? texture.get() : Texture::White().get();
+    if (texture) textures.push_back(texture);
+    auto base = uint32_t(vertices.size());
+    vertices.insert(vertices.end(), meshVertices.begin(), meshVertices.end());
+    auto first = uint32_t(indices.size());
+    for (uint32_t i : meshIndices)
+        indices.push_back(base + i);
+    if (!batches.empty() && batches.back().texture == tex)
+        batches.back().indexCount += uint32_t(meshIndices.size());
+    else
+        batches.push_back({tex, first, uint32_t(meshIndices.size())});
+}
 
 void DrawContext::Reset() {
     vertices.clear();

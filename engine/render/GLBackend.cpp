@@ -4,9 +4,14 @@
 #include "engine/render/GLShaders.h"
 #include "engine/render/GLState.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/Texture.h"
 #include "engine/render/Window.h"
 
+#include <backends/imgui_impl_opengl3.h>
 #include <epoxy/gl.h>
+#include <imgui.h>
+
+#include <cmath>
 
 #include <algorithm>
 #include <cstddef>
@@ -119,6 +124,151 @@ int SurfaceKey(bool lit, bool textured, int fog, int lights) {
 
 } // namespace
 
+// ---- GPU copies of meshes and textures ----
+
+namespace {
+
+/// A texture's GL name, made in the context whose life it holds.
+struct GLTexture final : GpuResource {
+    std::shared_ptr<GLContextLife> context;
+    GLuint name = 0;
+    unsigned int version = 0;
+    FilterMode filter = FilterMode::Bilinear;
+    TextureWrapMode wrap = TextureWrapMode::Clamp;
+    ~GLTexture() override {
+        if (name && context->live) glDeleteTextures(1, &name);
+    }
+};
+
+/// A mesh's vertex array and buffers.
+struct GLMesh final : GpuResource {
+    std::shared_ptr<GLContextLife> context;
+    GLuint vao = 0, vbo = 0, ebo = 0;
+    unsigned int version = 0;
+    ~GLMesh() override {
+        if (vao && context->live) {
+            glDeleteVertexArrays(1, &vao);
+            glDeleteBuffers(1, &vbo);
+            glDeleteBuffers(1, &ebo);
+        }
+    }
+};
+
+/// The resource's copy when it belongs to this context; nullptr for none or another's (a lost
+/// context's names are never passed to a new one).
+template <class G> G* CopyIn(GpuResource* r, const std::shared_ptr<GLContextLife>& context) {
+    auto* g = dynamic_cast<G*>(r);
+    return g && g->context == context ? g : nullptr;
+}
+
+/// The texture's GL name, made or refreshed now and left bound to GL_TEXTURE_2D of the active
+/// texture unit.
+GLuint TextureName(Texture& t, const std::shared_ptr<GLContextLife>& context) {
+    GLTexture* g = CopyIn<GLTexture>(t.gpu.get(), context);
+    bool fresh = false;
+    if (!g) {
+        auto made = std::make_unique<GLTexture>();
+        made->context = context;
+        glGenTextures(1, &made->name);
+        g = made.get();
+        t.gpu = std::move(made);
+        fresh = true;
+    }
+    glBindTexture(GL_TEXTURE_2D, g->name);
+    if (fresh || g->version != t.version()) {
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, std::max(t.width(), 1), std::max(t.height(), 1), 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, t.pixels().empty() ? nullptr : t.pixels().data());
+        g->version = t.version();
+        fresh = true;
+    }
+    if (fresh || g->filter != t.filterMode || g->wrap != t.wrapMode) {
+        GLint filter = t.filterMode == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
+        GLint wrap = t.wrapMode == TextureWrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+        g->filter = t.filterMode;
+        g->wrap = t.wrapMode;
+    }
+    return g->name;
+}
+
+/// Binds the mesh's vertex array (making or refreshing its buffers) and returns its index count.
+int BindMesh(Mesh& m, const std::shared_ptr<GLContextLife>& context) {
+    GLMesh* g = CopyIn<GLMesh>(m.gpu.get(), context);
+    if (!g) {
+        auto made = std::make_unique<GLMesh>();
+        made->context = context;
+        glGenVertexArrays(1, &made->vao);
+        glGenBuffers(1, &made->vbo);
+        glGenBuffers(1, &made->ebo);
+        glBindVertexArray(made->vao);
+        glBindBuffer(GL_ARRAY_BUFFER, made->vbo);
+        gl::SetVertexLayout();
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, made->ebo);
+        g = made.get();
+        m.gpu = std::move(made);
+    } else {
+        glBindVertexArray(g->vao);
+    }
+    if (g->version != m.version()) {
+        std::vector<RenderVertex> data(m.vertices.size());
+        for (size_t i = 0; i < m.vertices.size(); ++i) {
+            data[i].position = m.vertices[i];
+            data[i].normal = i < m.normals.size() ? m.normals[i] : Vector3::up();
+            data[i].uv = i < m.uv.size() ? m.uv[i] : Vector2::zero();
+            data[i].color = i < m.colors.size() ? PackColor(m.colors[i]) : 0xFFFFFFFFu;
+        }
+        glBindBuffer(GL_ARRAY_BUFFER, g->vbo);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(RenderVertex)), data.data(),
+                     GL_STATIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(m.triangles.size() * sizeof(uint32_t)),
+                     m.triangles.data(), GL_STATIC_DRAW);
+        g->version = m.version();
+    }
+    return int(m.triangles.size());
+}
+
+// ---- the UI's shader: texture × vertex colour ----
+
+const char* kUiVertex = R"(#version 330 core
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* kUiFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+    fragColor = texture(uTexture, vUv) * vColor;
+}
+)";
+
+struct UiGpuVertex {
+    float x, y, u, v;
+    uint8_t r, g, b, a;
+};
+
+uint8_t ToByte(float c) {
+    c = c < 0.0f ? 0.0f : (c > 1.0f ? 1.0f : c);
+    return uint8_t(std::lround(c * 255.0f));
+}
+
+} // namespace
+
 struct GLBackend::Impl {
     Window& window;
     GLuint sky = 0, outline = 0;
@@ -146,6 +296,11 @@ struct GLBackend::Impl {
     GLuint emptyVao = 0, dynVao = 0, dynVbo = 0, dynEbo = 0;
     GLuint fbo = 0, colorRb = 0, depthRb = 0;
     int fbWidth = 0, fbHeight = 0;
+    // The UI pass: made on its first draw; failed once, it is not tried again.
+    GLuint uiProgram = 0, uiVao = 0, uiVbo = 0, uiEbo = 0;
+    GLint uiScreen = -1, uiTexture = -1;
+    bool uiFailed = false;
+    bool imguiStarted = false;
     // Cached state, to skip repeated calls.
     int blendState = -1, cullState = -1, depthWriteState = -1;
     GLuint boundTexture = 0;
@@ -220,7 +375,7 @@ struct GLBackend::Impl {
     }
     void BindTexture(Texture* t) {
         if (!t) t = Texture::White().get();
-        GLuint name = t->GetNativeHandle(); // binds it
+        GLuint name = TextureName(*t, window.contextLife()); // binds it
         boundTexture = name;
     }
     void ResetCache() {
@@ -251,7 +406,7 @@ struct GLBackend::Impl {
 
     void DrawItemGeometry(const DrawItem& d, int instances = 1) {
         if (d.mesh) {
-            int count = d.mesh->BindForDraw();
+            int count = BindMesh(*d.mesh, window.contextLife());
             if (count > 0) glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr, instances);
         } else if (d.indexCount > 0) {
             glBindVertexArray(dynVao);
@@ -266,7 +421,14 @@ GLBackend::GLBackend(Window& window) : _impl(std::make_unique<Impl>(window)) {}
 
 GLBackend::~GLBackend() {
     Impl& g = *_impl;
-    if (!gl::ContextLive()) return;
+    if (!g.window.contextLife()->live) return;
+    StopImGui();
+    if (g.uiProgram) {
+        glDeleteProgram(g.uiProgram);
+        glDeleteVertexArrays(1, &g.uiVao);
+        glDeleteBuffers(1, &g.uiVbo);
+        glDeleteBuffers(1, &g.uiEbo);
+    }
     for (auto& [key, s] : g.surfaces)
         glDeleteProgram(s.program);
     glDeleteProgram(g.sky);
@@ -332,6 +494,7 @@ void GLBackend::ClearAll(Color c) {
 void GLBackend::DrawCamera(const CameraPass& pass) {
     Impl& g = *_impl;
     const DrawContext& ctx = *pass.ctx;
+    const RenderSettings& rs = RenderSettings::current();
     const Rect& r = ctx.pixelRect;
     GLint vx = GLint(r.x), vy = GLint(r.y);
     GLsizei vw = GLsizei(r.width), vh = GLsizei(r.height);
@@ -388,7 +551,7 @@ void GLBackend::DrawCamera(const CameraPass& pass) {
     glDepthFunc(GL_LEQUAL);
     glActiveTexture(GL_TEXTURE0);
     const long serial = ++g.passSerial;
-    const int fogMode = !RenderSettings::fog ? 0 : RenderSettings::fogMode == FogMode::Linear ? 1 : 2;
+    const int fogMode = !rs.fog ? 0 : rs.fogMode == FogMode::Linear ? 1 : 2;
     // Makes the variant current, with this camera's uniforms set once per pass.
     auto useSurface = [&](const DrawItem& d) -> Impl::Surface* {
         Impl::Surface* sf =
@@ -399,16 +562,14 @@ void GLBackend::DrawCamera(const CameraPass& pass) {
             sf->pass = serial;
             glUniformMatrix4fv(sf->viewProj, 1, GL_FALSE, ctx.viewProjection.m);
             glUniform1i(sf->texture, 0);
-            const Color& amb = RenderSettings::ambientLight;
+            const Color& amb = rs.ambientLight;
             glUniform3f(sf->ambient, amb.r, amb.g, amb.b);
             glUniform3f(sf->sunDir, pass.sunDirection.x, pass.sunDirection.y, pass.sunDirection.z);
             Color sun = pass.hasSun ? pass.sunColor : Color::black();
             glUniform3f(sf->sunColor, sun.r, sun.g, sun.b);
             glUniform3f(sf->camPos, ctx.cameraPosition.x, ctx.cameraPosition.y, ctx.cameraPosition.z);
-            glUniform4f(sf->fog, 0.0f, RenderSettings::fogStartDistance, RenderSettings::fogEndDistance,
-                        RenderSettings::fogDensity);
-            glUniform3f(sf->fogColor, RenderSettings::fogColor.r, RenderSettings::fogColor.g,
-                        RenderSettings::fogColor.b);
+            glUniform4f(sf->fog, 0.0f, rs.fogStartDistance, rs.fogEndDistance, rs.fogDensity);
+            glUniform3f(sf->fogColor, rs.fogColor.r, rs.fogColor.g, rs.fogColor.b);
         }
         return sf;
     };
@@ -465,8 +626,7 @@ void GLBackend::DrawCamera(const CameraPass& pass) {
         Matrix4x4 inv = ctx.viewProjection.inverse();
         glUniformMatrix4fv(g.ky.invViewProj, 1, GL_FALSE, inv.m);
         glUniform3f(g.ky.camPos, ctx.cameraPosition.x, ctx.cameraPosition.y, ctx.cameraPosition.z);
-        const Color &s = RenderSettings::skyColor, &h = RenderSettings::horizonColor,
-                    &gr = RenderSettings::groundColor;
+        const Color &s = rs.skyColor, &h = rs.horizonColor, &gr = rs.groundColor;
         glUniform3f(g.ky.sky, s.r, s.g, s.b);
         glUniform3f(g.ky.horizon, h.r, h.g, h.b);
         glUniform3f(g.ky.ground, gr.r, gr.g, gr.b);
@@ -538,6 +698,127 @@ void GLBackend::EndScene() {
     glUseProgram(0);
     glBindVertexArray(0);
     g.ResetCache();
+}
+
+void GLBackend::DrawUi(const UiDrawList& list, int width, int height) {
+    Impl& g = *_impl;
+    if (list.indices.empty() || width <= 0 || height <= 0 || g.uiFailed) return;
+    if (!g.uiProgram) {
+        std::string error;
+        GLuint p = gl::LinkProgram(kUiVertex, kUiFragment, &error);
+        if (!p) {
+            Debug::LogError("UI: " + error);
+            g.uiFailed = true;
+            return;
+        }
+        g.uiProgram = p;
+        g.uiScreen = glGetUniformLocation(p, "uScreen");
+        g.uiTexture = glGetUniformLocation(p, "uTexture");
+        glGenVertexArrays(1, &g.uiVao);
+        glGenBuffers(1, &g.uiVbo);
+        glGenBuffers(1, &g.uiEbo);
+        glBindVertexArray(g.uiVao);
+        glBindBuffer(GL_ARRAY_BUFFER, g.uiVbo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.uiEbo);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiGpuVertex),
+                              reinterpret_cast<void*>(offsetof(UiGpuVertex, x)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiGpuVertex),
+                              reinterpret_cast<void*>(offsetof(UiGpuVertex, u)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UiGpuVertex),
+                              reinterpret_cast<void*>(offsetof(UiGpuVertex, r)));
+        glBindVertexArray(0);
+    }
+
+    std::vector<UiGpuVertex> gpu(list.vertices.size());
+    for (size_t i = 0; i < gpu.size(); ++i) {
+        const UiVertex& v = list.vertices[i];
+        gpu[i] = {v.position.x,      v.position.y,      v.uv.x,           v.uv.y, ToByte(v.color.r),
+                  ToByte(v.color.g), ToByte(v.color.b), ToByte(v.color.a)};
+    }
+
+    // Save what the 3D renderer may rely on.
+    GLint prevProgram = 0, prevVao = 0, prevTexture = 0, prevActive = 0, prevViewport[4];
+    glGetIntegerv(GL_CURRENT_PROGRAM, &prevProgram);
+    glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &prevVao);
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &prevActive);
+    glActiveTexture(GL_TEXTURE0);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &prevTexture);
+    glGetIntegerv(GL_VIEWPORT, prevViewport);
+    GLboolean depth = glIsEnabled(GL_DEPTH_TEST), cull = glIsEnabled(GL_CULL_FACE),
+              blend = glIsEnabled(GL_BLEND), scissor = glIsEnabled(GL_SCISSOR_TEST);
+    GLboolean depthMask = GL_TRUE;
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &depthMask);
+
+    // Making (or refreshing) a GL texture binds it, so this comes after saving the binding.
+    std::vector<GLuint> names(list.batches.size());
+    for (size_t i = 0; i < list.batches.size(); ++i) {
+        Texture* t = list.batches[i].texture ? list.batches[i].texture : Texture::White().get();
+        names[i] = TextureName(*t, g.window.contextLife());
+    }
+
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(g.uiProgram);
+    glUniform2f(g.uiScreen, float(width), float(height));
+    glUniform1i(g.uiTexture, 0);
+    glBindVertexArray(g.uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.uiVbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(gpu.size() * sizeof(UiGpuVertex)), gpu.data(), GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.uiEbo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(list.indices.size() * sizeof(uint32_t)),
+                 list.indices.data(), GL_STREAM_DRAW);
+    for (size_t i = 0; i < list.batches.size(); ++i) {
+        const UiBatch& b = list.batches[i];
+        glBindTexture(GL_TEXTURE_2D, names[i]);
+        glDrawElements(GL_TRIANGLES, GLsizei(b.indexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(size_t(b.firstIndex) * sizeof(uint32_t)));
+    }
+
+    glBindVertexArray(GLuint(prevVao));
+    glUseProgram(GLuint(prevProgram));
+    glBindTexture(GL_TEXTURE_2D, GLuint(prevTexture));
+    glActiveTexture(GLenum(prevActive));
+    glViewport(prevViewport[0], prevViewport[1], prevViewport[2], prevViewport[3]);
+    glDepthMask(depthMask);
+    if (depth) glEnable(GL_DEPTH_TEST);
+    if (cull) glEnable(GL_CULL_FACE);
+    if (!blend) glDisable(GL_BLEND);
+    if (scissor) glEnable(GL_SCISSOR_TEST);
+    // The 3D state cache no longer matches what is bound.
+    g.ResetCache();
+}
+
+bool GLBackend::StartImGui() {
+    Impl& g = *_impl;
+    if (g.imguiStarted) return true;
+    g.imguiStarted = ImGui_ImplOpenGL3_Init("#version 330 core");
+    return g.imguiStarted;
+}
+
+void GLBackend::StopImGui() {
+    Impl& g = *_impl;
+    if (!g.imguiStarted) return;
+    // Its GL objects can only be freed while the context lives, and with the ImGui context
+    // that holds them current.
+    if (g.window.contextLife()->live && ImGui::GetCurrentContext()) ImGui_ImplOpenGL3_Shutdown();
+    g.imguiStarted = false;
+}
+
+void GLBackend::NewImGuiFrame() {
+    if (_impl->imguiStarted) ImGui_ImplOpenGL3_NewFrame();
+}
+
+void GLBackend::DrawImGui(ImDrawData* data) {
+    if (_impl->imguiStarted && data) ImGui_ImplOpenGL3_RenderDrawData(data);
+    _impl->ResetCache();
 }
 
 std::shared_ptr<Texture> GLBackend::ReadFrame() {

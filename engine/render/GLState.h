@@ -1,4 +1,4 @@
-// Internal helpers shared by the GL back end's files and the UI renderer (no GL headers here).
+// Internal helpers of the GL back end's files (no GL headers here).
 #pragma once
 
 #include <string>

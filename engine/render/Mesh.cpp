@@ -1,10 +1,7 @@
 #include "engine/render/Mesh.h"
 
 #include "engine/math/Mathf.h"
-#include "engine/render/GLState.h"
 #include "engine/render/Texture.h"
-
-#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <cctype>
@@ -15,14 +12,6 @@ namespace engine {
 uint32_t PackColor(Color c) {
     auto q = [](float v) { return uint32_t(Mathf::Clamp01(v) * 255.0f + 0.5f); };
     return q(c.r) | (q(c.g) << 8) | (q(c.b) << 16) | (q(c.a) << 24);
-}
-
-Mesh::~Mesh() {
-    if (_vao && gl::ContextLive() && _glGeneration == gl::ContextGeneration()) {
-        glDeleteVertexArrays(1, &_vao);
-        glDeleteBuffers(1, &_vbo);
-        glDeleteBuffers(1, &_ebo);
-    }
 }
 
 void Mesh::ComputeBounds() const {
@@ -61,40 +50,6 @@ void Mesh::RecalculateNormals() {
     for (Vector3& n : normals)
         n = n.normalized();
     ++_version;
-}
-
-int Mesh::BindForDraw() {
-    if (!gl::ContextLive()) return 0;
-    if (_vao && _glGeneration != gl::ContextGeneration()) _vao = _vbo = _ebo = 0;
-    if (!_vao) {
-        glGenVertexArrays(1, &_vao);
-        glGenBuffers(1, &_vbo);
-        glGenBuffers(1, &_ebo);
-        _glGeneration = gl::ContextGeneration();
-        glBindVertexArray(_vao);
-        glBindBuffer(GL_ARRAY_BUFFER, _vbo);
-        gl::SetVertexLayout();
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _ebo);
-        _uploadedVersion = 0;
-    } else {
-        glBindVertexArray(_vao);
-    }
-    if (_uploadedVersion != _version) {
-        std::vector<RenderVertex> data(vertices.size());
-        for (size_t i = 0; i < vertices.size(); ++i) {
-            data[i].position = vertices[i];
-            data[i].normal = i < normals.size() ? normals[i] : Vector3::up();
-            data[i].uv = i < uv.size() ? uv[i] : Vector2::zero();
-            data[i].color = i < colors.size() ? PackColor(colors[i]) : 0xFFFFFFFFu;
-        }
-        glBindBuffer(GL_ARRAY_BUFFER, _vbo);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(RenderVertex)), data.data(),
-                     GL_STATIC_DRAW);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(triangles.size() * sizeof(uint32_t)),
-                     triangles.data(), GL_STATIC_DRAW);
-        _uploadedVersion = _version;
-    }
-    return int(triangles.size());
 }
 
 // ---- primitives ----

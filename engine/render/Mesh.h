@@ -9,6 +9,7 @@
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
+#include "engine/render/GpuResource.h"
 
 #include <cstdint>
 #include <memory>
@@ -22,7 +23,7 @@ enum class PrimitiveType { Sphere, Capsule, Cylinder, Cube, Plane, Quad };
 class Mesh {
 public:
     Mesh() = default;
-    ~Mesh();
+    ~Mesh() = default;
     Mesh(const Mesh&) = delete;
     Mesh& operator=(const Mesh&) = delete;
 
@@ -57,17 +58,17 @@ public:
     }
     int triangleCount() const { return int(triangles.size() / 3); }
 
-    /// Binds the mesh's vertex array for drawing (creating or refreshing GL buffers) and
-    /// returns the index count; 0 when no GL context is live. Render back ends only.
-    int BindForDraw();
+    /// Changes with every upload (back ends compare it with their copy's).
+    unsigned int version() const { return _version; }
+    /// The render back end's copy (render back ends only).
+    std::unique_ptr<GpuResource> gpu;
 
 private:
     void EnsureBounds() const;
     void ComputeBounds() const;
     mutable Vector3 _min, _max;
     mutable size_t _boundsVertexCount = size_t(-1);
-    unsigned int _vao = 0, _vbo = 0, _ebo = 0, _glGeneration = 0;
-    unsigned int _version = 1, _uploadedVersion = 0;
+    unsigned int _version = 1;
 };
 
 /// The interleaved vertex layout of every draw: location 0 position, 1 normal, 2 uv,

@@ -6,6 +6,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/RenderModule.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,9 +15,9 @@
 namespace engine {
 
 namespace {
+// The collision query installed for this engine (by the render module, over physics).
 ParticleSystem::CollisionQuery& Query() {
-    static ParticleSystem::CollisionQuery q;
-    return q;
+    return RenderModule::Get().particleCollisions;
 }
 
 // A soft round spot: alpha falls off smoothly from the centre to the rim.

@@ -8,23 +8,26 @@ namespace engine {
 
 enum class FogMode { Linear, Exponential };
 
+/// One per engine (a new engine starts from these defaults): a clear afternoon with a blue
+/// sky, a pale horizon, grey-green ground and a soft fill light.
 struct RenderSettings {
     /// Light that reaches every surface regardless of lights.
-    static Color ambientLight;
+    Color ambientLight{0.42f, 0.45f, 0.52f, 1.0f};
     /// Sky gradient: straight up, at the horizon, and below it.
-    static Color skyColor;
-    static Color horizonColor;
-    static Color groundColor;
-    static bool fog;
-    static FogMode fogMode;
-    static Color fogColor;
+    Color skyColor{0.30f, 0.55f, 0.90f, 1.0f};
+    Color horizonColor{0.80f, 0.87f, 0.95f, 1.0f};
+    Color groundColor{0.42f, 0.44f, 0.40f, 1.0f};
+    bool fog = false;
+    FogMode fogMode = FogMode::Linear;
+    Color fogColor{0.80f, 0.87f, 0.95f, 1.0f};
     /// Linear fog: metres where it starts and where it is full.
-    static float fogStartDistance;
-    static float fogEndDistance;
+    float fogStartDistance = 60.0f;
+    float fogEndDistance = 300.0f;
     /// Exponential fog density per metre.
-    static float fogDensity;
-    /// Puts every value back to its default (tests, scene loads).
-    static void Reset();
+    float fogDensity = 0.01f;
+
+    /// The running engine's settings.
+    static RenderSettings& current();
 };
 
 } // namespace engine

@@ -7,6 +7,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/render/GLBackend.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderModule.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/Texture.h"
@@ -21,26 +22,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-struct Installation {
-    Engine* engine = nullptr;
-    RenderOptions options;
-    std::unique_ptr<Window> window;
-    std::unique_ptr<RenderBackend> backend;
-    SceneRenderer scene;
-    RenderStats stats;
-    std::vector<int> hooks;
-    int sdlListener = 0;
-    std::vector<std::string> screenshotRequests;
-    Clock::time_point lastPresent{};
-    bool presentedOnce = false;
-    float frameDelta = 1.0f / 60.0f;
-    int swapInterval = -1;
-    bool drewFrame = false;
-};
+using Installation = RenderInstallation;
 
 Installation& State() {
-    static Installation s;
-    return s;
+    return RenderModule::Get().installation;
 }
 
 void WriteScreenshot(const std::string& path) {
@@ -185,6 +170,10 @@ bool InstallRender(Engine& engine, const RenderOptions& options) {
 
 Window* RenderWindow() {
     return State().window.get();
+}
+RenderBackend* CurrentRenderBackend() {
+    auto* s = Engine::CurrentModule<RenderModule>();
+    return s ? s->installation.backend.get() : nullptr;
 }
 bool RenderIsHeadless() {
     return !State().window;

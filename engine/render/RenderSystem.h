@@ -20,6 +20,7 @@ namespace engine {
 class Engine;
 class Window;
 class Texture;
+class RenderBackend;
 
 struct RenderOptions {
     /// No window: the null renderer does everything but touch pixels.
@@ -73,6 +74,9 @@ void RegisterRenderTypes();
 
 /// The window of the installed renderer, or nullptr when headless.
 Window* RenderWindow();
+/// The installed back end (GL, or the null back end when headless), or nullptr when the
+/// render module is not installed. Other modules draw through it (UI, debug console).
+RenderBackend* CurrentRenderBackend();
 bool RenderIsHeadless();
 const RenderStats& RenderFrameStats();
 

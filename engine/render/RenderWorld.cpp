@@ -1,15 +1,21 @@
 #include "engine/render/RenderWorld.h"
 
+#include "engine/core/Engine.h"
+
 #include "engine/render/Light.h"
 #include "engine/render/Outline.h"
+#include "engine/render/RenderModule.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
 
+RenderModule& RenderModule::Get() {
+    return Engine::Get().Module<RenderModule>();
+}
+
 RenderWorld& RenderWorld::Get() {
-    static RenderWorld world;
-    return world;
+    return RenderModule::Get().world;
 }
 
 void Renderer::OnEnable() {
@@ -36,29 +42,8 @@ void Outline::OnDisable() {
     RenderWorld::Remove(RenderWorld::Get().outlines, this);
 }
 
-// A clear afternoon: blue sky, pale horizon, grey-green ground, soft fill light.
-Color RenderSettings::ambientLight{0.42f, 0.45f, 0.52f, 1.0f};
-Color RenderSettings::skyColor{0.30f, 0.55f, 0.90f, 1.0f};
-Color RenderSettings::horizonColor{0.80f, 0.87f, 0.95f, 1.0f};
-Color RenderSettings::groundColor{0.42f, 0.44f, 0.40f, 1.0f};
-bool RenderSettings::fog = false;
-FogMode RenderSettings::fogMode = FogMode::Linear;
-Color RenderSettings::fogColor{0.80f, 0.87f, 0.95f, 1.0f};
-float RenderSettings::fogStartDistance = 60.0f;
-float RenderSettings::fogEndDistance = 300.0f;
-float RenderSettings::fogDensity = 0.01f;
-
-void RenderSettings::Reset() {
-    ambientLight = {0.42f, 0.45f, 0.52f, 1.0f};
-    skyColor = {0.30f, 0.55f, 0.90f, 1.0f};
-    horizonColor = {0.80f, 0.87f, 0.95f, 1.0f};
-    groundColor = {0.42f, 0.44f, 0.40f, 1.0f};
-    fog = false;
-    fogMode = FogMode::Linear;
-    fogColor = {0.80f, 0.87f, 0.95f, 1.0f};
-    fogStartDistance = 60.0f;
-    fogEndDistance = 300.0f;
-    fogDensity = 0.01f;
+RenderSettings& RenderSettings::current() {
+    return RenderModule::Get().settings;
 }
 
 } // namespace engine

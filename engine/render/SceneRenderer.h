@@ -10,7 +10,11 @@
 #include <memory>
 #include <vector>
 
+struct ImDrawData;
+
 namespace engine {
+
+struct UiDrawList;
 
 /// Everything a back end needs to draw one camera.
 struct CameraPass {
@@ -48,6 +52,17 @@ public:
     virtual void DrawCamera(const CameraPass& pass) = 0;
     /// Leaves the frame target bound with a full viewport for the hooks that follow.
     virtual void EndScene() = 0;
+    /// Whether UI draws reach this back end (the UI system builds no draw list otherwise).
+    virtual bool wantsUi() const = 0;
+    /// Draws the UI over the frame, a width × height pixel viewport; the 3D state is kept.
+    virtual void DrawUi(const UiDrawList& list, int width, int height) = 0;
+    /// Dear ImGui's drawing (the debug console) on this back end: Start once for the current
+    /// ImGui context (false when the back end cannot draw it), NewImGuiFrame before
+    /// ImGui::NewFrame, DrawImGui after ImGui::Render, Stop before the context is destroyed.
+    virtual bool StartImGui() { return false; }
+    virtual void StopImGui() {}
+    virtual void NewImGuiFrame() {}
+    virtual void DrawImGui(ImDrawData* data) { (void)data; }
     /// The frame as drawn so far (bottom row first, opaque), or nullptr.
     virtual std::shared_ptr<Texture> ReadFrame() = 0;
     /// Shows the frame.

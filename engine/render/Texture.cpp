@@ -1,6 +1,5 @@
 #include "engine/render/Texture.h"
 
-#include <epoxy/gl.h>
 #include <stb_image.h>
 #include <stb_image_write.h>
 
@@ -8,30 +7,6 @@
 #include <cstring>
 
 namespace engine {
-
-namespace {
-// Incremented each time a context is made live, so that names from a destroyed context are
-// never passed to a new one.
-unsigned int g_generation = 0;
-bool g_live = false;
-} // namespace
-
-namespace gl {
-void SetContextLive(bool live) {
-    if (live && !g_live) ++g_generation;
-    g_live = live;
-}
-bool ContextLive() {
-    return g_live;
-}
-unsigned int ContextGeneration() {
-    return g_generation;
-}
-} // namespace gl
-
-Texture::~Texture() {
-    if (_glName && g_live && _glGeneration == g_generation) glDeleteTextures(1, &_glName);
-}
 
 std::shared_ptr<Texture> Texture::Decode(const void* data, size_t size, const std::string& what,
                                          std::string* error) {
@@ -133,36 +108,6 @@ void Texture::SetPixel(int x, int y, Color c) {
     p[1] = q(c.g);
     p[2] = q(c.b);
     p[3] = q(c.a);
-}
-
-unsigned int Texture::GetNativeHandle() {
-    if (!g_live) return 0;
-    if (_glName && _glGeneration != g_generation) _glName = 0; // belonged to a lost context
-    bool fresh = false;
-    if (!_glName) {
-        glGenTextures(1, &_glName);
-        _glGeneration = g_generation;
-        fresh = true;
-    }
-    glBindTexture(GL_TEXTURE_2D, _glName);
-    if (fresh || _uploadedVersion != _version) {
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, std::max(_width, 1), std::max(_height, 1), 0, GL_RGBA,
-                     GL_UNSIGNED_BYTE, _pixels.empty() ? nullptr : _pixels.data());
-        _uploadedVersion = _version;
-        fresh = true;
-    }
-    if (fresh || _uploadedFilter != filterMode || _uploadedWrap != wrapMode) {
-        GLint filter = filterMode == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
-        GLint wrap = wrapMode == TextureWrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-        _uploadedFilter = filterMode;
-        _uploadedWrap = wrapMode;
-    }
-    return _glName;
 }
 
 } // namespace engine

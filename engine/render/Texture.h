@@ -1,10 +1,11 @@
 // Texture: an RGBA8 image kept on the CPU side (so headless runs, tests and the UI can read
-// it), with an OpenGL texture made from it lazily, the first time a draw needs it while a GL
-// context exists. Rows are stored bottom row first, so pixel (0, 0) is the bottom-left
+// it), with a GPU copy the render back end makes from it lazily, the first time a draw needs
+// it. Rows are stored bottom row first, so pixel (0, 0) is the bottom-left
 // corner and texture coordinate (0, 0) addresses it, as sprite rectangles expect.
 #pragma once
 
 #include "engine/math/Color.h"
+#include "engine/render/GpuResource.h"
 
 #include <cstdint>
 #include <memory>
@@ -18,7 +19,7 @@ enum class TextureWrapMode { Clamp, Repeat };
 
 class Texture {
 public:
-    ~Texture();
+    ~Texture() = default;
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
 
@@ -50,36 +51,23 @@ public:
     void SetPixel(int x, int y, Color c);
     /// Replaces every pixel (same layout as FromPixels); the size may change.
     void SetPixels(int width, int height, std::vector<uint8_t> rgba);
-    /// Marks the CPU pixels as changed so that the GL copy is refreshed before its next use.
+    /// Marks the CPU pixels as changed so that the GPU copy is refreshed before its next use.
     void Apply() { ++_version; }
+    /// Changes with every change of the pixels (back ends compare it with their copy's).
+    unsigned int version() const { return _version; }
 
     FilterMode filterMode = FilterMode::Bilinear;
     TextureWrapMode wrapMode = TextureWrapMode::Clamp;
 
-    /// The GL texture name, created or refreshed now and left bound to GL_TEXTURE_2D of the
-    /// active texture unit; 0 when no GL context is live. Render back ends only.
-    unsigned int GetNativeHandle();
+    /// The render back end's copy (render back ends only).
+    std::unique_ptr<GpuResource> gpu;
 
 private:
     Texture() = default;
     int _width = 0, _height = 0;
     std::vector<uint8_t> _pixels;
     std::string _path;
-    unsigned int _glName = 0;
-    /// The GL context generation the name belongs to (a lost context invalidates it).
-    unsigned int _glGeneration = 0;
-    unsigned int _version = 1, _uploadedVersion = 0;
-    FilterMode _uploadedFilter = FilterMode::Bilinear;
-    TextureWrapMode _uploadedWrap = TextureWrapMode::Clamp;
+    unsigned int _version = 1;
 };
-
-namespace gl {
-/// Render back ends call this when they make a GL context current (true) or destroy it
-/// (false); textures create GL objects only while a context is live.
-void SetContextLive(bool live);
-bool ContextLive();
-/// Counts the contexts made live; GL names are valid only in the generation that made them.
-unsigned int ContextGeneration();
-} // namespace gl
 
 } // namespace engine

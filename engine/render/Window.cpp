@@ -53,7 +53,6 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& o, std::string* erro
     w->_window = win;
     w->_context = ctx;
     w->_fullscreen = o.fullscreen;
-    gl::SetContextLive(true);
     w->UpdateSize();
     Screen::SetFullScreen(w->_fullscreen);
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
@@ -64,7 +63,7 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& o, std::string* erro
 }
 
 Window::~Window() {
-    gl::SetContextLive(false);
+    _contextLife->live = false;
     if (_context) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(_context));
     if (_window) SDL_DestroyWindow(static_cast<SDL_Window*>(_window));
     SDL_QuitSubSystem(SDL_INIT_VIDEO);

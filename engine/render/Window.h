@@ -21,6 +21,12 @@ struct WindowOptions {
     bool hidden = false;
 };
 
+/// Shared by a window and the GPU objects made in its GL context: live until the context is
+/// destroyed, so that an object freed later knows its names are gone with it.
+struct GLContextLife {
+    bool live = true;
+};
+
 class Window {
 public:
     /// Opens the window and makes its GL context current. On failure (no display, no GL
@@ -34,6 +40,7 @@ public:
     void* nativeWindow() const { return _window; }
     /// The SDL_GLContext.
     void* glContext() const { return _context; }
+    const std::shared_ptr<GLContextLife>& contextLife() const { return _contextLife; }
     /// Drawable size in pixels (what Screen::width/height report).
     int width() const { return _width; }
     int height() const { return _height; }
@@ -70,6 +77,7 @@ private:
     void UpdateSize();
     void* _window = nullptr;
     void* _context = nullptr;
+    std::shared_ptr<GLContextLife> _contextLife = std::make_shared<GLContextLife>();
     int _width = 0, _height = 0;
     bool _fullscreen = false;
     bool _focused = true;

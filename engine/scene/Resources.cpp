@@ -18,19 +18,16 @@ using namespace detail;
 
 namespace {
 
-struct Cache {
-    std::unordered_map<std::string, std::shared_ptr<Template>> templates;
-    /// Templates being read, outermost first: nesting one of them is a cycle; an asset
-    /// reference to one gets the (still empty) template object, filled when it finishes.
-    std::vector<std::pair<std::string, std::shared_ptr<Template>>> loading;
-    std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> assets;
-    std::unordered_map<const void*, std::string> assetPaths;
-    std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> records;
-};
+using Cache = ResourceCache;
 
 Cache& TheCache() {
-    static Cache cache;
-    return cache;
+    // With no engine nothing is cached (see EnsureSceneSystem); this one only holds the stack
+    // of templates being read by the call in progress.
+    if (!Engine::Exists()) {
+        static thread_local Cache uncached;
+        return uncached;
+    }
+    return SceneModule::Get().resources;
 }
 
 std::unordered_map<std::type_index, Resources::RawLoader>& Loaders() {

@@ -21,11 +21,7 @@ using namespace detail;
 
 namespace {
 
-/// A scene file read and parsed (on a worker thread for background loads).
-struct ParsedFile {
-    Json doc;
-    std::string error;
-};
+using ParsedFile = ParsedSceneFile;
 
 ParsedFile ReadAndParse(const std::string& file) {
     ParsedFile out;
@@ -37,26 +33,17 @@ ParsedFile ReadAndParse(const std::string& file) {
     return out;
 }
 
-struct AsyncLoad {
-    enum class Stage { Parsing, Checking, Ready };
-    std::shared_ptr<AsyncOperation> op;
-    SceneBuildEntry entry;
-    Stage stage = Stage::Parsing;
-    std::future<ParsedFile> parsed;
-    std::shared_ptr<TemplateData> data;
-    std::string failure; ///< set when the request was bad from the start
-};
-
-struct State {
-    bool buildRead = false;
-    std::vector<SceneBuildEntry> build;
-    int pending = -1;
-    std::deque<std::shared_ptr<AsyncLoad>> loads;
-};
+using AsyncLoad = AsyncSceneLoad;
+using State = SceneLoadState;
 
 State& S() {
-    static State state;
-    return state;
+    // With no engine there is nothing to load into; a blank state answers (no build list).
+    if (!Engine::Exists()) {
+        static thread_local State detached;
+        detached = State{};
+        return detached;
+    }
+    return SceneModule::Get().loading;
 }
 
 void ReadBuildList() {

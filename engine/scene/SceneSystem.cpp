@@ -6,22 +6,21 @@
 
 namespace engine {
 
-namespace {
-// The engine whose hooks are installed. Cleared by that engine's Shutdown hook, so a later
-// engine (tests start one per test) installs its own.
-Engine* g_installed = nullptr;
-} // namespace
+detail::SceneModule& detail::SceneModule::Get() {
+    return Engine::Get().Module<SceneModule>();
+}
 
 void InstallSceneSystem(Engine& engine) {
-    if (g_installed == &engine) return;
-    g_installed = &engine;
+    auto& state = engine.Module<detail::SceneModule>();
+    if (state.installed) return;
+    state.installed = true;
     // Before input and the rest of the frame: the scene asked for in the last frame.
     engine.AddHook(EnginePhase::PlatformEvents, -1000, [] { detail::RunPendingSceneLoad(); });
     engine.AddHook(EnginePhase::LateUpdateEnd, 100, [] { detail::AdvanceAsyncSceneLoads(); });
-    engine.AddHook(EnginePhase::Shutdown, 1000, [] {
+    engine.AddHook(EnginePhase::Shutdown, 1000, [&state] {
         detail::ResetSceneManager();
         detail::ClearResourceCaches();
-        g_installed = nullptr;
+        state.installed = false;
     });
 }
 
@@ -30,7 +29,7 @@ namespace detail {
 bool EnsureSceneSystem() {
     if (!Engine::Exists()) return false;
     Engine& engine = Engine::Get();
-    if (g_installed == &engine) return true;
+    if (engine.Module<SceneModule>().installed) return true;
     // During shutdown (after the hook above ran) nothing is installed or cached any more.
     if (!Application::isPlaying() || engine.isShutDown()) return false;
     InstallSceneSystem(engine);

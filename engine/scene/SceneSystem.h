@@ -3,7 +3,70 @@
 // Internal to engine/scene.
 #pragma once
 
+#include "engine/scene/AsyncOperation.h"
+#include "engine/scene/JsonSupport.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Template.h"
+#include "engine/scene/TemplateData.h"
+
+#include <deque>
+#include <future>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
 namespace engine::detail {
+
+/// A scene file read and parsed (on a worker thread for background loads).
+struct ParsedSceneFile {
+    Json doc;
+    std::string error;
+};
+
+/// A background scene load.
+struct AsyncSceneLoad {
+    enum class Stage { Parsing, Checking, Ready };
+    std::shared_ptr<AsyncOperation> op;
+    SceneBuildEntry entry;
+    Stage stage = Stage::Parsing;
+    std::future<ParsedSceneFile> parsed;
+    std::shared_ptr<TemplateData> data;
+    std::string failure; ///< set when the request was bad from the start
+};
+
+/// SceneManager's part: the build list, the scene asked for, the background loads.
+struct SceneLoadState {
+    bool buildRead = false;
+    std::vector<SceneBuildEntry> build;
+    int pending = -1;
+    std::deque<std::shared_ptr<AsyncSceneLoad>> loads;
+};
+
+/// Resources' part: what was loaded, by path.
+struct ResourceCache {
+    std::unordered_map<std::string, std::shared_ptr<Template>> templates;
+    /// Templates being read, outermost first: nesting one of them is a cycle; an asset
+    /// reference to one gets the (still empty) template object, filled when it finishes.
+    std::vector<std::pair<std::string, std::shared_ptr<Template>>> loading;
+    std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> assets;
+    std::unordered_map<const void*, std::string> assetPaths;
+    std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> records;
+};
+
+struct SceneModule {
+    /// Whether the scene system's hooks are in this engine; cleared by its Shutdown hook,
+    /// after which nothing is cached any more.
+    bool installed = false;
+    SceneLoadState loading;
+    ResourceCache resources;
+
+    /// The running engine's scene state (made on first use).
+    static SceneModule& Get();
+};
 
 /// Installs the scene system's hooks into the running engine if that has not happened yet.
 /// False when no engine runs or it is shutting down (callers then work without caching).

@@ -1,5 +1,6 @@
 #include "engine/tween/TweenManager.h"
 
+#include "engine/core/Engine.h"
 #include "engine/tween/SequenceCore.h"
 
 #include <algorithm>
@@ -7,8 +8,7 @@
 namespace engine::detail {
 
 TweenManager& TweenManager::Instance() {
-    static TweenManager manager;
-    return manager;
+    return Engine::Get().Module<TweenManager>();
 }
 
 void TweenManager::Add(std::shared_ptr<TweenCore> tween) {

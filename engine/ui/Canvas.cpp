@@ -1,9 +1,11 @@
 #include "engine/ui/Canvas.h"
 
 #include "engine/core/Application.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiModule.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,8 +14,7 @@ namespace engine {
 
 namespace {
 std::vector<Canvas*>& Enabled() {
-    static std::vector<Canvas*> list;
-    return list;
+    return UiModule::Get().canvases;
 }
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiModule.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,17 +16,13 @@ namespace engine {
 namespace {
 
 std::vector<Collider2D*>& Enabled() {
-    static std::vector<Collider2D*> list;
-    return list;
+    return UiModule::Get().colliders2D;
 }
 
-struct Contact {
-    Ref<Collider2D> a, b;
-};
+using Contact = Contact2D;
 // Overlapping pairs from the last check, keyed by the colliders' instance ids (lower first).
 std::map<std::pair<int, int>, Contact>& Contacts() {
-    static std::map<std::pair<int, int>, Contact> m;
-    return m;
+    return UiModule::Get().contacts2D;
 }
 
 /// Projects a polygon onto an axis.

@@ -1,17 +1,18 @@
 #include "engine/ui/Graphic.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiModule.h"
 
 namespace engine {
 
 namespace {
 std::vector<Ref<Graphic>>& Fading() {
-    static std::vector<Ref<Graphic>> list;
-    return list;
+    return UiModule::Get().fading;
 }
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "engine/math/Color.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
+#include "engine/render/UiDrawList.h"
 
 #include <cstdint>
 #include <memory>
@@ -13,12 +14,6 @@
 namespace engine {
 
 class Texture;
-
-struct UiVertex {
-    Vector2 position;
-    Vector2 uv;
-    Color color;
-};
 
 struct UiMesh {
     std::vector<UiVertex> vertices;

@@ -5,7 +5,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/math/Matrix4x4.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/SceneRenderer.h"
 #include "engine/render/Texture.h"
+#include "engine/render/UiDrawList.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Collider2D.h"
@@ -14,7 +17,8 @@
 #include "engine/ui/PointerRouter.h"
 #include "engine/ui/PointerSource.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/UiRenderer.h"
+#include "engine/ui/UiMesh.h"
+#include "engine/ui/UiModule.h"
 #include "engine/ui/UiScene.h"
 
 #include <algorithm>
@@ -24,35 +28,24 @@ namespace engine {
 
 namespace {
 
-struct UiState {
-    UiScene scene;
-    PointerRouter router;
-    UiRenderer renderer;
-    UiDrawList drawList;
-    UiMesh mesh;
-    std::vector<PointerSample> samples;
-    bool headless = true;
-};
+using UiState = UiFrameState;
 
-std::unique_ptr<UiState>& State() {
-    static std::unique_ptr<UiState> s;
-    return s;
+UiModule& Module() {
+    return UiModule::Get();
 }
 
-std::unique_ptr<PointerSource>& CustomSource() {
-    static std::unique_ptr<PointerSource> s;
-    return s;
+std::unique_ptr<UiState>& State() {
+    return Module().frame;
 }
 
 PointerSource& Source() {
-    static InputPointerSource input;
-    if (auto& custom = CustomSource()) return *custom;
-    return input;
+    UiModule& m = Module();
+    if (m.customSource) return *m.customSource;
+    return m.input;
 }
 
 std::vector<EventSystem*>& EventSystems() {
-    static std::vector<EventSystem*> list;
-    return list;
+    return Module().eventSystems;
 }
 
 void RoutePointers(UiState& s) {
@@ -63,7 +56,9 @@ void RoutePointers(UiState& s) {
 }
 
 void Draw(UiState& s) {
-    if (s.headless || !gl::ContextLive()) return;
+    // Through the render back end; a headless one takes the list only when it records it.
+    RenderBackend* backend = CurrentRenderBackend();
+    if (!backend || !backend->wantsUi()) return;
     s.scene.Build();
     s.drawList.Clear();
     for (const UiLayer& layer : s.scene.layers()) {
@@ -87,27 +82,27 @@ void Draw(UiState& s) {
                 v.position = layer.canvas->pixelPerfect ? Vector2(std::round(p.x), std::round(p.y))
                                                         : Vector2(p.x, p.y);
             }
-            s.drawList.Append(s.mesh);
+            s.drawList.Append(s.mesh.vertices, s.mesh.indices, s.mesh.texture);
         }
     }
-    s.renderer.Draw(s.drawList, Screen::width(), Screen::height());
+    backend->DrawUi(s.drawList, Screen::width(), Screen::height());
 }
 
 } // namespace
 
+UiModule& UiModule::Get() {
+    return Engine::Get().Module<UiModule>();
+}
+
 void InstallUi(Engine& engine) {
     // Installing again on the same running engine replaces the hooks.
-    static Engine* installedOn = nullptr;
-    static std::vector<int> hooks;
-    if (installedOn == &engine)
-        for (int id : hooks)
-            engine.RemoveHook(id);
+    UiModule& m = engine.Module<UiModule>();
+    auto& hooks = m.hooks;
+    for (int id : hooks)
+        engine.RemoveHook(id);
     hooks.clear();
-    installedOn = &engine;
 
-    if (auto& old = State()) old->renderer.Release();
     State() = std::make_unique<UiState>();
-    State()->headless = engine.config().headless;
     detail::ResetTriggers2D();
     hooks.push_back(engine.AddHook(EnginePhase::PlatformEvents, 20, [] {
         if (auto& s = State()) RoutePointers(*s);
@@ -118,16 +113,14 @@ void InstallUi(Engine& engine) {
         if (auto& s = State()) Draw(*s);
     }));
     hooks.push_back(engine.AddHook(EnginePhase::Shutdown, 100, [] {
-        if (auto& s = State()) s->renderer.Release();
         State().reset();
         detail::ResetTriggers2D();
-        installedOn = nullptr;
-        hooks.clear();
+        Module().hooks.clear();
     }));
 }
 
 void SetUiPointerSource(std::unique_ptr<PointerSource> source) {
-    CustomSource() = std::move(source);
+    Module().customSource = std::move(source);
 }
 
 namespace detail {
@@ -138,8 +131,7 @@ const UiScene& CurrentUiScene() {
 }
 
 const UiScene& RebuildUiScene() {
-    static UiScene standalone;
-    UiScene& scene = State() ? State()->scene : standalone;
+    UiScene& scene = State() ? State()->scene : Module().standalone;
     scene.Build();
     return scene;
 }

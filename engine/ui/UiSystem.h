@@ -5,7 +5,8 @@
 //   - a FixedStep hook (order 60): the 2D trigger check (Collider2D.h);
 //   - an AfterUpdate hook (order 60): the colour fades of selectables;
 //   - a Render hook (order 100, over the 3D scene at 0, under the debug console at 200):
-//     draws every canvas, bottom sort order first, when a GL context is live (never headless);
+//     draws every canvas, bottom sort order first, through the render back end (a headless
+//     run builds no draw list unless its null back end records UI draws);
 //   - a Shutdown hook freeing the system's state.
 // Layout, hit testing and events work the same without a window.
 #pragma once
@@ -27,7 +28,7 @@ void RegisterUiTypes();
 void InstallUi(Engine& engine);
 
 /// Replaces where the UI reads pointers from (default: engine::Input). nullptr restores the
-/// default. Takes effect on the installed UI and on later installs.
+/// default. Takes effect on the running engine's UI, installed now or later.
 void SetUiPointerSource(std::unique_ptr<PointerSource> source);
 
 namespace detail {

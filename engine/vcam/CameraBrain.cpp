@@ -2,6 +2,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
+#include "engine/vcam/VcamState.h"
 
 #include <algorithm>
 
@@ -9,8 +10,7 @@ namespace engine {
 
 namespace {
 std::vector<Ref<CameraBrain>>& Brains() {
-    static std::vector<Ref<CameraBrain>> brains;
-    return brains;
+    return VcamState::Get().brains;
 }
 
 CameraState Blend(const CameraState& a, const CameraState& b, float s) {

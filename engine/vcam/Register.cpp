@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/vcam/CameraBrain.h"
+#include "engine/vcam/VcamState.h"
 
 namespace engine {
 
@@ -22,6 +23,7 @@ void RegisterVirtualCameraTypes() {
 }
 
 void InstallVirtualCameras(Engine& engine) {
+    engine.Module<VcamState>();
     engine.AddHook(EnginePhase::LateUpdateEnd, 0, [] { CameraBrain::UpdateAll(); });
 }
 

@@ -1,19 +1,24 @@
 #include "engine/vcam/VirtualCamera.h"
 
+#include "engine/core/Engine.h"
+#include "engine/vcam/VcamState.h"
+
 #include <algorithm>
 
 namespace engine {
 
+VcamState& VcamState::Get() {
+    return Engine::Get().Module<VcamState>();
+}
+
 namespace {
 std::vector<Ref<VirtualCamera>>& Registry() {
-    static std::vector<Ref<VirtualCamera>> cameras;
-    return cameras;
+    return VcamState::Get().cameras;
 }
-long g_stampCounter = 0;
 } // namespace
 
 void VirtualCamera::OnEnable() {
-    _stamp = ++g_stampCounter;
+    _stamp = ++VcamState::Get().stampCounter;
     _stampedPriority = priority;
     auto& r = Registry();
     std::erase_if(r, [this](const Ref<VirtualCamera>& c) { return !c || c.get() == this; });
@@ -37,7 +42,7 @@ VirtualCamera* VirtualCamera::Highest() {
         // A changed priority counts as a fresh activation for the tie rule.
         if (v->priority != v->_stampedPriority) {
             v->_stampedPriority = v->priority;
-            v->_stamp = ++g_stampCounter;
+            v->_stamp = ++VcamState::Get().stampCounter;
         }
     }
     for (VirtualCamera* v : LiveCameras())

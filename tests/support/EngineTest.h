@@ -1,6 +1,7 @@
 // The headless test fixture: a fresh Engine per test (fixed 1/60 s frames, a temporary data
 // folder), with helpers to step frames or simulated seconds. Fixtures for other folders
-// derive from it and install their subsystems in Install().
+// derive from it and install their subsystems in InstallSubsystems(). Every module keeps its
+// state in the engine, so each test (and each Restart) starts afresh without resets.
 #pragma once
 
 #include "engine/core/Engine.h"

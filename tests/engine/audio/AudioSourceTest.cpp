@@ -202,11 +202,11 @@ TEST_F(AudioSourceTest, ClocksRunOnRealTimeAndStopForTheListenerPause) {
     Simulate(0.5f);
     EXPECT_NEAR(s->time(), 0.5f, 1e-3f);
 
-    AudioListener::pause = true;
+    AudioListener::SetPause(true);
     Simulate(1.0f);
     EXPECT_TRUE(s->isPlaying());
     EXPECT_NEAR(s->time(), 0.5f, 1e-3f);
-    AudioListener::pause = false;
+    AudioListener::SetPause(false);
     Simulate(0.6f);
     EXPECT_FALSE(s->isPlaying());
 }

@@ -61,7 +61,7 @@ TEST_F(OpenALTest, PlaysAndStopsClipsWithoutErrors) {
     Step();
     engineSound->UnPause();
     engineSound->SetTime(0.25f);
-    AudioListener::volume = 0.5f;
+    AudioListener::SetVolume(0.5f);
     Step();
     engineSound->Stop();
     Step();

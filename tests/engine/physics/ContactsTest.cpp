@@ -119,7 +119,6 @@ TEST_F(ContactsTest, WhoMeetsWhom) {
             ASSERT_FALSE(b->log.empty()) << c.what;
             EXPECT_EQ(b->log.front().what, c.expected) << c.what;
         }
-        Physics::SetGravity({0, -9.81f, 0});
     }
 }
 
@@ -213,7 +212,6 @@ TEST_F(ContactsTest, ReceiversThatDestroyObjectsAtOnceEndTheDispatch) {
         FixedSteps(3);
         EXPECT_FALSE(carRef);
     }
-    Physics::SetGravity({0, -9.81f, 0});
 }
 
 } // namespace

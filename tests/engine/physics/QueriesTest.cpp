@@ -174,3 +174,21 @@ TEST_F(QueriesTest, BoundsAndStaticMoves) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(QueriesTest, SettingsStartAfreshWithEachEngine) {
+    Physics::SetGravity(Vector3::zero());
+    Physics::SetQueriesHitTriggers(false);
+    Restart();
+    EXPECT_EQ(Physics::gravity(), Vector3(0.0f, -9.81f, 0.0f));
+    EXPECT_TRUE(Physics::queriesHitTriggers());
+    // And the new world falls with it.
+    auto* go = GameObject::Create("Ball");
+    go->AddComponent<SphereCollider>();
+    go->AddComponent<Rigidbody>();
+    FixedSteps(10);
+    EXPECT_LT(go->transform()->position().y, 0.0f);
+}
+
+} // namespace

@@ -51,7 +51,6 @@ TEST_F(RigidbodyTest, ForceModesChangeVelocityAtTheNextStep) {
     k->AddForce({10, 0, 0}, ForceMode::VelocityChange);
     FixedSteps(2);
     EXPECT_EQ(k->transform()->position().x, 5.0f);
-    Physics::SetGravity({0, -9.81f, 0});
 }
 
 TEST_F(RigidbodyTest, DragScalesVelocityEachStep) {
@@ -65,7 +64,6 @@ TEST_F(RigidbodyTest, DragScalesVelocityEachStep) {
     rb->drag = 100.0f; // drag·dt above 1 stops the body, never reverses it
     FixedSteps(1);
     EXPECT_EQ(rb->velocity().x, 0.0f);
-    Physics::SetGravity({0, -9.81f, 0});
 }
 
 TEST_F(RigidbodyTest, TorqueAndForceAtPositionTurnTheBody) {
@@ -82,7 +80,6 @@ TEST_F(RigidbodyTest, TorqueAndForceAtPositionTurnTheBody) {
     FixedSteps(1);
     EXPECT_NEAR(rb->velocity().z, 1.0f, 1e-4f);
     EXPECT_LT(rb->angularVelocity().y, -0.5f);
-    Physics::SetGravity({0, -9.81f, 0});
 }
 
 TEST_F(RigidbodyTest, KinematicBodiesFollowTheirTransformAndPush) {
@@ -178,7 +175,6 @@ TEST_F(RigidbodyTest, ASlowBodyKeepsMovingUntilItIsAllButStill) {
     FixedSteps(250);               // 5 s
     EXPECT_NEAR(rb->transform()->position().x, 2.5f, 1e-3f);
     EXPECT_FALSE(rb->IsSleeping());
-    Physics::SetGravity({0, -9.81f, 0});
 }
 
 TEST_F(RigidbodyTest, ASleepingBodyFallsWhenWhatHoldsItUpGoes) {

@@ -21,10 +21,6 @@ protected:
         ps->randomSeed = 11;
         return ps;
     }
-    void TearDown() override {
-        ParticleSystem::SetCollisionQuery(nullptr);
-        RenderTest::TearDown();
-    }
 };
 
 // A narrow jet along +Z at 10 m/s whose particles collide with layer 4 and die on a hit (the
