@@ -4,7 +4,7 @@ BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 GAME := $(BUILD_DIR)/app/cockpit-city
 
-.PHONY: all deps configure build run test test-sanitize bench clean
+.PHONY: all deps configure build run test test-sanitize bench fuzz clean
 
 all: build
 
@@ -37,3 +37,11 @@ test-sanitize: deps
 	cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCC_SANITIZE=ON
 	cmake --build build-sanitize -j $(JOBS)
 	cd build-sanitize && ctest --output-on-failure -j $(JOBS) $(CTEST_ARGS)
+
+# The libFuzzer targets (clang), each run for FUZZ_SECONDS seconds, in their own build folder.
+# New inputs collect in build-fuzz/fuzz-corpus; a failing input is written to this folder.
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	cmake -DSOURCE_DIR=$(CURDIR) -DBUILD_DIR=$(CURDIR)/build-fuzz -DCLANG=clang -DCLANGXX=clang++ \
+	  "-DTARGETS=save_fuzz;prefs_fuzz;template_fuzz" -DSECONDS=$(FUZZ_SECONDS) -DJOBS=$(JOBS) \
+	  -P fuzz/BuildAndRun.cmake
