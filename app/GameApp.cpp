@@ -42,22 +42,25 @@ public:
     ~DataFolderLock() {
         if (_fd >= 0) ::close(_fd);
     }
-    /// False with a message in error when the lock cannot be taken.
-    bool Take(const std::string& dir, std::string& error) {
+    /// False when another process holds the lock. Where locks cannot be had at all (a file
+    /// system without them, a folder that cannot take the lock file) the game still runs:
+    /// `warning` says so.
+    bool Take(const std::string& dir, std::string& error, std::string& warning) {
         std::string file = engine::FileUtil::Join(dir, "cockpit-city.lock");
         _fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
         if (_fd < 0) {
-            error = "cannot open " + file + ": " + std::strerror(errno);
+            warning = "cannot open " + file + " (" + std::strerror(errno) +
+                      "); another game on this data folder would not be noticed";
+            return true;
+        }
+        if (::flock(_fd, LOCK_EX | LOCK_NB) == 0) return true;
+        if (errno == EWOULDBLOCK) {
+            error = "the data folder " + dir + " is in use by another running game (" + file +
+                    " is locked); close it or use --data-dir";
             return false;
         }
-        if (::flock(_fd, LOCK_EX | LOCK_NB) != 0) {
-            if (errno == EWOULDBLOCK)
-                error = "the data folder " + dir + " is in use by another running game (" + file +
-                        " is locked); close it or use --data-dir";
-            else
-                error = "cannot lock " + file + ": " + std::strerror(errno);
-            return false;
-        }
+        warning = "cannot lock " + file + " (" + std::strerror(errno) +
+                  "); another game on this data folder would not be noticed";
         return true;
     }
 
@@ -86,13 +89,15 @@ int RunGame(const AppOptions& o) {
         return 1;
     }
     DataFolderLock lock;
-    if (std::string error; !lock.Take(o.dataDir, error)) {
-        std::fprintf(stderr, "cockpit-city: %s\n", error.c_str());
+    std::string lockError, lockWarning;
+    if (!lock.Take(o.dataDir, lockError, lockWarning)) {
+        std::fprintf(stderr, "cockpit-city: %s\n", lockError.c_str());
         return 1;
     }
     const auto screenshotBefore = o.screenshot.empty() ? std::nullopt : ModifiedAt(o.screenshot);
     if (!Debug::OpenFile(FileUtil::Join(o.dataDir, "Player.log")))
         Debug::LogWarning("Cannot open Player.log in " + o.dataDir);
+    if (!lockWarning.empty()) Debug::LogWarning("Data folder: " + lockWarning);
 
     RegisterAllTypes();
 

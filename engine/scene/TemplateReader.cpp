@@ -278,7 +278,7 @@ int TemplateReader::ReadNode(const Json& j, const JsonPlace& at, int parent, int
         return -1;
     }
     if (j.contains("template")) return ReadInstance(j, at, parent, depth);
-    if (!RoomFor(1, at.Text())) return -1;
+    if (_data->nodes.size() >= kMaxObjectsPerLoad && !RoomFor(1, at.Text())) return -1;
     TemplateNode node;
     const Json* id = nullptr;
     const Json* components = nullptr;
