@@ -25,9 +25,13 @@ void EnsureRegistered() {
 // warning, so that it can be inspected or recovered by hand; the game goes on from the
 // defaults. When it cannot be moved, it is not overwritten either: saves wait until it can be
 // (see SaveProgress), so the player's file is never lost to a failed copy.
-std::string& PendingAside() {
-    static std::string suffix;
-    return suffix;
+struct PendingAside {
+    std::string path;   ///< the save file that must be moved aside before the next write
+    std::string suffix; ///< where to
+};
+PendingAside& Pending() {
+    static PendingAside pending;
+    return pending;
 }
 
 bool KeepAside(const std::string& path, const std::string& suffix, const std::string& reason) {
@@ -36,7 +40,7 @@ bool KeepAside(const std::string& path, const std::string& suffix, const std::st
         engine::Debug::LogError("Save file " + path + " " + reason + " and cannot be kept aside as " + path +
                                 suffix + " (" + std::strerror(errno) +
                                 "); it is left in place and not overwritten, starting from the defaults");
-        PendingAside() = suffix;
+        Pending() = {path, suffix};
         return false;
     }
     engine::Debug::LogWarning("Save file " + path + " " + reason + "; kept as " + aside +
@@ -83,14 +87,14 @@ bool SaveSystem::SaveProgress() {
     data.HashOfSaveData = HashGenerator(SaveObjectAsJSON());
     std::string path = GetSavePath();
     if (path.empty()) return true; // a run without a data folder keeps the record in memory
-    if (!PendingAside().empty()) {
+    if (PendingAside& pending = Pending(); pending.path == path) {
         // An earlier save could not be moved aside: it must be before this write replaces it.
-        if (engine::FileUtil::Exists(path) && engine::FileUtil::KeepAside(path, PendingAside()).empty()) {
+        if (engine::FileUtil::Exists(path) && engine::FileUtil::KeepAside(path, pending.suffix).empty()) {
             engine::Debug::LogError("Progress not saved: " + path + " cannot be kept aside as " + path +
-                                    PendingAside() + " (" + std::strerror(errno) + ")");
+                                    pending.suffix + " (" + std::strerror(errno) + ")");
             return false;
         }
-        PendingAside().clear();
+        pending = {};
     }
     // Temporary file, fsync, then rename over the old save: a crash or a full disk part-way
     // through leaves the previous save intact instead of a truncated file.
@@ -101,6 +105,7 @@ void SaveSystem::LoadProgress() {
     EnsureRegistered();
     std::string path = GetSavePath();
     SaveData& data = SaveData::Instance();
+    Pending() = {}; // this load decides afresh what happens to the file
     if (!path.empty() && engine::FileUtil::Exists(path)) {
         std::optional<std::string> text = engine::FileUtil::ReadAll(path);
         std::string error;
