@@ -74,15 +74,17 @@ void Excerpt(const Json& j, std::string& out, size_t budget) {
             if (out.size() > budget) return;
             if (!first) out += ", ";
             first = false;
-            out += Json(it.key()).dump();
+            out += Json(it.key()).dump(-1, ' ', false, Json::error_handler_t::replace);
             out += ": ";
             Excerpt(it.value(), out, budget);
         }
         out += '}';
     } else if (j.is_string() && j.get_ref<const std::string&>().size() > budget) {
-        out += Json(j.get_ref<const std::string&>().substr(0, budget)).dump();
+        // The cut may split a UTF-8 sequence: that part is shown as U+FFFD, not thrown on.
+        out += Json(j.get_ref<const std::string&>().substr(0, budget))
+                   .dump(-1, ' ', false, Json::error_handler_t::replace);
     } else {
-        out += j.dump();
+        out += j.dump(-1, ' ', false, Json::error_handler_t::replace);
     }
 }
 
@@ -91,7 +93,12 @@ void Excerpt(const Json& j, std::string& out, size_t budget) {
 std::string Describe(const Json& j) {
     std::string text;
     Excerpt(j, text, 40);
-    if (text.size() > 40) text = text.substr(0, 37) + "...";
+    if (text.size() > 40) {
+        size_t cut = 37;
+        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+            --cut; // not inside a UTF-8 sequence
+        text = text.substr(0, cut) + "...";
+    }
     switch (j.type()) {
     case Json::value_t::null:
         return "null";
