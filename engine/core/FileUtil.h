@@ -16,8 +16,8 @@ public:
     /// new file. False (and a logged error) on failure; the old file is then untouched.
     static bool WriteAtomic(const std::string& path, const std::string& contents);
     /// Moves path to the first free name of path + suffix, then path + suffix + ".2", ".3",
-    /// ..., so that an earlier kept-aside file is never replaced. Returns the new name, or ""
-    /// (errno set) when the file could not be moved; path is then still in place.
+    /// ... (up to ".1000"), so that an earlier kept-aside file is never replaced. Returns the
+    /// new name, or "" (errno set) when the file could not be moved; path is then in place.
     static std::string KeepAside(const std::string& path, const std::string& suffix);
     static bool Delete(const std::string& path);
     /// Renames from over to (replacing it). False on failure.
