@@ -355,7 +355,6 @@ TEST_F(SaveTest, TwoWritersNeverLeaveAPartFileForAReader) {
         pid_t pid = fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
-            engine::Debug::SetStderr(false);
             bool ok = true;
             for (int i = 0; i < 2000 && ok; ++i) {
                 SaveData::Instance().Coins = float(w * 10000 + i);
