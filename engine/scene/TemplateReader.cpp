@@ -319,9 +319,17 @@ int TemplateReader::ReadInstance(const Json& j, const JsonPlace& at, int parent,
         _d.Error(templatePtr, "expected a template path, got " + detail::Describe(name));
         return -1;
     }
-    auto nested =
-        LoadNestedTemplate(name.get_ref<const std::string&>(), _d, templatePtr, _baseDepth + depth - 1);
-    if (!nested || !nested->data()) return -1;
+    const std::string& path = name.get_ref<const std::string&>();
+    if (_failedTemplates.count(path)) {
+        // Its errors are above already; reading it again would only repeat them (and the work).
+        _d.Error(templatePtr, "template \"" + path + "\" has errors (above)");
+        return -1;
+    }
+    auto nested = LoadNestedTemplate(path, _d, templatePtr, _baseDepth + depth - 1);
+    if (!nested || !nested->data()) {
+        _failedTemplates.insert(path);
+        return -1;
+    }
     const TemplateData& src = *nested->data();
     if (src.roots.size() != 1 || src.roots[0] != 0) {
         _d.Error(templatePtr,

@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace engine::detail {
 
@@ -103,6 +104,8 @@ private:
     std::unordered_map<int64_t, int> _ids;
     std::unordered_map<int64_t, std::string> _idPointers;
     std::vector<PendingFields> _pending;
+    /// Nested templates that failed to load in this file (each is read once).
+    std::unordered_set<std::string> _failedTemplates;
     ReadOptions _options;
 };
 
