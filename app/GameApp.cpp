@@ -8,6 +8,8 @@
 #include "engine/core/Log.h"
 #include "engine/scene/SceneManager.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -68,6 +70,24 @@ private:
     int _fd = -1;
 };
 
+// Removes the temporary files (<file>.json.tmp.XXXXXX) that a run killed during a write left
+// behind. Only while holding the folder's lock: then no other game can be writing one now.
+void RemoveStaleTemporaryFiles(const std::string& dir) {
+    auto isTemporary = [](const std::string& name) {
+        size_t mark = name.rfind(".json.tmp.");
+        if (mark == std::string::npos || mark == 0 || name.size() - mark != 16) return false;
+        return std::all_of(name.end() - 6, name.end(), [](unsigned char c) { return std::isalnum(c); });
+    };
+    std::error_code ec;
+    for (auto it = std::filesystem::directory_iterator(dir, ec);
+         !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+        std::error_code fileError;
+        if (!isTemporary(it->path().filename().string()) || !it->is_regular_file(fileError)) continue;
+        if (std::filesystem::remove(it->path(), fileError))
+            engine::Debug::Log("Removed " + it->path().string() + ", left by an interrupted write");
+    }
+}
+
 // The modification time of a file, to tell whether a run wrote it; nothing when it is absent.
 std::optional<struct timespec> ModifiedAt(const std::string& path) {
     struct stat st {};
@@ -97,7 +117,10 @@ int RunGame(const AppOptions& o) {
     const auto screenshotBefore = o.screenshot.empty() ? std::nullopt : ModifiedAt(o.screenshot);
     if (!Debug::OpenFile(FileUtil::Join(o.dataDir, "Player.log")))
         Debug::LogWarning("Cannot open Player.log in " + o.dataDir);
-    if (!lockWarning.empty()) Debug::LogWarning("Data folder: " + lockWarning);
+    if (!lockWarning.empty())
+        Debug::LogWarning("Data folder: " + lockWarning);
+    else
+        RemoveStaleTemporaryFiles(o.dataDir);
 
     RegisterAllTypes();
 

@@ -70,11 +70,16 @@ TEST(CommandLineTest, ASecondGameOnTheSameDataFolderExitsOne) {
     EXPECT_THAT(second.output,
                 testing::HasSubstr("the data folder " + dir.path() + " is in use by another running game"));
     EXPECT_FALSE(FileUtil::Exists(dir.File("SavedGame.json"))) << "the second game touched nothing";
-    // Once the first game has gone, the folder is free.
+    // Once the first game has gone, the folder is free, and the next game clears what an
+    // interrupted write of the first one left behind.
+    ASSERT_TRUE(FileUtil::WriteAtomic(dir.File("SavedGame.json.tmp.Ab12Cd"), "{ \"Music\": tr"));
+    ASSERT_TRUE(FileUtil::WriteAtomic(dir.File("notes.tmp.backup"), "the player's own file"));
     ::close(fd);
     testsupport::ProgramRun after = RunGame("--headless --frames 10 --data-dir " + dir.path());
     EXPECT_EQ(after.status, 0) << after.output;
     EXPECT_TRUE(FileUtil::Exists(dir.File("SavedGame.json")));
+    EXPECT_FALSE(FileUtil::Exists(dir.File("SavedGame.json.tmp.Ab12Cd")));
+    EXPECT_TRUE(FileUtil::Exists(dir.File("notes.tmp.backup")));
 }
 
 TEST(CommandLineTest, HeadlessRunPlaysTheGameSceneAndKeepsItsFiles) {
