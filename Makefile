@@ -4,7 +4,7 @@ BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 GAME := $(BUILD_DIR)/app/cockpit-city
 
-.PHONY: all deps configure build run test test-sanitize bench clean format
+.PHONY: all deps configure build run test test-sanitize bench fuzz clean format
 
 all: build
 
@@ -41,3 +41,11 @@ test-sanitize: deps
 # Rewrites every C++ file of the tree with the checked-in .clang-format (the test suite checks it).
 format:
 	git ls-files --cached --others --exclude-standard -- '*.cpp' '*.h' '*.inl' | xargs -r clang-format -i
+
+# The libFuzzer targets (clang), each run for FUZZ_SECONDS seconds, in their own build folder.
+# New inputs collect in build-fuzz/fuzz-corpus; a failing input is written to this folder.
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	cmake -DSOURCE_DIR=$(CURDIR) -DBUILD_DIR=$(CURDIR)/build-fuzz -DCLANG=clang -DCLANGXX=clang++ \
+	  "-DTARGETS=save_fuzz;prefs_fuzz;template_fuzz" -DSECONDS=$(FUZZ_SECONDS) -DJOBS=$(JOBS) \
+	  -P fuzz/BuildAndRun.cmake

@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -19,7 +20,21 @@ bool ParseOptions(int argc, char** argv, AppOptions& o, int& exitCode) {
     CLI::App app{"Cockpit City: drive, park, tow, lift and put out fires from the cockpit."};
     app.add_flag("--headless", o.headless, "Run without a window or sound, as fast as possible");
     app.add_option("--frames", o.frames, "Stop after N frames")->check(CLI::Range(0, 1000000000));
-    app.add_option("--dt", o.dt, "Seconds per frame when headless")->check(CLI::Range(0.0001f, 1.0f));
+    // Range alone lets NaN through (every comparison with it is false).
+    const CLI::Validator finite(
+        [](std::string& text) {
+            try {
+                size_t used = 0;
+                double v = std::stod(text, &used);
+                if (used == text.size() && std::isfinite(v)) return std::string();
+            } catch (const std::exception&) {
+            }
+            return "Value " + text + " is not a finite number";
+        },
+        "FINITE");
+    app.add_option("--dt", o.dt, "Seconds per frame when headless")
+        ->check(finite)
+        ->check(CLI::Range(0.0001f, 1.0f));
     app.add_option("--data-dir", o.dataDir, "Folder for the save file, preferences and Player.log");
     app.add_option("--scene", o.scene, "Build index of the first scene (0 = loading, 1 = game)")
         ->check(CLI::Range(0, 1000));

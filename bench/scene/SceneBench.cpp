@@ -8,6 +8,7 @@
 #include "engine/core/Register.h"
 #include "engine/math/Color.h"
 #include "engine/scene/Instantiate.h"
+#include "engine/scene/JsonSupport.h"
 #include "engine/scene/Register.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Template.h"
@@ -154,6 +155,30 @@ void BM_LoadScene2000(benchmark::State& state) {
     state.counters["objects"] = double(f.engine->objectCount());
 }
 BENCHMARK(BM_LoadScene2000)->Unit(benchmark::kMillisecond);
+
+// Reading one JSON object with many keys (a generated record or a hand-made hostile file):
+// the cost must grow linearly with the key count.
+void BM_ReadObjectWithManyKeys(benchmark::State& state) {
+    const int keys = int(state.range(0));
+    std::string json = "{";
+    for (int i = 0; i < keys; ++i)
+        json += (i ? ", \"key" : "\"key") + std::to_string(i) + "\": " + std::to_string(i);
+    json += "}";
+    for (auto _ : state) {
+        detail::Json doc;
+        std::string error;
+        if (!detail::ParseJsonText(json, doc, error) || doc.size() != size_t(keys))
+            state.SkipWithError(error.c_str());
+        benchmark::DoNotOptimize(doc);
+    }
+    state.SetComplexityN(keys);
+    state.counters["keys"] = keys;
+}
+BENCHMARK(BM_ReadObjectWithManyKeys)
+    ->RangeMultiplier(4)
+    ->Range(1 << 12, 1 << 18)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
 
 } // namespace
 

@@ -11,25 +11,41 @@
 
 #include <openssl/evp.h>
 
+#include <cerrno>
+#include <cstring>
+
 namespace {
 
 void EnsureRegistered() {
     if (!engine::TypeRegistry::Instance().Find(typeid(SaveData))) RegisterSaveTypes();
 }
 
-// A save that cannot be read back (not JSON, not an object, a value of the wrong type, or no
-// read access) is moved aside (replacing an older one) with a warning rather than silently
-// overwritten, so that it can be inspected or recovered by hand; the game goes on from the
-// defaults.
-void KeepCorruptFile(const std::string& path, const std::string& reason) {
-    std::string aside =
-        engine::FileUtil::Join(engine::Application::persistentDataPath(), SaveSystem::kCorruptFileName);
-    engine::Debug::LogWarning("Save file " + path + " is unreadable (" + reason + "); kept as " + aside +
-                              ", starting from the defaults");
-    if (!engine::FileUtil::Move(path, aside)) {
-        engine::Debug::LogWarning("Cannot move " + path + " to " + aside + "; deleting it");
-        engine::FileUtil::Delete(path);
+// A save that cannot be used (unreadable, or its values do not match its hash) is moved aside
+// to the first free name of SavedGame.json.corrupt / .tampered (then ".2", ".3", ...) with a
+// warning, so that it can be inspected or recovered by hand; the game goes on from the
+// defaults. When it cannot be moved, it is not overwritten either: saves wait until it can be
+// (see SaveProgress), so the player's file is never lost to a failed copy.
+struct PendingAside {
+    std::string path;   ///< the save file that must be moved aside before the next write
+    std::string suffix; ///< where to
+};
+PendingAside& Pending() {
+    static PendingAside pending;
+    return pending;
+}
+
+bool KeepAside(const std::string& path, const std::string& suffix, const std::string& reason) {
+    std::string aside = engine::FileUtil::KeepAside(path, suffix);
+    if (aside.empty()) {
+        engine::Debug::LogError("Save file " + path + " " + reason + " and cannot be kept aside as " + path +
+                                suffix + " (" + std::strerror(errno) +
+                                "); it is left in place and not overwritten, starting from the defaults");
+        Pending() = {path, suffix};
+        return false;
     }
+    engine::Debug::LogWarning("Save file " + path + " " + reason + "; kept as " + aside +
+                              ", starting from the defaults");
+    return true;
 }
 
 } // namespace
@@ -71,6 +87,15 @@ bool SaveSystem::SaveProgress() {
     data.HashOfSaveData = HashGenerator(SaveObjectAsJSON());
     std::string path = GetSavePath();
     if (path.empty()) return true; // a run without a data folder keeps the record in memory
+    if (PendingAside& pending = Pending(); pending.path == path) {
+        // An earlier save could not be moved aside: it must be before this write replaces it.
+        if (engine::FileUtil::Exists(path) && engine::FileUtil::KeepAside(path, pending.suffix).empty()) {
+            engine::Debug::LogError("Progress not saved: " + path + " cannot be kept aside as " + path +
+                                    pending.suffix + " (" + std::strerror(errno) + ")");
+            return false;
+        }
+        pending = {};
+    }
     // Temporary file, fsync, then rename over the old save: a crash or a full disk part-way
     // through leaves the previous save intact instead of a truncated file.
     return engine::FileUtil::WriteAtomic(path, engine::ToJson(data));
@@ -80,16 +105,17 @@ void SaveSystem::LoadProgress() {
     EnsureRegistered();
     std::string path = GetSavePath();
     SaveData& data = SaveData::Instance();
+    Pending() = {}; // this load decides afresh what happens to the file
     if (!path.empty() && engine::FileUtil::Exists(path)) {
         std::optional<std::string> text = engine::FileUtil::ReadAll(path);
         std::string error;
         // Only the file's own hash counts: a missing key reads as empty.
         data.HashOfSaveData.clear();
         if (!text) {
-            KeepCorruptFile(path, "cannot be read");
+            KeepAside(path, kCorruptSuffix, "is unreadable (cannot be read)");
             data.Reset();
         } else if (!engine::OverlayJson(*text, data, error)) {
-            KeepCorruptFile(path, error);
+            KeepAside(path, kCorruptSuffix, "is unreadable (" + error + ")");
             data.Reset();
         } else {
             if (engine::Application::isEditor()) return;
@@ -99,7 +125,10 @@ void SaveSystem::LoadProgress() {
             engine::Debug::Log("Tampering of Save Data occured! Hash calculated '" + computed +
                                "' does not match Hash in SaveFile '" + stored + "'!");
             data.Reset();
-            DeleteProgress();
+            // Kept aside rather than deleted: a file that fails the check may still be the
+            // player's real progress (a damaged or hand-restored file), and deleting it leaves
+            // no way back.
+            KeepAside(path, kTamperedSuffix, "does not match its hash");
         }
     }
     SaveProgress();

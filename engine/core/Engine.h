@@ -187,7 +187,7 @@ private:
     struct ModuleBase {
         virtual ~ModuleBase() = default;
     };
-    template <class T> struct ModuleOf final : ModuleBase { T value; };
+    template <class T> struct ModuleOf final : ModuleBase { T value = T(); };
     /// A small number per module type, the same for every engine of the process.
     static size_t NextModuleSlot();
     template <class T> static size_t ModuleSlot() {

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace engine {
@@ -26,35 +27,101 @@ std::optional<std::string> FileUtil::ReadAll(const std::string& path) {
     return ss.str();
 }
 
+namespace {
+
+std::string FolderOf(const std::string& path) {
+    std::string dir = std::filesystem::path(path).parent_path().string();
+    return dir.empty() ? "." : dir;
+}
+
+// Makes a rename or a new name in dir survive a power cut: the folder's entries are synced.
+bool SyncFolder(const std::string& dir) {
+    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool ok = ::fsync(fd) == 0 || errno == EINVAL; // some file systems cannot sync folders
+    ::close(fd);
+    return ok;
+}
+
+} // namespace
+
 bool FileUtil::WriteAtomic(const std::string& path, const std::string& contents) {
-    std::string tmp = path + ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // A name of its own for every write (in the same folder, so the rename is atomic): two
+    // writers of one file never truncate each other's temporary file.
+    std::string tmp = path + ".tmp.XXXXXX";
+    int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
     if (fd < 0) {
-        Debug::LogError("Cannot write " + tmp + ": " + std::strerror(errno));
+        Debug::LogError("Cannot write " + path + ": cannot create a temporary file in " + FolderOf(path) +
+                        ": " + std::strerror(errno));
         return false;
     }
+    auto fail = [&](const std::string& what) {
+        int e = errno;
+        Debug::LogError("Cannot write " + path + ": " + what + ": " + std::strerror(e));
+        ::close(fd);
+        ::unlink(tmp.c_str());
+        return false;
+    };
+    // mkstemp makes the file private (0600); saves and preferences are ordinary user files.
+    if (::fchmod(fd, 0644) != 0) return fail("cannot set the permissions of " + tmp);
     const char* p = contents.data();
     size_t left = contents.size();
     while (left > 0) {
         ssize_t n = ::write(fd, p, left);
         if (n < 0) {
             if (errno == EINTR) continue;
-            Debug::LogError("Cannot write " + tmp + ": " + std::strerror(errno));
-            ::close(fd);
-            ::unlink(tmp.c_str());
-            return false;
+            return fail("cannot write " + tmp);
         }
         p += n;
         left -= size_t(n);
     }
-    bool ok = ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (!ok || std::rename(tmp.c_str(), path.c_str()) != 0) {
-        Debug::LogError("Cannot replace " + path + ": " + std::strerror(errno));
+    if (::fsync(fd) != 0) return fail("cannot sync " + tmp);
+    if (::close(fd) != 0) {
+        int e = errno;
         ::unlink(tmp.c_str());
+        Debug::LogError("Cannot write " + path + ": " + std::strerror(e));
         return false;
     }
+    if (std::rename(tmp.c_str(), path.c_str()) != 0) {
+        int e = errno;
+        ::unlink(tmp.c_str());
+        Debug::LogError("Cannot replace " + path + ": " + std::strerror(e));
+        return false;
+    }
+    if (!SyncFolder(FolderOf(path)))
+        Debug::LogWarning("Wrote " + path + " but cannot sync its folder: " + std::strerror(errno));
     return true;
+}
+
+std::string FileUtil::KeepAside(const std::string& path, const std::string& suffix) {
+    // The first free name of path + suffix, path + suffix + ".2", ".3", ...: an earlier copy
+    // is never replaced. link() refuses a name that exists, so the choice cannot race.
+    for (int n = 1; n <= 1000; ++n) {
+        std::string aside = path + suffix + (n == 1 ? "" : "." + std::to_string(n));
+        if (::link(path.c_str(), aside.c_str()) == 0) {
+            if (::unlink(path.c_str()) != 0) {
+                // Both names hold the file; the original stays where it was.
+                Debug::LogWarning("Kept " + path + " as " + aside +
+                                  " but cannot remove the original: " + std::strerror(errno));
+            }
+            SyncFolder(FolderOf(path));
+            return aside;
+        }
+        if (errno == EEXIST) continue;
+        if (errno == EPERM || errno == EOPNOTSUPP || errno == EXDEV || errno == EMLINK) {
+            // A file system without hard links: a rename to a name that is free now.
+            std::error_code ec;
+            if (std::filesystem::symlink_status(aside, ec).type() != std::filesystem::file_type::not_found)
+                continue;
+            if (std::rename(path.c_str(), aside.c_str()) == 0) {
+                SyncFolder(FolderOf(path));
+                return aside;
+            }
+        }
+        return "";
+    }
+    errno = EEXIST;
+    return "";
 }
 
 bool FileUtil::Delete(const std::string& path) {

@@ -1,5 +1,6 @@
 #include "engine/core/Log.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -49,18 +50,51 @@ std::string Timestamp() {
     return buf;
 }
 
+// Messages carry text from files, the command line and the network: a newline in it would
+// forge a log line of its own, and escape codes would reach the terminal. Control characters
+// (C0 but tab, DEL, and the C1 range in UTF-8) are written as \n, \r or \xNN.
+std::string Escaped(std::string_view m) {
+    auto needs = [](unsigned char c) { return (c < 0x20 && c != '\t') || c == 0x7f || c == 0xc2; };
+    if (std::none_of(m.begin(), m.end(), [&](char c) { return needs((unsigned char)c); }))
+        return std::string(m);
+    static const char* kHex = "0123456789abcdef";
+    std::string out;
+    out.reserve(m.size() + 16);
+    for (size_t i = 0; i < m.size(); ++i) {
+        unsigned char c = (unsigned char)m[i];
+        if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if ((c < 0x20 && c != '\t') || c == 0x7f) {
+            out += "\\x";
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        } else if (c == 0xc2 && i + 1 < m.size() && (unsigned char)m[i + 1] >= 0x80 &&
+                   (unsigned char)m[i + 1] < 0xa0) {
+            unsigned char c1 = (unsigned char)m[++i];
+            out += "\\u00";
+            out += kHex[c1 >> 4];
+            out += kHex[c1 & 15];
+        } else {
+            out += char(c);
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 void Debug::Write(LogType type, std::string_view message) {
     LogState& s = State();
     LogEntry entry{type, std::string(message)};
     std::lock_guard lock(s.mutex);
-    if (type >= s.minimum) {
-        if (s.toStderr)
-            std::fprintf(stderr, "[%s] %.*s\n", TypeName(type), int(message.size()), message.data());
+    if (type >= s.minimum && (s.toStderr || s.file)) {
+        std::string text = Escaped(message);
+        if (s.toStderr) std::fprintf(stderr, "[%s] %.*s\n", TypeName(type), int(text.size()), text.data());
         if (s.file) {
-            std::fprintf(s.file, "[%s] [%s] %.*s\n", Timestamp().c_str(), TypeName(type), int(message.size()),
-                         message.data());
+            std::fprintf(s.file, "[%s] [%s] %.*s\n", Timestamp().c_str(), TypeName(type), int(text.size()),
+                         text.data());
             std::fflush(s.file);
         }
     }

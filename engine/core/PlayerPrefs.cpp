@@ -6,10 +6,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <variant>
+#include <vector>
 
 namespace engine {
 
@@ -124,6 +127,52 @@ void PlayerPrefs::Flush() {
     if (FileUtil::WriteAtomic(s.path, j.dump(2))) s.dirty = false;
 }
 
+namespace {
+
+// Reads one entry. An entry of a known kind whose value does not fit that kind (an integer
+// beyond 32 bits, a float beyond the 32-bit range) is rejected with a reason, not narrowed.
+enum class Entry { Ok, Rejected, Bad };
+
+Entry ReadEntry(const nlohmann::json& v, Value& out, std::string& why) {
+    if (!v.is_object() || v.size() != 1) return Entry::Bad;
+    if (auto it = v.find("int"); it != v.end()) {
+        if (!it->is_number_integer()) return Entry::Bad;
+        bool fits = it->is_number_unsigned()
+                        ? it->get<uint64_t>() <= uint64_t(std::numeric_limits<int>::max())
+                        : it->get<int64_t>() >= std::numeric_limits<int>::min() &&
+                              it->get<int64_t>() <= std::numeric_limits<int>::max();
+        if (!fits) {
+            why = "integer " + it->dump() + " does not fit in 32 bits";
+            return Entry::Rejected;
+        }
+        out = it->get<int>();
+        return Entry::Ok;
+    }
+    if (auto it = v.find("float"); it != v.end()) {
+        float f;
+        if (it->is_string()) {
+            if (!ParseNonFinite(it->get<std::string>(), f)) return Entry::Bad;
+            out = f;
+            return Entry::Ok;
+        }
+        if (!it->is_number()) return Entry::Bad;
+        double d = it->get<double>();
+        if (!std::isfinite(d) || std::fabs(d) > double(std::numeric_limits<float>::max())) {
+            why = "number " + it->dump() + " is out of range for a 32-bit float";
+            return Entry::Rejected;
+        }
+        out = float(d);
+        return Entry::Ok;
+    }
+    if (auto it = v.find("string"); it != v.end() && it->is_string()) {
+        out = it->get<std::string>();
+        return Entry::Ok;
+    }
+    return Entry::Bad;
+}
+
+} // namespace
+
 void PlayerPrefs::Load(const std::string& path) {
     Store& s = S();
     s.values.clear();
@@ -132,6 +181,7 @@ void PlayerPrefs::Load(const std::string& path) {
     if (path.empty() || !FileUtil::Exists(path)) return;
     auto text = FileUtil::ReadAll(path);
     std::string problem;
+    std::vector<std::string> rejected;
     if (!text) {
         problem = "cannot be read";
     } else {
@@ -139,18 +189,18 @@ void PlayerPrefs::Load(const std::string& path) {
             auto j = nlohmann::json::parse(*text);
             if (!j.is_object()) throw std::runtime_error("the top level is not an object");
             for (auto& [k, v] : j.items()) {
-                if (!v.is_object() || v.size() != 1) throw std::runtime_error("bad entry \"" + k + "\"");
-                if (v.contains("int") && v["int"].is_number_integer())
-                    s.values[k] = v["int"].get<int>();
-                else if (v.contains("float") && v["float"].is_number())
-                    s.values[k] = v["float"].get<float>();
-                else if (float f; v.contains("float") && v["float"].is_string() &&
-                                  ParseNonFinite(v["float"].get<std::string>(), f))
-                    s.values[k] = f;
-                else if (v.contains("string") && v["string"].is_string())
-                    s.values[k] = v["string"].get<std::string>();
-                else
+                Value value;
+                std::string why;
+                switch (ReadEntry(v, value, why)) {
+                case Entry::Ok:
+                    s.values[k] = std::move(value);
+                    break;
+                case Entry::Rejected:
+                    rejected.push_back("\"" + k + "\": " + why);
+                    break;
+                case Entry::Bad:
                     throw std::runtime_error("bad entry \"" + k + "\"");
+                }
             }
         } catch (const std::exception& e) {
             problem = e.what();
@@ -158,11 +208,37 @@ void PlayerPrefs::Load(const std::string& path) {
     }
     if (!problem.empty()) {
         s.values.clear();
-        std::string aside = path + ".corrupt";
-        FileUtil::Delete(aside);
-        FileUtil::Move(path, aside);
-        Debug::LogWarning("Preferences file " + path + " is unreadable (" + problem + "); kept as " + aside +
-                          ", starting with empty preferences");
+        std::string aside = FileUtil::KeepAside(path, ".corrupt");
+        if (aside.empty()) {
+            // Not moved: then it must not be overwritten either. This run keeps its
+            // preferences in memory only.
+            s.path.clear();
+            Debug::LogError("Preferences file " + path + " is unreadable (" + problem +
+                            ") and cannot be kept aside (" + std::strerror(errno) +
+                            "); it is left as it is and preferences are not saved in this run");
+        } else {
+            Debug::LogWarning("Preferences file " + path + " is unreadable (" + problem + "); kept as " +
+                              aside + ", starting with empty preferences");
+        }
+        return;
+    }
+    if (!rejected.empty()) {
+        // The other entries load; the file as it was is kept aside before it is rewritten
+        // without the rejected ones.
+        std::string list;
+        for (auto& r : rejected)
+            list += (list.empty() ? "" : "; ") + r;
+        std::string aside = FileUtil::KeepAside(path, ".rejected");
+        if (aside.empty()) {
+            s.path.clear();
+            Debug::LogError("Preferences file " + path + ": rejected " + list +
+                            "; the file cannot be kept aside (" + std::strerror(errno) +
+                            "), so it is left as it is and preferences are not saved in this run");
+        } else {
+            s.dirty = true;
+            Debug::LogWarning("Preferences file " + path + ": rejected " + list +
+                              "; the file as it was is kept as " + aside);
+        }
     }
 }
 

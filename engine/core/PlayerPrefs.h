@@ -23,7 +23,10 @@ public:
     static void Save();
 
     /// Engine use: reads the store from file (an unreadable file is moved aside as
-    /// prefs.json.corrupt with a warning, and the store starts empty). Empty path: memory only.
+    /// prefs.json.corrupt with a warning, and the store starts empty). An entry whose value
+    /// does not fit its kind (an int beyond 32 bits, a float beyond the float range) is left
+    /// out with a warning and the file as it was is kept as prefs.json.rejected. Kept-aside
+    /// files are numbered (".2", ".3", ...) rather than replaced. Empty path: memory only.
     static void Load(const std::string& path);
     /// Engine use: writes if anything changed.
     static void Flush();

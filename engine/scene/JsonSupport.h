@@ -41,7 +41,12 @@ std::string Child(const std::string& pointer, std::string_view key);
 std::string Child(const std::string& pointer, size_t index);
 /// The value's JSON type and a short excerpt, for messages ("string \"heavy\"").
 std::string Describe(const Json& j);
-/// Parses text; on failure returns false with a message naming line and column.
+/// The deepest nesting of arrays and objects a document may have: far beyond any content,
+/// and low enough that code walking a document recursively keeps a small stack.
+constexpr size_t kMaxJsonDepth = 1000;
+
+/// Parses text in time linear in its size; on failure returns false with a message naming
+/// line and column (also for a document nested deeper than kMaxJsonDepth).
 bool ParseJsonText(std::string_view text, Json& out, std::string& error);
 
 } // namespace engine::detail

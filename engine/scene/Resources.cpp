@@ -46,7 +46,7 @@ std::string RootsText() {
 // Reads and checks a template file. On failure returns nullptr with either `reason` set (bad
 // path, no such file) or the file's own errors in `fileErrors`.
 std::shared_ptr<Template> ReadTemplateFile(const std::string& path, std::string& reason,
-                                           Diagnostics& fileErrors) {
+                                           Diagnostics& fileErrors, int depth = 0) {
     std::string error;
     if (!CheckResourcePath(path, error)) {
         reason = "template \"" + path + "\": " + error;
@@ -76,7 +76,7 @@ std::shared_ptr<Template> ReadTemplateFile(const std::string& path, std::string&
     }
     auto result = std::make_shared<Template>();
     cache.loading.emplace_back(path, result);
-    TemplateReader reader(path, fileErrors);
+    TemplateReader reader(path, fileErrors, depth);
     auto data = reader.ReadTemplate(doc);
     std::erase_if(cache.loading, [&](auto& l) { return l.second == result; });
     if (!data) return nullptr;
@@ -134,7 +134,7 @@ bool CheckResourcePath(std::string_view path, std::string& error) {
 }
 
 std::shared_ptr<const Template> LoadNestedTemplate(std::string_view path, Diagnostics& outer,
-                                                   const std::string& ptr) {
+                                                   const std::string& ptr, int depth) {
     std::string p(path);
     Cache& cache = TheCache();
     auto inChain =
@@ -148,7 +148,7 @@ std::shared_ptr<const Template> LoadNestedTemplate(std::string_view path, Diagno
     }
     std::string reason;
     Diagnostics nested;
-    auto t = ReadTemplateFile(p, reason, nested);
+    auto t = ReadTemplateFile(p, reason, nested, depth);
     if (!t) {
         // The nested file's own errors first (they name that file), then where it was used.
         outer.Append(nested);

@@ -11,10 +11,11 @@
 
 namespace engine::detail {
 
-/// Loads a template to be nested (copied) into another. On failure returns nullptr and adds
-/// the errors to `outer` (the nested file's own errors, then one at `ptr`).
+/// Loads a template to be nested (copied) into another, at nesting depth `depth` (the levels
+/// of objects above the instance). On failure returns nullptr and adds the errors to `outer`
+/// (the nested file's own errors, then one at `ptr`).
 std::shared_ptr<const Template> LoadNestedTemplate(std::string_view path, Diagnostics& outer,
-                                                   const std::string& ptr);
+                                                   const std::string& ptr, int depth = 0);
 
 /// True when asset is a template whose file is being read right now.
 bool IsTemplateBeingRead(const void* asset);

@@ -5,6 +5,11 @@
 #include "engine/core/Transform.h"
 #include "engine/scene/ResourcesInternal.h"
 
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <limits>
+
 namespace engine::detail {
 
 namespace {
@@ -26,8 +31,26 @@ bool ReadVector3(const Json& j, const std::string& ptr, Vector3& out, Diagnostic
         d.Error(ptr, "expected [x, y, z], got " + Describe(j));
         return false;
     }
+    for (size_t i = 0; i < 3; ++i)
+        if (std::fabs(j[i].get<double>()) > double(FLT_MAX)) {
+            d.Error(Child(ptr, i), "number " + j[i].dump() + " is out of range for a 32-bit float");
+            return false;
+        }
     out = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
     return true;
+}
+
+// The deepest level below (and including) the first root of a finished template, 1 for a
+// single object. Nodes come parents first.
+int DepthOf(const TemplateData& data) {
+    std::vector<int> depth(data.nodes.size(), 1);
+    int deepest = 0;
+    for (size_t i = 0; i < data.nodes.size(); ++i) {
+        int parent = data.nodes[i].parent;
+        if (parent >= 0 && size_t(parent) < i) depth[i] = depth[size_t(parent)] + 1;
+        deepest = std::max(deepest, depth[i]);
+    }
+    return deepest;
 }
 
 // Renumbers the node indices in copied values when a nested template is copied in.
@@ -64,8 +87,16 @@ std::string Keys(std::initializer_list<const char*> keys) {
 
 } // namespace
 
-TemplateReader::TemplateReader(std::string path, Diagnostics& d)
-    : _path(std::move(path)), _d(d), _data(std::make_shared<TemplateData>()) {
+const std::string& JsonPlace::Text() const {
+    if (!_built) {
+        _text = _isIndex ? Child(_parent->Text(), _index) : Child(_parent->Text(), _key);
+        _built = true;
+    }
+    return _text;
+}
+
+TemplateReader::TemplateReader(std::string path, Diagnostics& d, int baseDepth)
+    : _path(std::move(path)), _d(d), _baseDepth(baseDepth), _data(std::make_shared<TemplateData>()) {
     _data->path = _path;
     _options.unknownFieldsAreErrors = true;
     _options.refs = this;
@@ -76,7 +107,8 @@ std::shared_ptr<TemplateData> TemplateReader::ReadTemplate(const Json& doc) {
         _d.Error("", "a template file holds one object at the top level, got " + detail::Describe(doc));
         return nullptr;
     }
-    int root = ReadNode(doc, "", -1);
+    JsonPlace top("");
+    int root = ReadNode(doc, top, -1, 1);
     if (root >= 0) _data->roots.push_back(root);
     ReadPendingFields();
     return Finish();
@@ -97,8 +129,9 @@ std::shared_ptr<TemplateData> TemplateReader::ReadScene(const Json& doc) {
             _d.Error("/objects", "expected a list of objects, got " + detail::Describe(objects));
             continue;
         }
-        for (size_t i = 0; i < objects.size(); ++i) {
-            int root = ReadNode(objects[i], Child("/objects", i), -1);
+        JsonPlace list("/objects");
+        for (size_t i = 0; i < objects.size() && !_stopped; ++i) {
+            int root = ReadNode(objects[i], JsonPlace(list, i), -1, 1);
             if (root >= 0) _data->roots.push_back(root);
         }
     }
@@ -109,6 +142,34 @@ std::shared_ptr<TemplateData> TemplateReader::ReadScene(const Json& doc) {
 std::shared_ptr<TemplateData> TemplateReader::Finish() {
     if (!_d.ok()) return nullptr;
     return std::move(_data);
+}
+
+bool TemplateReader::RoomFor(size_t more, const std::string& ptr) {
+    size_t total = _data->nodes.size() + more;
+    if (total <= kMaxObjectsPerLoad) return true;
+    _d.Error(ptr, "this load would create " + std::to_string(total) + " objects, more than the limit of " +
+                      std::to_string(kMaxObjectsPerLoad) + " (" + std::to_string(_data->nodes.size()) +
+                      " so far; do nested templates multiply?)");
+    _stopped = true;
+    return false;
+}
+
+bool TemplateReader::ReadIndex(const Json& j, const std::string& ptr, int& out) {
+    if (!j.is_number_integer()) {
+        _d.Error(ptr, "expected an index 0, 1, ..., got " + detail::Describe(j));
+        return false;
+    }
+    bool fits = j.is_number_unsigned()
+                    ? j.get<uint64_t>() <= uint64_t(std::numeric_limits<int>::max())
+                    : j.get<int64_t>() >= 0 && j.get<int64_t>() <= std::numeric_limits<int>::max();
+    if (!fits) {
+        _d.Error(ptr, (j.get<int64_t>() < 0 && !j.is_number_unsigned() ? "expected an index 0, 1, ..., got "
+                                                                       : "index out of range: ") +
+                          j.dump());
+        return false;
+    }
+    out = int(j.get<int64_t>());
+    return true;
 }
 
 int TemplateReader::AddNode(TemplateNode node, int parent) {
@@ -126,57 +187,59 @@ std::string TemplateReader::NodeName(int node) const {
     return "object \"" + path + "\"";
 }
 
-bool TemplateReader::ReadCommon(const Json& j, const std::string& ptr, const std::string& key,
+bool TemplateReader::ReadCommon(const Json& j, const JsonPlace& at, const std::string& key,
                                 TemplateNode& node) {
     if (key == "name") {
         if (j.is_string())
             node.name = j.get<std::string>();
         else
-            _d.Error(ptr, "expected a name string, got " + detail::Describe(j));
+            _d.Error(at / key, "expected a name string, got " + detail::Describe(j));
     } else if (key == "tag") {
         if (j.is_string())
             node.tag = j.get<std::string>();
         else
-            _d.Error(ptr, "expected a tag string, got " + detail::Describe(j));
+            _d.Error(at / key, "expected a tag string, got " + detail::Describe(j));
     } else if (key == "layer") {
         int layer = -1;
-        if (j.is_number_integer() && j.get<int64_t>() >= 0 && j.get<int64_t>() < 32)
+        if (j.is_number_integer() && !j.is_number_unsigned() && j.get<int64_t>() >= 0 &&
+            j.get<int64_t>() < 32)
+            layer = j.get<int>();
+        else if (j.is_number_unsigned() && j.get<uint64_t>() < 32)
             layer = j.get<int>();
         else if (j.is_string())
             layer = LayerMask::NameToLayer(j.get_ref<const std::string&>());
         if (layer >= 0)
             node.layer = layer;
         else
-            _d.Error(ptr, "expected a layer 0..31 or a layer name, got " + detail::Describe(j));
+            _d.Error(at / key, "expected a layer 0..31 or a layer name, got " + detail::Describe(j));
     } else if (key == "active") {
         if (j.is_boolean())
             node.active = j.get<bool>();
         else
-            _d.Error(ptr, "expected true or false, got " + detail::Describe(j));
+            _d.Error(at / key, "expected true or false, got " + detail::Describe(j));
     } else if (key == "transform") {
-        ReadTransform(j, ptr, node);
+        ReadTransform(j, JsonPlace(at, std::string_view("transform")), node);
     } else {
         return false;
     }
     return true;
 }
 
-void TemplateReader::ReadTransform(const Json& j, const std::string& ptr, TemplateNode& node) {
+void TemplateReader::ReadTransform(const Json& j, const JsonPlace& at, TemplateNode& node) {
     if (!j.is_object()) {
-        _d.Error(ptr, "expected {\"position\", \"rotation\", \"scale\"}, got " + detail::Describe(j));
+        _d.Error(at.Text(), "expected {\"position\", \"rotation\", \"scale\"}, got " + detail::Describe(j));
         return;
     }
     for (auto it = j.begin(); it != j.end(); ++it) {
-        std::string p = Child(ptr, it.key());
         Vector3 v;
         if (it.key() == "position") {
-            if (ReadVector3(it.value(), p, v, _d)) node.position = v;
+            if (ReadVector3(it.value(), at / it.key(), v, _d)) node.position = v;
         } else if (it.key() == "rotation") {
-            if (ReadVector3(it.value(), p, v, _d)) node.rotation = Quaternion::Euler(v);
+            if (ReadVector3(it.value(), at / it.key(), v, _d)) node.rotation = Quaternion::Euler(v);
         } else if (it.key() == "scale") {
-            if (ReadVector3(it.value(), p, v, _d)) node.scale = v;
+            if (ReadVector3(it.value(), at / it.key(), v, _d)) node.scale = v;
         } else {
-            _d.Error(p, "unknown key in a transform (keys: position, rotation, scale)");
+            _d.Error(at / it.key(), "unknown key in a transform (keys: position, rotation, scale)");
         }
     }
 }
@@ -184,6 +247,10 @@ void TemplateReader::ReadTransform(const Json& j, const std::string& ptr, Templa
 bool TemplateReader::RegisterId(const Json& j, const std::string& ptr, int node) {
     if (!j.is_number_integer()) {
         _d.Error(ptr, "expected an integer id, got " + detail::Describe(j));
+        return false;
+    }
+    if (j.is_number_unsigned() && j.get<uint64_t>() > uint64_t(std::numeric_limits<int64_t>::max())) {
+        _d.Error(ptr, "id out of range: " + j.dump());
         return false;
     }
     int64_t id = j.get<int64_t>();
@@ -198,19 +265,27 @@ bool TemplateReader::RegisterId(const Json& j, const std::string& ptr, int node)
     return true;
 }
 
-int TemplateReader::ReadNode(const Json& j, const std::string& ptr, int parent) {
+int TemplateReader::ReadNode(const Json& j, const JsonPlace& at, int parent, int depth) {
+    if (_stopped) return -1;
     if (!j.is_object()) {
-        _d.Error(ptr, "expected an object, got " + detail::Describe(j));
+        _d.Error(at.Text(), "expected an object, got " + detail::Describe(j));
         return -1;
     }
-    if (j.contains("template")) return ReadInstance(j, ptr, parent);
+    if (_baseDepth + depth > kMaxObjectDepth) {
+        _d.Error(at.Text(), "objects nest deeper than " + std::to_string(kMaxObjectDepth) +
+                                " levels (children of children, nested templates included)");
+        _stopped = true;
+        return -1;
+    }
+    if (j.contains("template")) return ReadInstance(j, at, parent, depth);
+    if (_data->nodes.size() >= kMaxObjectsPerLoad && !RoomFor(1, at.Text())) return -1;
     TemplateNode node;
     const Json* id = nullptr;
     const Json* components = nullptr;
     const Json* children = nullptr;
     for (auto it = j.begin(); it != j.end(); ++it) {
         const std::string& key = it.key();
-        if (ReadCommon(it.value(), Child(ptr, key), key, node)) continue;
+        if (ReadCommon(it.value(), at, key, node)) continue;
         if (key == "id")
             id = &it.value();
         else if (key == "components")
@@ -218,40 +293,57 @@ int TemplateReader::ReadNode(const Json& j, const std::string& ptr, int parent) 
         else if (key == "children")
             children = &it.value();
         else
-            _d.Error(Child(ptr, key), "unknown key in an object (keys: " +
-                                          Keys({"id", "name", "tag", "layer", "active", "transform",
-                                                "components", "children", "template"}) +
-                                          ")");
+            _d.Error(at / key, "unknown key in an object (keys: " +
+                                   Keys({"id", "name", "tag", "layer", "active", "transform", "components",
+                                         "children", "template"}) +
+                                   ")");
     }
     int index = AddNode(std::move(node), parent);
-    if (id) RegisterId(*id, Child(ptr, "id"), index);
-    if (components) ReadComponents(*components, Child(ptr, "components"), index);
+    if (id) RegisterId(*id, at / "id", index);
+    if (components) ReadComponents(*components, at / "components", index);
     if (children) {
-        std::string childrenPtr = Child(ptr, "children");
+        JsonPlace childrenAt(at, std::string_view("children"));
         if (!children->is_array())
-            _d.Error(childrenPtr, "expected a list of objects, got " + detail::Describe(*children));
+            _d.Error(childrenAt.Text(), "expected a list of objects, got " + detail::Describe(*children));
         else
-            for (size_t i = 0; i < children->size(); ++i)
-                ReadNode((*children)[i], Child(childrenPtr, i), index);
+            for (size_t i = 0; i < children->size() && !_stopped; ++i)
+                ReadNode((*children)[i], JsonPlace(childrenAt, i), index, depth + 1);
     }
     return index;
 }
 
-int TemplateReader::ReadInstance(const Json& j, const std::string& ptr, int parent) {
+int TemplateReader::ReadInstance(const Json& j, const JsonPlace& at, int parent, int depth) {
     const Json& name = j["template"];
-    std::string templatePtr = Child(ptr, "template");
+    std::string templatePtr = at / "template";
     if (!name.is_string()) {
         _d.Error(templatePtr, "expected a template path, got " + detail::Describe(name));
         return -1;
     }
-    auto nested = LoadNestedTemplate(name.get_ref<const std::string&>(), _d, templatePtr);
-    if (!nested || !nested->data()) return -1;
+    const std::string& path = name.get_ref<const std::string&>();
+    if (_failedTemplates.count(path)) {
+        // Its errors are above already; reading it again would only repeat them (and the work).
+        _d.Error(templatePtr, "template \"" + path + "\" has errors (above)");
+        return -1;
+    }
+    auto nested = LoadNestedTemplate(path, _d, templatePtr, _baseDepth + depth - 1);
+    if (!nested || !nested->data()) {
+        _failedTemplates.insert(path);
+        return -1;
+    }
     const TemplateData& src = *nested->data();
     if (src.roots.size() != 1 || src.roots[0] != 0) {
         _d.Error(templatePtr,
                  "template \"" + name.get<std::string>() + "\" does not have exactly one root object");
         return -1;
     }
+    if (int inner = DepthOf(src); _baseDepth + depth - 1 + inner > kMaxObjectDepth) {
+        _d.Error(templatePtr, "objects nest deeper than " + std::to_string(kMaxObjectDepth) +
+                                  " levels (template \"" + name.get<std::string>() + "\" adds " +
+                                  std::to_string(inner) + ")");
+        _stopped = true;
+        return -1;
+    }
+    if (!RoomFor(src.nodes.size(), templatePtr)) return -1;
 
     // Copy the nested tree in; its references point at its own nodes, renumbered here.
     int offset = int(_data->nodes.size());
@@ -274,7 +366,7 @@ int TemplateReader::ReadInstance(const Json& j, const std::string& ptr, int pare
     for (auto it = j.begin(); it != j.end(); ++it) {
         const std::string& key = it.key();
         if (key == "template") continue;
-        if (ReadCommon(it.value(), Child(ptr, key), key, _data->nodes[size_t(root)])) continue;
+        if (ReadCommon(it.value(), at, key, _data->nodes[size_t(root)])) continue;
         if (key == "id")
             id = &it.value();
         else if (key == "overrides")
@@ -284,28 +376,28 @@ int TemplateReader::ReadInstance(const Json& j, const std::string& ptr, int pare
         else if (key == "children")
             children = &it.value();
         else
-            _d.Error(Child(ptr, key), "unknown key in a template instance (keys: " +
-                                          Keys({"id", "template", "name", "tag", "layer", "active",
-                                                "transform", "overrides", "components", "children"}) +
-                                          ")");
+            _d.Error(at / key, "unknown key in a template instance (keys: " +
+                                   Keys({"id", "template", "name", "tag", "layer", "active", "transform",
+                                         "overrides", "components", "children"}) +
+                                   ")");
     }
-    if (id) RegisterId(*id, Child(ptr, "id"), root);
+    if (id) RegisterId(*id, at / "id", root);
     if (overrides) {
-        std::string p = Child(ptr, "overrides");
+        std::string p = at / "overrides";
         if (!overrides->is_array())
             _d.Error(p, "expected a list of overrides, got " + detail::Describe(*overrides));
         else
             for (size_t i = 0; i < overrides->size(); ++i)
                 ReadOverride((*overrides)[i], Child(p, i), root);
     }
-    if (components) ReadComponents(*components, Child(ptr, "components"), root);
+    if (components) ReadComponents(*components, at / "components", root);
     if (children) {
-        std::string p = Child(ptr, "children");
+        JsonPlace childrenAt(at, std::string_view("children"));
         if (!children->is_array())
-            _d.Error(p, "expected a list of objects, got " + detail::Describe(*children));
+            _d.Error(childrenAt.Text(), "expected a list of objects, got " + detail::Describe(*children));
         else
-            for (size_t i = 0; i < children->size(); ++i)
-                ReadNode((*children)[i], Child(p, i), root);
+            for (size_t i = 0; i < children->size() && !_stopped; ++i)
+                ReadNode((*children)[i], JsonPlace(childrenAt, i), root, depth + 1);
     }
     return root;
 }
@@ -394,6 +486,7 @@ void TemplateReader::ReadOverride(const Json& j, const std::string& ptr, int roo
         _d.Error(ptr, "expected an override {\"path\": ..., ...}, got " + detail::Describe(j));
         return;
     }
+    JsonPlace overrideAt(ptr);
     int target = root;
     if (j.contains("path")) {
         target = WalkPath(root, j["path"], Child(ptr, "path"));
@@ -406,7 +499,7 @@ void TemplateReader::ReadOverride(const Json& j, const std::string& ptr, int roo
     for (auto it = j.begin(); it != j.end(); ++it) {
         const std::string& key = it.key();
         if (key == "path") continue;
-        if (ReadCommon(it.value(), Child(ptr, key), key, _data->nodes[size_t(target)])) continue;
+        if (ReadCommon(it.value(), overrideAt, key, _data->nodes[size_t(target)])) continue;
         if (key == "component")
             component = &it.value();
         else if (key == "index")
@@ -434,13 +527,7 @@ void TemplateReader::ReadOverride(const Json& j, const std::string& ptr, int roo
         return;
     }
     int k = 0;
-    if (index) {
-        if (!index->is_number_integer() || index->get<int64_t>() < 0) {
-            _d.Error(Child(ptr, "index"), "expected an index 0, 1, ..., got " + detail::Describe(*index));
-            return;
-        }
-        k = index->get<int>();
-    }
+    if (index && !ReadIndex(*index, Child(ptr, "index"), k)) return;
     int c = FindComponent(target, *info, k);
     if (c < 0) {
         _d.Error(cptr, NodeName(target) + " has no " + info->name + " component" +
@@ -528,12 +615,7 @@ bool TemplateReader::ResolveNodeRef(const Json& j, const std::string& ptr, int& 
             component = &it.value();
             componentPtr = Child(ptr, key);
         } else if (key == "index") {
-            if (it.value().is_number_integer() && it.value().get<int64_t>() >= 0)
-                index = it.value().get<int>();
-            else {
-                _d.Error(Child(ptr, key), "expected an index 0, 1, ..., got " + detail::Describe(it.value()));
-                ok = false;
-            }
+            if (!ReadIndex(it.value(), Child(ptr, key), index)) ok = false;
         } else {
             _d.Error(Child(ptr, key), "unknown key in a reference (keys: ref, path, component, index)");
             ok = false;

@@ -9,13 +9,45 @@
 
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace engine::detail {
+
+/// The deepest object nesting one load may build (a template's own levels plus those of the
+/// templates it nests): far beyond any level, and it keeps the reader's recursion shallow.
+constexpr int kMaxObjectDepth = 256;
+/// The most objects one load may create (one template with everything it nests, or one
+/// scene). The biggest shipped level has under a hundred; nested templates multiply, and ten
+/// instances a level over seven levels would be ten million.
+constexpr size_t kMaxObjectsPerLoad = 100000;
+
+/// A place in the document, as a JSON pointer built only when it is asked for (an error, or a
+/// value read later): walking a deep tree then costs no copies of ever longer pointers.
+class JsonPlace {
+public:
+    explicit JsonPlace(std::string text) : _text(std::move(text)), _built(true) {}
+    JsonPlace(const JsonPlace& parent, std::string_view key) : _parent(&parent), _key(key) {}
+    JsonPlace(const JsonPlace& parent, size_t index) : _parent(&parent), _index(index), _isIndex(true) {}
+    JsonPlace(const JsonPlace&) = delete;
+    JsonPlace& operator=(const JsonPlace&) = delete;
+
+    const std::string& Text() const;
+    std::string operator/(std::string_view key) const { return Child(Text(), key); }
+
+private:
+    const JsonPlace* _parent = nullptr;
+    std::string_view _key;
+    size_t _index = 0;
+    bool _isIndex = false;
+    mutable std::string _text;
+    mutable bool _built = false;
+};
 
 class TemplateReader : public RefResolver {
 public:
     /// `path` is the resource path (or label) stored in the result; errors go to `d`.
-    TemplateReader(std::string path, Diagnostics& d);
+    /// `baseDepth`: the nesting depth of the instance that nests this file (0 at the top).
+    TemplateReader(std::string path, Diagnostics& d, int baseDepth = 0);
 
     /// A template file: one root object at the top level.
     std::shared_ptr<TemplateData> ReadTemplate(const Json& doc);
@@ -37,10 +69,17 @@ private:
         bool merge; ///< an override: put over the nested template's values
     };
 
-    int ReadNode(const Json& j, const std::string& ptr, int parent);
-    int ReadInstance(const Json& j, const std::string& ptr, int parent);
-    bool ReadCommon(const Json& j, const std::string& ptr, const std::string& key, TemplateNode& node);
-    void ReadTransform(const Json& j, const std::string& ptr, TemplateNode& node);
+    /// depth: 1 for a root object, 2 for its children, ...
+    int ReadNode(const Json& j, const JsonPlace& at, int parent, int depth);
+    int ReadInstance(const Json& j, const JsonPlace& at, int parent, int depth);
+    /// Reads j, the value of `key` in the object at `at`. False when key is not a common key.
+    bool ReadCommon(const Json& j, const JsonPlace& at, const std::string& key, TemplateNode& node);
+    void ReadTransform(const Json& j, const JsonPlace& at, TemplateNode& node);
+    /// A component or child index: an integer 0..2^31-1 (read as 64 bits, so that a huge one
+    /// is refused rather than wrapped). False with an error otherwise.
+    bool ReadIndex(const Json& j, const std::string& ptr, int& out);
+    /// False (with one error naming the count) when adding `more` objects passes the limit.
+    bool RoomFor(size_t more, const std::string& ptr);
     void ReadComponents(const Json& list, const std::string& ptr, int node);
     void ReadOverride(const Json& j, const std::string& ptr, int instanceRoot);
     bool RegisterId(const Json& j, const std::string& ptr, int node);
@@ -58,10 +97,15 @@ private:
 
     std::string _path;
     Diagnostics& _d;
+    int _baseDepth = 0;
+    /// Set at the first object past a limit: the rest of the file is not read.
+    bool _stopped = false;
     std::shared_ptr<TemplateData> _data;
     std::unordered_map<int64_t, int> _ids;
     std::unordered_map<int64_t, std::string> _idPointers;
     std::vector<PendingFields> _pending;
+    /// Nested templates that failed to load in this file (each is read once).
+    std::unordered_set<std::string> _failedTemplates;
     ReadOptions _options;
 };
 

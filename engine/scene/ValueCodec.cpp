@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cxxabi.h>
 #include <limits>
+#include <tuple>
 
 namespace engine::detail {
 
@@ -297,6 +298,64 @@ bool ReadCall(const Json& j, const std::string& ptr, const ReadOptions& o, CallV
 
 } // namespace
 
+namespace {
+
+// Physical quantities that the engine divides by, sizes shapes with or counts with: a
+// negative or non-finite value there makes the simulation misbehave (a negative mass turns a
+// body inside out, an infinite radius poisons every contact), so content is refused with the
+// field's place instead. Keyed by the declaring type and the field.
+enum class Quantity { Positive, NonNegative };
+
+const Quantity* QuantityOf(const TypeInfo& owner, const FieldInfo& field) {
+    static const std::vector<std::tuple<std::string_view, std::string_view, Quantity>> kRules = {
+        {"Rigidbody", "mass", Quantity::Positive},
+        {"Rigidbody", "drag", Quantity::NonNegative},
+        {"Rigidbody", "angularDrag", Quantity::NonNegative},
+        {"BoxCollider", "size", Quantity::NonNegative},
+        {"SphereCollider", "radius", Quantity::NonNegative},
+        {"CapsuleCollider", "radius", Quantity::NonNegative},
+        {"CapsuleCollider", "height", Quantity::NonNegative},
+        {"WheelCollider", "radius", Quantity::Positive},
+        {"WheelCollider", "mass", Quantity::Positive},
+        {"WheelCollider", "suspensionDistance", Quantity::NonNegative},
+        {"JointSpring", "spring", Quantity::NonNegative},
+        {"JointSpring", "damper", Quantity::NonNegative},
+        {"ParticleSystem", "maxParticles", Quantity::NonNegative},
+        {"ParticleBurst", "count", Quantity::NonNegative},
+    };
+    for (auto& [type, name, rule] : kRules)
+        if (owner.name == type && field.name == name) return &rule;
+    return nullptr;
+}
+
+bool CheckQuantity(const TypeInfo& owner, const FieldInfo& field, const Value& v, const std::string& ptr,
+                   Diagnostics& d) {
+    const Quantity* rule = QuantityOf(owner, field);
+    if (!rule) return true;
+    auto fits = [&](double x) { return std::isfinite(x) && (*rule == Quantity::Positive ? x > 0 : x >= 0); };
+    auto text = [](double x) {
+        if (std::isnan(x)) return std::string("NaN");
+        if (std::isinf(x)) return std::string(x > 0 ? "Infinity" : "-Infinity");
+        return Json(x).dump();
+    };
+    std::vector<double> values;
+    if (v.kind == FieldKind::Float || v.kind == FieldKind::Double)
+        values = {v.d};
+    else if (v.kind == FieldKind::Int)
+        values = {double(v.i)};
+    else if (v.kind == FieldKind::Vector3)
+        values = {v.v[0], v.v[1], v.v[2]};
+    for (double x : values)
+        if (!fits(x)) {
+            d.Error(ptr, owner.name + "." + field.name + " must be a finite number " +
+                             (*rule == Quantity::Positive ? "above 0" : "of 0 or more") + ", got " + text(x));
+            return false;
+        }
+    return true;
+}
+
+} // namespace
+
 bool ReadValue(const Json& j, const FieldType& type, const std::string& ptr, const ReadOptions& o, Value& out,
                Diagnostics& d) {
     out.kind = type.kind;
@@ -443,7 +502,8 @@ bool ReadFields(const Json& object, const TypeInfo& type, const std::string& ptr
             continue;
         }
         FieldValue fv{field, owner, {}};
-        if (ReadValue(it.value(), *field->type, fieldPtr, o, fv.value, d)) {
+        if (ReadValue(it.value(), *field->type, fieldPtr, o, fv.value, d) &&
+            CheckQuantity(*owner, *field, fv.value, fieldPtr, d)) {
             // A key given twice: nlohmann keeps the last one, so there is only one per field.
             out.push_back(std::move(fv));
         } else {

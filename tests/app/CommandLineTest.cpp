@@ -6,6 +6,10 @@
 
 #include <gmock/gmock.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 namespace {
 
 using engine::FileUtil;
@@ -18,23 +22,65 @@ TEST(CommandLineTest, BadArgumentsGiveOneLineAndStatusTwo) {
     struct Row {
         const char* args;
         const char* says;
+        int status = 2;
+        /// Runs in a virtual display (a window with pixels), for as long as the run lasts.
+        bool window = false;
     } rows[] = {
         {"--frames abc", "--frames"},
         {"--frames -3", "--frames"},
         {"--log-level loud", "--log-level"},
         {"--no-such-option", "no-such-option"},
         {"--headless --scene 9 --frames 1", "--scene 9"},
+        {"--headless --dt nan --frames 1", "--dt"},
+        {"--headless --dt inf --frames 1", "--dt"},
+        {"--headless --dt -nan --frames 1", "--dt"},
+        {"--headless --frames 1 --assets /nonexistent/cc-assets",
+         "--assets /nonexistent/cc-assets: no such folder"},
+        // A screenshot that cannot be written is a failed run, reported when the run is over.
+        {"--frames 5 --no-audio --screenshot /nonexistent/cc-shots/shot.png",
+         "no screenshot was written to /nonexistent/cc-shots/shot.png", 1, true},
     };
     testsupport::TempDir dir;
     for (const Row& r : rows) {
-        testsupport::ProgramRun run = RunGame(std::string(r.args) + " --data-dir " + dir.path());
-        EXPECT_EQ(run.status, 2) << r.args << "\n" << run.output;
-        EXPECT_THAT(run.output, testing::HasSubstr(r.says)) << r.args;
-        EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << r.args << "\n" << run.output;
+        std::string args = std::string(r.args) + " --data-dir " + dir.path();
+        testsupport::ProgramRun run =
+            r.window
+                ? testsupport::RunProgram("LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s '-screen 0 1280x1024x24' " +
+                                          std::string(COCKPIT_CITY_BIN) + " " + args)
+                : RunGame(args);
+        EXPECT_EQ(run.status, r.status) << r.args << "\n" << run.output;
+        EXPECT_THAT(run.output, testing::HasSubstr(r.says)) << r.args << "\n" << run.output;
+        if (r.status == 2) {
+            EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << r.args << "\n"
+                                                                                 << run.output;
+        }
     }
     testsupport::ProgramRun help = RunGame("--help");
     EXPECT_EQ(help.status, 0);
     EXPECT_THAT(help.output, testing::HasSubstr("--headless"));
+}
+
+TEST(CommandLineTest, ASecondGameOnTheSameDataFolderExitsOne) {
+    testsupport::TempDir dir;
+    // This process stands in for a game that is running on the folder.
+    int fd = ::open(dir.File("cockpit-city.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    testsupport::ProgramRun second = RunGame("--headless --frames 10 --data-dir " + dir.path());
+    EXPECT_EQ(second.status, 1) << second.output;
+    EXPECT_THAT(second.output,
+                testing::HasSubstr("the data folder " + dir.path() + " is in use by another running game"));
+    EXPECT_FALSE(FileUtil::Exists(dir.File("SavedGame.json"))) << "the second game touched nothing";
+    // Once the first game has gone, the folder is free, and the next game clears what an
+    // interrupted write of the first one left behind.
+    ASSERT_TRUE(FileUtil::WriteAtomic(dir.File("SavedGame.json.tmp.Ab12Cd"), "{ \"Music\": tr"));
+    ASSERT_TRUE(FileUtil::WriteAtomic(dir.File("notes.tmp.backup"), "the player's own file"));
+    ::close(fd);
+    testsupport::ProgramRun after = RunGame("--headless --frames 10 --data-dir " + dir.path());
+    EXPECT_EQ(after.status, 0) << after.output;
+    EXPECT_TRUE(FileUtil::Exists(dir.File("SavedGame.json")));
+    EXPECT_FALSE(FileUtil::Exists(dir.File("SavedGame.json.tmp.Ab12Cd")));
+    EXPECT_TRUE(FileUtil::Exists(dir.File("notes.tmp.backup")));
 }
 
 TEST(CommandLineTest, HeadlessRunPlaysTheGameSceneAndKeepsItsFiles) {

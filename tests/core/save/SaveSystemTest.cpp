@@ -10,8 +10,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using engine::FileUtil;
 using engine::LogCapture;
@@ -146,10 +150,12 @@ TEST_F(SaveTest, EditedFilesAreResetToDefaults) {
         {"a non-default key deleted", [](ordered_json& j) { j.erase("Level"); }, false},
         {"a forged hash", [](ordered_json& j) { j["HashOfSaveData"] = std::string(64, 'a'); }, false},
     };
+    int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SaveData::Unload();
         FileUtil::Delete(SavePath());
+        ++n;
         SaveValues(5, 21, 40.0f, 1, true);
         ordered_json j = SaveJson();
         c.edit(j);
@@ -175,6 +181,10 @@ TEST_F(SaveTest, EditedFilesAreResetToDefaults) {
         if (c.hashMissing) {
             EXPECT_TRUE(log.Contains("does not match Hash in SaveFile ''!"));
         }
+        // The player's file is kept aside, never deleted, and earlier ones stay as they were.
+        std::string aside = SavePath() + ".tampered" + (n == 1 ? "" : "." + std::to_string(n));
+        EXPECT_TRUE(log.Contains("kept as " + aside, LogType::Warning));
+        EXPECT_EQ(FileUtil::ReadAll(aside).value_or("?"), j.dump(4));
         // A fresh file with the defaults and a matching hash.
         ordered_json fresh = SaveJson();
         EXPECT_EQ(fresh["Coins"], 0.0);
@@ -211,10 +221,12 @@ TEST_F(SaveTest, WhitespaceAndMissingDefaultKeysPassTheCheck) {
              return j.dump(4);
          }},
     };
+    int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SaveData::Unload();
         FileUtil::Delete(SavePath());
+        ++n;
         SaveValues(12, 41, 990.0f, 3, true);
         WriteSave(c.rewrite(SaveJson()));
         SaveData::Unload();
@@ -247,18 +259,21 @@ TEST_F(SaveTest, AnUnreadableFileIsKeptAsideAndTheDefaultsWritten) {
         "[1, 2, 3]",                                // not an object
         "{ \"Level\": \"four\", \"Coins\": 10.0 }", // a value of the wrong type
     };
-    // An older kept-aside file is replaced.
+    // An older kept-aside file is never replaced: the next free number is taken.
     std::ofstream(dataDir->File("SavedGame.json.corrupt")) << "older";
+    int n = 1;
     for (const char* text : bad) {
         SCOPED_TRACE(text);
+        std::string aside = SavePath() + ".corrupt." + std::to_string(++n);
         SaveData::Unload();
         WriteSave(text);
         LogCapture log;
         const SaveData& d = SaveData::Instance();
         ExpectDefaults(d);
         EXPECT_TRUE(log.Contains(SavePath(), LogType::Warning));
-        EXPECT_TRUE(log.Contains("SavedGame.json.corrupt", LogType::Warning));
-        EXPECT_EQ(FileUtil::ReadAll(dataDir->File("SavedGame.json.corrupt")).value_or("?"), text);
+        EXPECT_TRUE(log.Contains("kept as " + aside, LogType::Warning));
+        EXPECT_EQ(FileUtil::ReadAll(aside).value_or("?"), text);
+        EXPECT_EQ(FileUtil::ReadAll(dataDir->File("SavedGame.json.corrupt")).value_or("?"), "older");
         EXPECT_EQ(SaveJson()["HashOfSaveData"], SaveSystem::HashGenerator(SaveSystem::SaveObjectAsJSON()));
     }
 }
@@ -272,10 +287,11 @@ TEST_F(SaveTest, AnInterruptedSaveLeavesTheLastGoodFile) {
     LogCapture log;
     EXPECT_EQ(SaveData::Instance().Level, 9);
     EXPECT_FALSE(log.Contains("Tampering"));
-    // The next save goes through and leaves no temporary file behind.
+    // The next save goes through and leaves no temporary file of its own behind.
     SaveData::Instance().Level = 10;
     ASSERT_TRUE(SaveSystem::SaveProgress());
-    EXPECT_FALSE(std::filesystem::exists(SavePath() + ".tmp"));
+    for (auto& entry : std::filesystem::directory_iterator(dataDir->path()))
+        EXPECT_FALSE(entry.path().filename().string().starts_with("SavedGame.json.tmp.")) << entry.path();
     NewRun();
     EXPECT_EQ(SaveData::Instance().Level, 10);
 }
@@ -283,17 +299,97 @@ TEST_F(SaveTest, AnInterruptedSaveLeavesTheLastGoodFile) {
 TEST_F(SaveTest, ASaveThatCannotBeWrittenKeepsThePreviousFile) {
     SaveValues(2, 1, 5.0f, 0, true);
     const std::string good = ReadSave();
-    // The temporary file's place is taken by a folder: the write fails before the rename.
-    std::filesystem::create_directory(SavePath() + ".tmp");
+    // A file size limit makes the write of the temporary file fail part-way (as a full disk
+    // would), before the rename.
+    struct rlimit old {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit tiny = old;
+    tiny.rlim_cur = 16;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tiny), 0);
     SaveData::Instance().Level = 3;
     LogCapture log;
-    EXPECT_FALSE(SaveSystem::SaveProgress());
+    bool saved = SaveSystem::SaveProgress();
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(saved);
     EXPECT_GT(log.Count(LogType::Error), 0);
     EXPECT_EQ(ReadSave(), good);
-    std::filesystem::remove(SavePath() + ".tmp");
+    for (auto& entry : std::filesystem::directory_iterator(dataDir->path()))
+        EXPECT_FALSE(entry.path().filename().string().starts_with("SavedGame.json.tmp")) << entry.path();
     NewRun();
     EXPECT_EQ(SaveData::Instance().Level, 2);
     EXPECT_FALSE(log.Contains("Tampering"));
+}
+
+TEST_F(SaveTest, ABadSaveThatCannotBeKeptAsideIsNeverDeleted) {
+    // Every name it could be kept under is taken.
+    std::ofstream(SavePath() + ".corrupt") << "old";
+    for (int i = 2; i <= 1000; ++i)
+        std::ofstream(SavePath() + ".corrupt." + std::to_string(i)) << "old";
+    const std::string text = "{ \"Level\": 12, \"Coi";
+    WriteSave(text);
+    {
+        LogCapture log;
+        ExpectDefaults(SaveData::Instance());
+        EXPECT_TRUE(log.Contains("cannot be kept aside", LogType::Error));
+        EXPECT_FALSE(log.Contains("; kept as"));
+        EXPECT_EQ(ReadSave(), text);
+        // Saving waits until the file can be moved aside.
+        SaveData::Instance().Level = 1;
+        EXPECT_FALSE(SaveSystem::SaveProgress());
+        EXPECT_EQ(ReadSave(), text);
+    }
+    std::filesystem::remove(SavePath() + ".corrupt.1000");
+    ASSERT_TRUE(SaveSystem::SaveProgress());
+    EXPECT_EQ(FileUtil::ReadAll(SavePath() + ".corrupt.1000").value_or("?"), text);
+    EXPECT_EQ(SaveJson()["Level"], 1);
+}
+
+TEST_F(SaveTest, TwoWritersNeverLeaveAPartFileForAReader) {
+    // Two processes save 2,000 times each (as two games on one folder would, were it not
+    // locked); every read in between must find one whole, correctly stamped file.
+    ASSERT_TRUE(SaveSystem::SaveProgress());
+    std::vector<pid_t> writers;
+    for (int w = 0; w < 2; ++w) {
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            bool ok = true;
+            for (int i = 0; i < 2000 && ok; ++i) {
+                SaveData::Instance().Coins = float(w * 10000 + i);
+                ok = SaveSystem::SaveProgress();
+            }
+            _exit(ok ? 0 : 1);
+        }
+        writers.push_back(pid);
+    }
+    int reads = 0, bad = 0;
+    std::string firstBad;
+    auto running = [&] {
+        for (pid_t pid : writers)
+            if (waitpid(pid, nullptr, WNOHANG) == 0) return true;
+        return false;
+    };
+    while (running()) {
+        std::string text = ReadSave();
+        ++reads;
+        auto j = ordered_json::parse(text, nullptr, false);
+        bool whole = !j.is_discarded() && j.is_object() && j.contains("HashOfSaveData");
+        if (whole) {
+            SaveData values;
+            values.Coins = j["Coins"];
+            whole = j["HashOfSaveData"] == HashOf(values);
+        }
+        if (!whole && bad++ == 0) firstBad = text;
+    }
+    for (pid_t pid : writers) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    EXPECT_GT(reads, 100);
+    EXPECT_EQ(bad, 0) << "first bad read:\n" << firstBad;
 }
 
 TEST_F(SaveTest, ResetAndDeleteProgress) {

@@ -5,6 +5,7 @@
 #include "engine/core/PlayerPrefs.h"
 #include "engine/core/Random.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -75,6 +76,52 @@ TEST_F(PrefsTest, NonFiniteFloatsDoNotCostTheOtherValues) {
     EXPECT_TRUE(std::isnan(PlayerPrefs::GetFloat("Nan", 1.0f)));
     EXPECT_EQ(PlayerPrefs::GetFloat("Inf"), INFINITY);
     EXPECT_EQ(PlayerPrefs::GetFloat("NegInf"), -INFINITY);
+}
+
+TEST_F(PrefsTest, ValuesThatDoNotFitTheirKindAreRejectedAndTheFileKeptAside) {
+    struct Row {
+        const char* what;
+        const char* entry; ///< the value of key "Bad" in the file
+        const char* says;
+    } rows[] = {
+        {"an int of 2^40", R"({"int": 1099511627776})", "integer 1099511627776 does not fit in 32 bits"},
+        {"a negative int beyond 32 bits", R"({"int": -3000000000})", "does not fit in 32 bits"},
+        {"a float of 1e300", R"({"float": 1e300})", "out of range for a 32-bit float"},
+    };
+    std::string path = dataDir->File("prefs.json");
+    int n = 0;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        engine.reset();
+        std::string text = std::string(R"({"Good": {"int": 7}, "Bad": )") + r.entry + "}";
+        { std::ofstream(path, std::ios::trunc) << text; }
+        LogCapture log;
+        Restart();
+        EXPECT_TRUE(log.Contains(r.says, LogType::Warning));
+        // Neither narrowed nor dropped in silence: the good entry loads, the bad one is absent,
+        // and the file as it was waits beside the store (earlier copies stay as they were).
+        EXPECT_EQ(PlayerPrefs::GetInt("Good"), 7);
+        EXPECT_FALSE(PlayerPrefs::HasKey("Bad"));
+        std::string aside = path + ".rejected" + (++n == 1 ? "" : "." + std::to_string(n));
+        EXPECT_TRUE(log.Contains("kept as " + aside, LogType::Warning));
+        EXPECT_EQ(FileUtil::ReadAll(aside).value_or("?"), text);
+        // The store written back holds the good entry only.
+        Restart();
+        EXPECT_EQ(PlayerPrefs::GetInt("Good"), 7);
+        EXPECT_FALSE(PlayerPrefs::HasKey("Bad"));
+    }
+}
+
+TEST_F(PrefsTest, LogLinesEscapeControlCharacters) {
+    // Text from a file must not forge a log line or send escape codes to the terminal.
+    std::string file = dataDir->File("escape.log");
+    ASSERT_TRUE(Debug::OpenFile(file));
+    Debug::LogWarning("name \"A\nB\r\x1b[31mred\x7f\xc2\x9b\" tab\tok caf\xc3\xa9");
+    Debug::OpenFile("");
+    std::string text = FileUtil::ReadAll(file).value_or("");
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+    EXPECT_NE(text.find("name \"A\\nB\\r\\x1b[31mred\\x7f\\u009b\" tab\tok caf\xc3\xa9"), std::string::npos)
+        << text;
 }
 
 // A small world driven by a script of "inputs" and engine::Random: the same script twice must

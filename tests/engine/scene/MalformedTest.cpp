@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <map>
+#include <sys/resource.h>
 
 namespace scenetest {
 namespace {
@@ -17,6 +18,37 @@ struct BadCase {
     std::map<std::string, std::string> files; ///< resource path → text; "Bad" is loaded
     std::vector<std::string> expected;        ///< each must appear in one logged error
 };
+
+// Hostile files made in the test's asset folder: deep or multiplying structures must end in
+// an error naming the file, the place and the limit, without a crash and in bounded memory.
+std::string Chain(int depth, const std::string& bottom = "{}") {
+    std::string s;
+    for (int i = 0; i < depth; ++i)
+        s += R"({"name": "L", "children": [)";
+    s += bottom;
+    for (int i = 0; i < depth; ++i)
+        s += "]}";
+    return s;
+}
+
+// Fan/L0 is one object; Fan/Lk holds ten instances of Fan/L(k-1). "Bad" is Fan/L7: 10^7 objects.
+std::map<std::string, std::string> FanOut(int width, int levels) {
+    std::map<std::string, std::string> files{{"Fan/L0", R"({"name": "Leaf"})"}};
+    for (int k = 1; k <= levels; ++k) {
+        std::string s = R"({"name": "Level", "children": [)";
+        for (int i = 0; i < width; ++i)
+            s += (i ? ", " : "") + std::string(R"({"template": "Fan/L)") + std::to_string(k - 1) + "\"}";
+        files[k == levels ? "Bad" : "Fan/L" + std::to_string(k)] = s + "]}";
+    }
+    return files;
+}
+
+// Peak resident memory of this process so far, in MB.
+long PeakMegabytes() {
+    struct rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024;
+}
 
 const std::vector<BadCase> kCases = {
     {"malformed JSON", {{"Bad", R"({"name": "A",)"}}, {"Bad.json: malformed JSON", "line 1"}},
@@ -60,6 +92,9 @@ const std::vector<BadCase> kCases = {
     {"duplicate id",
      {{"Bad", R"({"id": 1, "children": [{"id": 2}, {"id": 1}]})"}},
      {"/children/1/id: id 1 is used twice in this file"}},
+    {"long text cut inside a character in the message",
+     {{"Bad", R"({"name": ["ééééééééééééééééééééééééééééééééééééééééééé"]})"}},
+     {"/name: expected a name string, got array [\"ééééééééééééééééé..."}},
     {"misspelt key", {{"Bad", R"({"name": "A", "chidren": []})"}}, {"/chidren: unknown key in an object"}},
     {"Transform listed as a component",
      {{"Bad", R"({"components": [{"type": "Transform"}]})"}},
@@ -110,6 +145,43 @@ const std::vector<BadCase> kCases = {
        R"({"id": 1, "components": [{"type": "Probe", "fields": {"peer": {"ref": 2, "component": "Marker"}}}],
         "children": [{"id": 2, "components": [{"type": "Marker"}]}]})"}},
      {"Bad.json: /components/0/fields/peer/component: this field takes a Probe, not a Marker"}},
+    {"override index beyond 32 bits",
+     {{"Bad",
+       R"({"children": [{"template": "Props/Cone", "overrides": [{"component": "Marker", "index": 4294967296, "fields": {"value": 1}}]}]})"},
+      {"Props/Cone", R"({"name": "Cone", "components": [{"type": "Marker"}]})"}},
+     {"/children/0/overrides/0/index: index out of range: 4294967296"}},
+    {"reference index beyond 32 bits",
+     {{"Bad",
+       R"({"id": 1, "components": [{"type": "Probe", "fields": {"peer": {"ref": 1, "index": 4294967296}}}]})"}},
+     {"/components/0/fields/peer/index: index out of range: 4294967296"}},
+    {"mass NaN",
+     {{"Bad", R"({"components": [{"type": "Rigidbody", "fields": {"mass": "NaN"}}]})"}},
+     {"/components/0/fields/mass: Rigidbody.mass must be a finite number above 0, got NaN"}},
+    {"mass Infinity",
+     {{"Bad", R"({"components": [{"type": "Rigidbody", "fields": {"mass": "Infinity"}}]})"}},
+     {"/components/0/fields/mass: Rigidbody.mass must be a finite number above 0, got Infinity"}},
+    {"negative mass",
+     {{"Bad", R"({"components": [{"type": "Rigidbody", "fields": {"mass": -2}}]})"}},
+     {"/components/0/fields/mass: Rigidbody.mass must be a finite number above 0, got -2"}},
+    {"negative box size",
+     {{"Bad", R"({"components": [{"type": "BoxCollider", "fields": {"size": [1, -1, 1]}}]})"}},
+     {"/components/0/fields/size: BoxCollider.size must be a finite number of 0 or more, got -1"}},
+    {"position beyond the float range",
+     {{"Bad", R"({"transform": {"position": [0, 1e300, 0]}})"}},
+     {"/transform/position/1: number 1e+300 is out of range for a 32-bit float"}},
+    {"a chain 50,000 objects deep",
+     {{"Bad", Chain(50000)}},
+     {"Bad.json: malformed JSON: nested deeper than 1000 levels"}},
+    {"a chain 300 objects deep",
+     {{"Bad", Chain(300)}},
+     {"Bad.json: /children/0/children/0/", "objects nest deeper than 256 levels"}},
+    {"a chain of nested templates deeper than the limit",
+     {{"Bad", R"({"children": [{"template": "Deep/A"}]})"},
+      {"Deep/A", Chain(200, R"({"template": "Deep/B"})")},
+      {"Deep/B", Chain(100)}},
+     {"Deep/A.json: ", "objects nest deeper than 256 levels",
+      "Bad.json: /children/0/template: template \"Deep/A\" has errors"}},
+    {"ten instances a level, seven levels", FanOut(10, 7), {"objects, more than the limit of 100000"}},
     {"reference to a GameObject given a component",
      {{"Bad",
        R"({"id": 1, "components": [{"type": "Probe", "fields": {"target": {"ref": 1, "component": "Probe"}}}]})"}},
@@ -119,6 +191,7 @@ const std::vector<BadCase> kCases = {
 class MalformedTest : public SceneTest {};
 
 TEST_F(MalformedTest, BadFilesAreRefusedWithTheFileAndPlace) {
+    long peakBefore = PeakMegabytes();
     for (const BadCase& c : kCases) {
         SCOPED_TRACE(c.what);
         Resources::ClearCache();
@@ -129,7 +202,7 @@ TEST_F(MalformedTest, BadFilesAreRefusedWithTheFileAndPlace) {
         EXPECT_EQ(Resources::Load("Bad"), nullptr);
         std::string all;
         for (auto& e : log.Entries())
-            all += e.message + "\n";
+            all += e.message.substr(0, 300) + "\n";
         for (const std::string& expected : c.expected)
             EXPECT_TRUE(log.Contains(expected, LogType::Error)) << "want: " << expected << "\nlogged:\n"
                                                                 << all;
@@ -137,6 +210,9 @@ TEST_F(MalformedTest, BadFilesAreRefusedWithTheFileAndPlace) {
         for (auto& [path, text] : c.files)
             std::filesystem::remove(assets->path() + "/resources/" + path + ".json");
     }
+    Resources::ClearCache();
+    // Without the limits the fan-out alone takes gigabytes.
+    EXPECT_LT(PeakMegabytes() - peakBefore, 400);
 }
 
 TEST_F(MalformedTest, BadResourcePathsAreRefused) {

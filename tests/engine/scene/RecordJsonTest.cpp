@@ -2,6 +2,7 @@
 // read back exactly, and the overlay rules.
 #include "engine/scene/RecordJson.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/scene/JsonSupport.h"
 #include "tests/engine/scene/SceneTestTypes.h"
 
 #include <gmock/gmock.h>
@@ -174,6 +175,32 @@ TEST_F(RecordJsonTest, OverlayRules) {
         EXPECT_FALSE(OverlayJson(row.json, r, error));
         EXPECT_THAT(error, ::testing::HasSubstr(row.error));
         EXPECT_EQ(ToJson(r), before);
+    }
+}
+
+} // namespace
+} // namespace scenetest
+
+namespace scenetest {
+namespace {
+
+TEST(JsonTextTest, RepeatedKeysKeepTheirFirstPlaceAndTheLastValue) {
+    // Small objects and large ones (read with a key index) behave alike, as before.
+    for (int keys : {3, 100}) {
+        SCOPED_TRACE(keys);
+        std::string text = R"({"a": 1)";
+        for (int i = 0; i < keys; ++i)
+            text += ", \"k" + std::to_string(i) + "\": " + std::to_string(i);
+        text += R"(, "a": 2, "k1": "again"})";
+        engine::detail::Json doc;
+        std::string error;
+        ASSERT_TRUE(engine::detail::ParseJsonText(text, doc, error)) << error;
+        EXPECT_EQ(doc.size(), size_t(keys) + 1);
+        EXPECT_EQ(doc.begin().key(), "a");
+        EXPECT_EQ(doc["a"], 2);
+        EXPECT_EQ(doc["k1"], "again");
+        EXPECT_EQ(std::next(doc.begin(), 2).key(), "k1");
+        EXPECT_EQ(std::prev(doc.end()).key(), "k" + std::to_string(keys - 1));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/FileUtil.h"
 #include "engine/core/Register.h"
+#include "engine/physics/PhysicsModule.h"
 #include "engine/scene/Register.h"
 #include "engine/scene/Resources.h"
 
@@ -115,6 +116,7 @@ void SceneTest::Configure(EngineConfig& config) {
 void SceneTest::RegisterTypes() {
     RegisterCoreTypes();
     RegisterSceneTypes();
+    RegisterPhysicsTypes(); // content checks of physical quantities
     RegisterTestTypes();
     Events().clear();
     Probe::awakeHook = nullptr;
