@@ -15,73 +15,61 @@ namespace engine {
 
 void RegisterPhysicsTypes() {
     auto& r = TypeRegistry::Instance();
-    r.Enum<ForceMode>("ForceMode", {{"Force", ForceMode::Force},
-                                    {"Acceleration", ForceMode::Acceleration},
-                                    {"Impulse", ForceMode::Impulse},
-                                    {"VelocityChange", ForceMode::VelocityChange}});
+    r.Enum<ForceMode>("ForceMode", CC_ENUM_NAMES(ForceMode, Force, Acceleration, Impulse, VelocityChange));
     r.Enum<RigidbodyConstraints>("RigidbodyConstraints",
-                                 {{"None", RigidbodyConstraints::None},
-                                  {"FreezePositionX", RigidbodyConstraints::FreezePositionX},
-                                  {"FreezePositionY", RigidbodyConstraints::FreezePositionY},
-                                  {"FreezePositionZ", RigidbodyConstraints::FreezePositionZ},
-                                  {"FreezeRotationX", RigidbodyConstraints::FreezeRotationX},
-                                  {"FreezeRotationY", RigidbodyConstraints::FreezeRotationY},
-                                  {"FreezeRotationZ", RigidbodyConstraints::FreezeRotationZ},
-                                  {"FreezePosition", RigidbodyConstraints::FreezePosition},
-                                  {"FreezeRotation", RigidbodyConstraints::FreezeRotation},
-                                  {"FreezeAll", RigidbodyConstraints::FreezeAll}});
+                                 CC_ENUM_NAMES(RigidbodyConstraints, None, FreezePositionX, FreezePositionY,
+                                               FreezePositionZ, FreezeRotationX, FreezeRotationY,
+                                               FreezeRotationZ, FreezePosition, FreezeRotation, FreezeAll));
     r.Record<PhysicsMaterial>("PhysicsMaterial")
-        .Field("friction", &PhysicsMaterial::friction)
-        .Field("bounciness", &PhysicsMaterial::bounciness);
+        .CC_FIELD(PhysicsMaterial, friction)
+        .CC_FIELD(PhysicsMaterial, bounciness);
     r.Record<WheelFrictionCurve>("WheelFrictionCurve")
-        .Field("extremumSlip", &WheelFrictionCurve::extremumSlip)
-        .Field("extremumValue", &WheelFrictionCurve::extremumValue)
-        .Field("asymptoteSlip", &WheelFrictionCurve::asymptoteSlip)
-        .Field("asymptoteValue", &WheelFrictionCurve::asymptoteValue)
-        .Field("stiffness", &WheelFrictionCurve::stiffness);
+        .CC_FIELD(WheelFrictionCurve, extremumSlip)
+        .CC_FIELD(WheelFrictionCurve, extremumValue)
+        .CC_FIELD(WheelFrictionCurve, asymptoteSlip)
+        .CC_FIELD(WheelFrictionCurve, asymptoteValue)
+        .CC_FIELD(WheelFrictionCurve, stiffness);
     r.Record<JointSpring>("JointSpring")
-        .Field("spring", &JointSpring::spring)
-        .Field("damper", &JointSpring::damper)
-        .Field("targetPosition", &JointSpring::targetPosition);
+        .CC_FIELD(JointSpring, spring)
+        .CC_FIELD(JointSpring, damper)
+        .CC_FIELD(JointSpring, targetPosition);
 
     r.Component<Rigidbody, Component>("Rigidbody")
-        .Field("mass", &Rigidbody::mass)
-        .Field("drag", &Rigidbody::drag)
-        .Field("angularDrag", &Rigidbody::angularDrag)
-        .Field("useGravity", &Rigidbody::useGravity)
-        .Field("isKinematic", &Rigidbody::isKinematic)
-        .Field("centerOfMass", &Rigidbody::centerOfMass)
-        .Field("constraints", &Rigidbody::constraints)
+        .CC_FIELD(Rigidbody, mass)
+        .CC_FIELD(Rigidbody, drag)
+        .CC_FIELD(Rigidbody, angularDrag)
+        .CC_FIELD(Rigidbody, useGravity)
+        .CC_FIELD(Rigidbody, isKinematic)
+        .CC_FIELD(Rigidbody, centerOfMass)
+        .CC_FIELD(Rigidbody, constraints)
         .Method("WakeUp", &Rigidbody::WakeUp)
         .Method("Sleep", &Rigidbody::Sleep);
-    r.Component<Collider, Behaviour>("Collider")
-        .Field("isTrigger", &Collider::isTrigger)
-        .Field("material", &Collider::material);
+    r.Component<Collider, Behaviour>("Collider").CC_FIELD(Collider, isTrigger).CC_FIELD(Collider, material);
     r.Component<BoxCollider, Collider>("BoxCollider")
-        .Field("center", &BoxCollider::center)
-        .Field("size", &BoxCollider::size);
+        .CC_FIELD(BoxCollider, center)
+        .CC_FIELD(BoxCollider, size);
     r.Component<SphereCollider, Collider>("SphereCollider")
-        .Field("center", &SphereCollider::center)
-        .Field("radius", &SphereCollider::radius);
+        .CC_FIELD(SphereCollider, center)
+        .CC_FIELD(SphereCollider, radius);
     r.Component<CapsuleCollider, Collider>("CapsuleCollider")
-        .Field("center", &CapsuleCollider::center)
-        .Field("radius", &CapsuleCollider::radius)
-        .Field("height", &CapsuleCollider::height)
-        .Field("direction", &CapsuleCollider::direction);
-    r.Component<MeshCollider, Collider>("MeshCollider").Field("convex", &MeshCollider::convex);
+        .CC_FIELD(CapsuleCollider, center)
+        .CC_FIELD(CapsuleCollider, radius)
+        .CC_FIELD(CapsuleCollider, height)
+        .CC_FIELD(CapsuleCollider, direction);
+    r.Component<MeshCollider, Collider>("MeshCollider").CC_FIELD(MeshCollider, convex);
     r.Component<WheelCollider, Collider>("WheelCollider")
-        .Field("center", &WheelCollider::center)
-        .Field("radius", &WheelCollider::radius)
-        .Field("mass", &WheelCollider::mass)
-        .Field("suspensionDistance", &WheelCollider::suspensionDistance)
-        .Field("suspensionSpring", &WheelCollider::suspensionSpring)
-        .Field("wheelDampingRate", &WheelCollider::wheelDampingRate)
-        .Field("forceAppPointDistance", &WheelCollider::forceAppPointDistance)
-        .Field("forwardFriction", &WheelCollider::forwardFriction)
-        .Field("sidewaysFriction", &WheelCollider::sidewaysFriction)
-        .Field("motorTorque", &WheelCollider::motorTorque)
-        .Field("brakeTorque", &WheelCollider::brakeTorque)
-        .Field("steerAngle", &WheelCollider::steerAngle);
+        .CC_FIELD(WheelCollider, center)
+        .CC_FIELD(WheelCollider, radius)
+        .CC_FIELD(WheelCollider, mass)
+        .CC_FIELD(WheelCollider, suspensionDistance)
+        .CC_FIELD(WheelCollider, suspensionSpring)
+        .CC_FIELD(WheelCollider, wheelDampingRate)
+        .CC_FIELD(WheelCollider, forceAppPointDistance)
+        .CC_FIELD(WheelCollider, forwardFriction)
+        .CC_FIELD(WheelCollider, sidewaysFriction)
+        .CC_FIELD(WheelCollider, motorTorque)
+        .CC_FIELD(WheelCollider, brakeTorque)
+        .CC_FIELD(WheelCollider, steerAngle);
 }
 
 void InstallPhysics(Engine& engine) {

@@ -80,148 +80,129 @@ void RegisterLoaders() {
 
 void RegisterRenderTypes() {
     auto& r = TypeRegistry::Instance();
-    r.Enum<LightType>(
-        "LightType",
-        {{"Spot", LightType::Spot}, {"Directional", LightType::Directional}, {"Point", LightType::Point}});
-    r.Enum<CameraClearFlags>("CameraClearFlags", {{"Skybox", CameraClearFlags::Skybox},
-                                                  {"SolidColor", CameraClearFlags::SolidColor},
-                                                  {"Depth", CameraClearFlags::Depth},
-                                                  {"Nothing", CameraClearFlags::Nothing}});
-    r.Enum<RenderMode>("RenderMode", {{"Opaque", RenderMode::Opaque},
-                                      {"Transparent", RenderMode::Transparent},
-                                      {"Additive", RenderMode::Additive}});
-    r.Enum<PrimitiveType>("PrimitiveType", {{"Sphere", PrimitiveType::Sphere},
-                                            {"Capsule", PrimitiveType::Capsule},
-                                            {"Cylinder", PrimitiveType::Cylinder},
-                                            {"Cube", PrimitiveType::Cube},
-                                            {"Plane", PrimitiveType::Plane},
-                                            {"Quad", PrimitiveType::Quad}});
-    r.Enum<ParticleSystemSimulationSpace>(
-        "ParticleSystemSimulationSpace",
-        {{"Local", ParticleSystemSimulationSpace::Local}, {"World", ParticleSystemSimulationSpace::World}});
-    r.Enum<ParticleSystemShapeType>("ParticleSystemShapeType", {{"Cone", ParticleSystemShapeType::Cone},
-                                                                {"Sphere", ParticleSystemShapeType::Sphere},
-                                                                {"Point", ParticleSystemShapeType::Point}});
-    r.Enum<TextAlignment>(
-        "TextAlignment",
-        {{"Left", TextAlignment::Left}, {"Center", TextAlignment::Center}, {"Right", TextAlignment::Right}});
-    r.Enum<OutlineMode>("OutlineMode", {{"OutlineAll", OutlineMode::OutlineAll},
-                                        {"OutlineVisible", OutlineMode::OutlineVisible}});
+    r.Enum<LightType>("LightType", CC_ENUM_NAMES(LightType, Spot, Directional, Point));
+    r.Enum<CameraClearFlags>("CameraClearFlags",
+                             CC_ENUM_NAMES(CameraClearFlags, Skybox, SolidColor, Depth, Nothing));
+    r.Enum<RenderMode>("RenderMode", CC_ENUM_NAMES(RenderMode, Opaque, Transparent, Additive));
+    r.Enum<PrimitiveType>("PrimitiveType",
+                          CC_ENUM_NAMES(PrimitiveType, Sphere, Capsule, Cylinder, Cube, Plane, Quad));
+    r.Enum<ParticleSystemSimulationSpace>("ParticleSystemSimulationSpace",
+                                          CC_ENUM_NAMES(ParticleSystemSimulationSpace, Local, World));
+    r.Enum<ParticleSystemShapeType>("ParticleSystemShapeType",
+                                    CC_ENUM_NAMES(ParticleSystemShapeType, Cone, Sphere, Point));
+    r.Enum<TextAlignment>("TextAlignment", CC_ENUM_NAMES(TextAlignment, Left, Center, Right));
+    r.Enum<OutlineMode>("OutlineMode", CC_ENUM_NAMES(OutlineMode, OutlineAll, OutlineVisible));
 
-    r.Record<SpriteBorder>("SpriteBorder")
-        .Field("sprite", &SpriteBorder::sprite)
-        .Field("border", &SpriteBorder::border);
-    r.Record<SpriteBorders>("SpriteBorders").Field("borders", &SpriteBorders::borders);
+    r.Record<SpriteBorder>("SpriteBorder").CC_FIELD(SpriteBorder, sprite).CC_FIELD(SpriteBorder, border);
+    r.Record<SpriteBorders>("SpriteBorders").CC_FIELD(SpriteBorders, borders);
     r.Record<Material>("Material")
-        .Field("color", &Material::color)
-        .Field("mainTexture", &Material::mainTexture)
-        .Field("mainTextureScale", &Material::mainTextureScale)
-        .Field("mainTextureOffset", &Material::mainTextureOffset)
-        .Field("emission", &Material::emission)
-        .Field("renderMode", &Material::renderMode)
-        .Field("smoothness", &Material::smoothness)
-        .Field("unlit", &Material::unlit)
-        .Field("doubleSided", &Material::doubleSided);
-    r.Record<ParticleBurst>("ParticleBurst")
-        .Field("time", &ParticleBurst::time)
-        .Field("count", &ParticleBurst::count);
+        .CC_FIELD(Material, color)
+        .CC_FIELD(Material, mainTexture)
+        .CC_FIELD(Material, mainTextureScale)
+        .CC_FIELD(Material, mainTextureOffset)
+        .CC_FIELD(Material, emission)
+        .CC_FIELD(Material, renderMode)
+        .CC_FIELD(Material, smoothness)
+        .CC_FIELD(Material, unlit)
+        .CC_FIELD(Material, doubleSided);
+    r.Record<ParticleBurst>("ParticleBurst").CC_FIELD(ParticleBurst, time).CC_FIELD(ParticleBurst, count);
 
     r.Component<Camera, Behaviour>("Camera")
-        .Field("fieldOfView", &Camera::fieldOfView)
-        .Field("nearClipPlane", &Camera::nearClipPlane)
-        .Field("farClipPlane", &Camera::farClipPlane)
-        .Field("clearFlags", &Camera::clearFlags)
-        .Field("backgroundColor", &Camera::backgroundColor)
-        .Field("depth", &Camera::depth)
-        .Field("cullingMask", &Camera::cullingMask)
-        .Field("orthographic", &Camera::orthographic)
-        .Field("orthographicSize", &Camera::orthographicSize)
-        .Field("rect", &Camera::rect);
+        .CC_FIELD(Camera, fieldOfView)
+        .CC_FIELD(Camera, nearClipPlane)
+        .CC_FIELD(Camera, farClipPlane)
+        .CC_FIELD(Camera, clearFlags)
+        .CC_FIELD(Camera, backgroundColor)
+        .CC_FIELD(Camera, depth)
+        .CC_FIELD(Camera, cullingMask)
+        .CC_FIELD(Camera, orthographic)
+        .CC_FIELD(Camera, orthographicSize)
+        .CC_FIELD(Camera, rect);
     r.Component<Light, Behaviour>("Light")
-        .Field("type", &Light::type)
-        .Field("color", &Light::color)
-        .Field("intensity", &Light::intensity)
-        .Field("range", &Light::range)
-        .Field("spotAngle", &Light::spotAngle);
-    r.Component<MeshFilter, Component>("MeshFilter").Field("mesh", &MeshFilter::mesh);
-    r.Component<Renderer, Behaviour>("Renderer").Field("sortingOrder", &Renderer::sortingOrder);
-    r.Component<MeshRenderer, Renderer>("MeshRenderer").Field("material", &MeshRenderer::material);
+        .CC_FIELD(Light, type)
+        .CC_FIELD(Light, color)
+        .CC_FIELD(Light, intensity)
+        .CC_FIELD(Light, range)
+        .CC_FIELD(Light, spotAngle);
+    r.Component<MeshFilter, Component>("MeshFilter").CC_FIELD(MeshFilter, mesh);
+    r.Component<Renderer, Behaviour>("Renderer").CC_FIELD(Renderer, sortingOrder);
+    r.Component<MeshRenderer, Renderer>("MeshRenderer").CC_FIELD(MeshRenderer, material);
     r.Component<SkinnedMeshRenderer, Renderer>("SkinnedMeshRenderer")
-        .Field("sharedMesh", &SkinnedMeshRenderer::sharedMesh)
-        .Field("material", &SkinnedMeshRenderer::material);
+        .CC_FIELD(SkinnedMeshRenderer, sharedMesh)
+        .CC_FIELD(SkinnedMeshRenderer, material);
     r.Component<SpriteRenderer, Renderer>("SpriteRenderer")
-        .Field("sprite", &SpriteRenderer::sprite)
-        .Field("color", &SpriteRenderer::color)
-        .Field("flipX", &SpriteRenderer::flipX)
-        .Field("flipY", &SpriteRenderer::flipY);
+        .CC_FIELD(SpriteRenderer, sprite)
+        .CC_FIELD(SpriteRenderer, color)
+        .CC_FIELD(SpriteRenderer, flipX)
+        .CC_FIELD(SpriteRenderer, flipY);
     r.Component<LineRenderer, Renderer>("LineRenderer")
-        .Field("positions", &LineRenderer::positions)
-        .Field("useWorldSpace", &LineRenderer::useWorldSpace)
-        .Field("loop", &LineRenderer::loop)
-        .Field("startWidth", &LineRenderer::startWidth)
-        .Field("endWidth", &LineRenderer::endWidth)
-        .Field("widthMultiplier", &LineRenderer::widthMultiplier)
-        .Field("startColor", &LineRenderer::startColor)
-        .Field("endColor", &LineRenderer::endColor)
-        .Field("texture", &LineRenderer::texture);
+        .CC_FIELD(LineRenderer, positions)
+        .CC_FIELD(LineRenderer, useWorldSpace)
+        .CC_FIELD(LineRenderer, loop)
+        .CC_FIELD(LineRenderer, startWidth)
+        .CC_FIELD(LineRenderer, endWidth)
+        .CC_FIELD(LineRenderer, widthMultiplier)
+        .CC_FIELD(LineRenderer, startColor)
+        .CC_FIELD(LineRenderer, endColor)
+        .CC_FIELD(LineRenderer, texture);
     r.Component<TrailRenderer, Renderer>("TrailRenderer")
-        .Field("time", &TrailRenderer::time)
-        .Field("startWidth", &TrailRenderer::startWidth)
-        .Field("endWidth", &TrailRenderer::endWidth)
-        .Field("widthMultiplier", &TrailRenderer::widthMultiplier)
-        .Field("startColor", &TrailRenderer::startColor)
-        .Field("endColor", &TrailRenderer::endColor)
-        .Field("minVertexDistance", &TrailRenderer::minVertexDistance)
-        .Field("emitting", &TrailRenderer::emitting)
-        .Field("autodestruct", &TrailRenderer::autodestruct)
+        .CC_FIELD(TrailRenderer, time)
+        .CC_FIELD(TrailRenderer, startWidth)
+        .CC_FIELD(TrailRenderer, endWidth)
+        .CC_FIELD(TrailRenderer, widthMultiplier)
+        .CC_FIELD(TrailRenderer, startColor)
+        .CC_FIELD(TrailRenderer, endColor)
+        .CC_FIELD(TrailRenderer, minVertexDistance)
+        .CC_FIELD(TrailRenderer, emitting)
+        .CC_FIELD(TrailRenderer, autodestruct)
         .Method("Clear", &TrailRenderer::Clear);
     r.Component<ParticleSystem, Renderer>("ParticleSystem")
-        .Field("duration", &ParticleSystem::duration)
-        .Field("looping", &ParticleSystem::looping)
-        .Field("playOnAwake", &ParticleSystem::playOnAwake)
-        .Field("startLifetime", &ParticleSystem::startLifetime)
-        .Field("startSpeed", &ParticleSystem::startSpeed)
-        .Field("startSize", &ParticleSystem::startSize)
-        .Field("startColor", &ParticleSystem::startColor)
-        .Field("gravityModifier", &ParticleSystem::gravityModifier)
-        .Field("maxParticles", &ParticleSystem::maxParticles)
-        .Field("simulationSpace", &ParticleSystem::simulationSpace)
-        .Field("startRandomness", &ParticleSystem::startRandomness)
-        .Field("randomSeed", &ParticleSystem::randomSeed)
-        .Field("emissionRate", &ParticleSystem::emissionRate)
-        .Field("bursts", &ParticleSystem::bursts)
-        .Field("shapeType", &ParticleSystem::shapeType)
-        .Field("shapeAngle", &ParticleSystem::shapeAngle)
-        .Field("shapeRadius", &ParticleSystem::shapeRadius)
-        .Field("endColor", &ParticleSystem::endColor)
-        .Field("endSize", &ParticleSystem::endSize)
-        .Field("blendMode", &ParticleSystem::blendMode)
-        .Field("texture", &ParticleSystem::texture)
-        .Field("collision", &ParticleSystem::collision)
-        .Field("collidesWith", &ParticleSystem::collidesWith)
-        .Field("bounce", &ParticleSystem::bounce)
-        .Field("dampen", &ParticleSystem::dampen)
-        .Field("lifetimeLoss", &ParticleSystem::lifetimeLoss)
-        .Field("sendCollisionMessages", &ParticleSystem::sendCollisionMessages)
+        .CC_FIELD(ParticleSystem, duration)
+        .CC_FIELD(ParticleSystem, looping)
+        .CC_FIELD(ParticleSystem, playOnAwake)
+        .CC_FIELD(ParticleSystem, startLifetime)
+        .CC_FIELD(ParticleSystem, startSpeed)
+        .CC_FIELD(ParticleSystem, startSize)
+        .CC_FIELD(ParticleSystem, startColor)
+        .CC_FIELD(ParticleSystem, gravityModifier)
+        .CC_FIELD(ParticleSystem, maxParticles)
+        .CC_FIELD(ParticleSystem, simulationSpace)
+        .CC_FIELD(ParticleSystem, startRandomness)
+        .CC_FIELD(ParticleSystem, randomSeed)
+        .CC_FIELD(ParticleSystem, emissionRate)
+        .CC_FIELD(ParticleSystem, bursts)
+        .CC_FIELD(ParticleSystem, shapeType)
+        .CC_FIELD(ParticleSystem, shapeAngle)
+        .CC_FIELD(ParticleSystem, shapeRadius)
+        .CC_FIELD(ParticleSystem, endColor)
+        .CC_FIELD(ParticleSystem, endSize)
+        .CC_FIELD(ParticleSystem, blendMode)
+        .CC_FIELD(ParticleSystem, texture)
+        .CC_FIELD(ParticleSystem, collision)
+        .CC_FIELD(ParticleSystem, collidesWith)
+        .CC_FIELD(ParticleSystem, bounce)
+        .CC_FIELD(ParticleSystem, dampen)
+        .CC_FIELD(ParticleSystem, lifetimeLoss)
+        .CC_FIELD(ParticleSystem, sendCollisionMessages)
         .Method("Play", &ParticleSystem::Play)
         .Method("Stop", static_cast<void (ParticleSystem::*)()>(&ParticleSystem::Stop))
         .Method("Pause", &ParticleSystem::Pause)
         .Method("Clear", &ParticleSystem::Clear)
         .Method("Emit", &ParticleSystem::Emit);
     r.Component<TextMeshLabel, Renderer>("TextMeshLabel")
-        .Field("text", &TextMeshLabel::text)
-        .Field("fontSize", &TextMeshLabel::fontSize)
-        .Field("color", &TextMeshLabel::color)
-        .Field("alignment", &TextMeshLabel::alignment)
-        .Field("bold", &TextMeshLabel::bold)
-        .Field("billboard", &TextMeshLabel::billboard)
-        .Field("maxWidth", &TextMeshLabel::maxWidth)
-        .Field("backgroundColor", &TextMeshLabel::backgroundColor)
-        .Field("padding", &TextMeshLabel::padding);
+        .CC_FIELD(TextMeshLabel, text)
+        .CC_FIELD(TextMeshLabel, fontSize)
+        .CC_FIELD(TextMeshLabel, color)
+        .CC_FIELD(TextMeshLabel, alignment)
+        .CC_FIELD(TextMeshLabel, bold)
+        .CC_FIELD(TextMeshLabel, billboard)
+        .CC_FIELD(TextMeshLabel, maxWidth)
+        .CC_FIELD(TextMeshLabel, backgroundColor)
+        .CC_FIELD(TextMeshLabel, padding);
     r.Component<Outline, Behaviour>("Outline")
-        .Field("mode", &Outline::mode)
-        .Field("outlineColor", &Outline::outlineColor)
-        .Field("outlineWidth", &Outline::outlineWidth);
+        .CC_FIELD(Outline, mode)
+        .CC_FIELD(Outline, outlineColor)
+        .CC_FIELD(Outline, outlineWidth);
     RegisterLoaders();
 }
 

@@ -159,37 +159,12 @@ float EaseValue(Ease ease, float t, float s) {
 }
 
 void RegisterEaseEnum() {
-    TypeRegistry::Instance().Enum<Ease>("Ease", {{"Linear", Ease::Linear},
-                                                 {"InSine", Ease::InSine},
-                                                 {"OutSine", Ease::OutSine},
-                                                 {"InOutSine", Ease::InOutSine},
-                                                 {"InQuad", Ease::InQuad},
-                                                 {"OutQuad", Ease::OutQuad},
-                                                 {"InOutQuad", Ease::InOutQuad},
-                                                 {"InCubic", Ease::InCubic},
-                                                 {"OutCubic", Ease::OutCubic},
-                                                 {"InOutCubic", Ease::InOutCubic},
-                                                 {"InQuart", Ease::InQuart},
-                                                 {"OutQuart", Ease::OutQuart},
-                                                 {"InOutQuart", Ease::InOutQuart},
-                                                 {"InQuint", Ease::InQuint},
-                                                 {"OutQuint", Ease::OutQuint},
-                                                 {"InOutQuint", Ease::InOutQuint},
-                                                 {"InExpo", Ease::InExpo},
-                                                 {"OutExpo", Ease::OutExpo},
-                                                 {"InOutExpo", Ease::InOutExpo},
-                                                 {"InCirc", Ease::InCirc},
-                                                 {"OutCirc", Ease::OutCirc},
-                                                 {"InOutCirc", Ease::InOutCirc},
-                                                 {"InElastic", Ease::InElastic},
-                                                 {"OutElastic", Ease::OutElastic},
-                                                 {"InOutElastic", Ease::InOutElastic},
-                                                 {"InBack", Ease::InBack},
-                                                 {"OutBack", Ease::OutBack},
-                                                 {"InOutBack", Ease::InOutBack},
-                                                 {"InBounce", Ease::InBounce},
-                                                 {"OutBounce", Ease::OutBounce},
-                                                 {"InOutBounce", Ease::InOutBounce}});
+    TypeRegistry::Instance().Enum<Ease>(
+        "Ease",
+        CC_ENUM_NAMES(Ease, Linear, InSine, OutSine, InOutSine, InQuad, OutQuad, InOutQuad, InCubic, OutCubic,
+                      InOutCubic, InQuart, OutQuart, InOutQuart, InQuint, OutQuint, InOutQuint, InExpo,
+                      OutExpo, InOutExpo, InCirc, OutCirc, InOutCirc, InElastic, OutElastic, InOutElastic,
+                      InBack, OutBack, InOutBack, InBounce, OutBounce, InOutBounce));
 }
 
 } // namespace engine
