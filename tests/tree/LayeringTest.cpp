@@ -123,3 +123,56 @@ TEST(LayeringTest, NoSourceIncludesTestsOrTheApp) {
             EXPECT_TRUE(inc.folder != "tests" && inc.folder != "app")
                 << inc.file << ":" << inc.line << " includes " << inc.folder << "/";
 }
+
+namespace {
+
+/// Every system include (<...>) of the source files under root/dir whose header starts with
+/// one of the prefixes.
+std::vector<Include> SystemIncludesUnder(const fs::path& root, const std::string& dir,
+                                         const std::vector<std::string>& prefixes) {
+    static const std::regex includeLine(R"re(^\s*#\s*include\s*<([^>]+)>)re");
+    std::vector<Include> result;
+    if (!fs::exists(root / dir)) return result;
+    for (const auto& entry : fs::recursive_directory_iterator(root / dir)) {
+        if (!entry.is_regular_file()) continue;
+        auto ext = entry.path().extension().string();
+        if (ext != ".h" && ext != ".cpp" && ext != ".inl") continue;
+        std::ifstream in(entry.path());
+        std::string text;
+        int lineNo = 0;
+        while (std::getline(in, text)) {
+            ++lineNo;
+            std::smatch m;
+            if (!std::regex_search(text, m, includeLine)) continue;
+            std::string header = m[1];
+            for (const std::string& p : prefixes)
+                if (header.rfind(p, 0) == 0)
+                    result.push_back({fs::relative(entry.path(), root).string(), lineNo, header});
+        }
+    }
+    return result;
+}
+
+} // namespace
+
+TEST(LayeringTest, GlCallsLiveOnlyInTheGlBackEndAndTheWindow) {
+    fs::path root = SourceDir();
+    static const std::set<std::string> allowed = {"engine/render/GLBackend.cpp", "engine/render/GLBackend.h",
+                                                  "engine/render/GLShaders.h",   "engine/render/GLState.h",
+                                                  "engine/render/Window.cpp",    "engine/render/Window.h"};
+    for (const char* dir : {"engine", "core", "game", "vehicles", "world", "sdk", "services", "app"})
+        for (const Include& inc :
+             SystemIncludesUnder(root, dir, {"epoxy/", "GL/", "GLES", "SDL_opengl", "imgui_impl_opengl"}))
+            EXPECT_TRUE(allowed.count(inc.file)) << inc.file << ":" << inc.line << " includes <" << inc.folder
+                                                 << ">: GL belongs to the render back end";
+}
+
+TEST(LayeringTest, TheGameReachesSdlBulletAndOpenAlOnlyThroughTheEngine) {
+    fs::path root = SourceDir();
+    for (const char* dir : {"core", "game", "vehicles", "world", "sdk"})
+        for (const Include& inc : SystemIncludesUnder(
+                 root, dir,
+                 {"SDL", "btBullet", "bullet/", "BulletCollision", "BulletDynamics", "LinearMath", "AL/"}))
+            ADD_FAILURE() << inc.file << ":" << inc.line << " includes <" << inc.folder
+                          << ">: the game reaches it through engine/";
+}
