@@ -4,7 +4,7 @@ BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 GAME := $(BUILD_DIR)/app/cockpit-city
 
-.PHONY: all deps configure build run test test-sanitize bench clean
+.PHONY: all deps configure build run test test-sanitize bench clean models
 
 all: build
 
@@ -37,3 +37,15 @@ test-sanitize: deps
 	cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCC_SANITIZE=ON
 	cmake --build build-sanitize -j $(JOBS)
 	cd build-sanitize && ctest --output-on-failure -j $(JOBS) $(CTEST_ARGS)
+
+# Regenerates the committed models (assets/models/*.glb) from their Blender scripts; needs
+# `scripts/install-deps --models`. Building and running the game never needs Blender.
+MODEL_SCRIPTS := $(filter-out tools/models/modelkit.py,$(wildcard tools/models/*.py))
+models:
+	@scripts/install-deps --models
+	@for s in $(MODEL_SCRIPTS); do \
+	  name=$$(basename $$s .py); \
+	  blender -b --factory-startup -P $$s -- assets/models/$$name.glb >/tmp/models-$$name.log 2>&1 \
+	    || { cat /tmp/models-$$name.log; echo "models: $$s failed"; exit 1; }; \
+	  grep -E "triangles \(budget" /tmp/models-$$name.log; \
+	done

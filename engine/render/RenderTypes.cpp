@@ -6,6 +6,7 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ModelResources.h"
 #include "engine/render/Outline.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSystem.h"
@@ -48,6 +49,7 @@ void RegisterLoaders() {
     });
     Resources::RegisterLoader<Texture>([](const std::string& path,
                                           std::string& error) -> std::shared_ptr<Texture> {
+        if (path.find('#') != std::string::npos) return LoadModelTexture(path, error);
         std::string file = Resources::FindFile("resources/" + path + ".png");
         if (file.empty()) {
             error =
@@ -57,10 +59,12 @@ void RegisterLoaders() {
         return Texture::Load(file, &error);
     });
     Resources::RegisterLoader<Mesh>([](const std::string& path, std::string& error) -> std::shared_ptr<Mesh> {
+        if (path.find('#') != std::string::npos) return LoadModelMesh(path, error);
         auto mesh = Mesh::PrimitiveByName(path);
         if (!mesh)
             error = "no mesh \"" + path +
-                    "\" (meshes are the primitives Cube, Sphere, Cylinder, Capsule, Plane, Quad)";
+                    "\" (meshes are the primitives Cube, Sphere, Cylinder, Capsule, Plane, Quad, or a "
+                    "model's \"Models/<Name>#<Node>\")";
         return mesh;
     });
     Resources::RegisterLoader<Font>([](const std::string& path, std::string& error) -> std::shared_ptr<Font> {
@@ -74,6 +78,7 @@ void RegisterLoaders() {
         }
         return Font::Load(file, &error);
     });
+    RegisterModelResources();
 }
 
 } // namespace

@@ -43,6 +43,8 @@ private:
     void ReadTransform(const Json& j, const std::string& ptr, TemplateNode& node);
     void ReadComponents(const Json& list, const std::string& ptr, int node);
     void ReadOverride(const Json& j, const std::string& ptr, int instanceRoot);
+    /// Copies a model's objects in under (or onto) node: the "model" key.
+    void ReadModel(const Json& j, const std::string& ptr, int node);
     bool RegisterId(const Json& j, const std::string& ptr, int node);
     void ReadPendingFields();
     std::shared_ptr<TemplateData> Finish();
@@ -62,6 +64,8 @@ private:
     std::unordered_map<int64_t, int> _ids;
     std::unordered_map<int64_t, std::string> _idPointers;
     std::vector<PendingFields> _pending;
+    /// The objects models contributed, kept while their fields are pending.
+    std::vector<std::unique_ptr<Json>> _modelObjects;
     ReadOptions _options;
 };
 

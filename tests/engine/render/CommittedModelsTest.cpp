@@ -1,0 +1,93 @@
+// Every committed model (assets/models/*.glb) against what its script in tools/models/
+// declares in <name>.parts.json: it loads, has the parts templates refer to, stays within its
+// triangle budget, and faces the engine's way (front on +Z, faces outward).
+#include "engine/render/Model.h"
+#include "tests/support/EngineTest.h"
+
+#include <gmock/gmock.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+
+using namespace engine;
+
+namespace {
+
+struct Declared {
+    std::string name;
+    std::vector<std::string> parts;
+    int budget = 0;
+};
+
+std::vector<Declared> DeclaredModels() {
+    std::vector<Declared> out;
+    std::string dir = testsupport::SourceDir() + "/tools/models";
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        std::string file = entry.path().string();
+        if (!file.ends_with(".parts.json")) continue;
+        auto j = nlohmann::json::parse(std::ifstream(file));
+        Declared d;
+        d.name = j.at("model").get<std::string>();
+        d.parts = j.at("parts").get<std::vector<std::string>>();
+        d.budget = j.at("triangleBudget").get<int>();
+        out.push_back(d);
+    }
+    std::sort(out.begin(), out.end(), [](auto& a, auto& b) { return a.name < b.name; });
+    return out;
+}
+
+// Mean of normal · (vertex − centre of the mesh) over the vertices: positive when the faces
+// point away from the middle of a closed shape.
+float Outwardness(const Mesh& mesh) {
+    Vector3 c = (mesh.boundsMin() + mesh.boundsMax()) * 0.5f;
+    float sum = 0;
+    for (size_t i = 0; i < mesh.vertices.size(); ++i)
+        sum += Vector3::Dot(mesh.normals[i], (mesh.vertices[i] - c).normalized());
+    return sum / float(mesh.vertices.size());
+}
+
+} // namespace
+
+TEST(CommittedModelsTest, EveryModelHasItsDeclaredPartsWithinItsBudget) {
+    auto models = DeclaredModels();
+    ASSERT_FALSE(models.empty()) << "no tools/models/*.parts.json";
+    for (const Declared& d : models) {
+        std::string file = testsupport::SourceDir() + "/assets/models/" + d.name + ".glb";
+        std::string error;
+        auto model = Model::Load(file, &error);
+        ASSERT_TRUE(model) << error;
+        for (const std::string& part : d.parts)
+            EXPECT_GE(model->FindNode(part), 0) << d.name << " has no part " << part;
+        EXPECT_LE(model->TriangleCount(), d.budget) << d.name;
+        EXPECT_GT(model->TriangleCount(), 0) << d.name;
+        for (const auto& mesh : model->meshes)
+            for (const ModelPrimitive& p : mesh) {
+                EXPECT_EQ(p.mesh->normals.size(), p.mesh->vertices.size()) << d.name;
+                EXPECT_GT(Outwardness(*p.mesh), 0.f) << d.name << " " << p.materialName << " faces inward";
+            }
+    }
+}
+
+TEST(CommittedModelsTest, TheCarFacesPlusZWithItsLeftWheelsOnMinusX) {
+    auto model = Model::Load(testsupport::SourceDir() + "/assets/models/Car.glb");
+    ASSERT_TRUE(model);
+    auto global = model->GlobalMatrices(model->RestPose());
+    auto at = [&](const char* node) {
+        return global[size_t(model->FindNode(node))].MultiplyPoint3x4({0, 0, 0});
+    };
+    EXPECT_LT(at("WheelFL").x, 0);
+    EXPECT_GT(at("WheelFR").x, 0);
+    EXPECT_GT(at("WheelFL").z, 0);
+    EXPECT_LT(at("WheelRL").z, 0);
+    // Head lamps at the front, tail lamps at the back.
+    const auto& body = model->meshes[size_t(model->nodes[size_t(model->FindNode("Body"))].mesh)];
+    for (const ModelPrimitive& p : body) {
+        if (p.materialName == "HeadLight") {
+            EXPECT_GT(p.mesh->boundsMin().z, 1.5f);
+        }
+        if (p.materialName == "TailLight") {
+            EXPECT_LT(p.mesh->boundsMax().z, -1.5f);
+        }
+    }
+}

@@ -1,0 +1,283 @@
+"""Shared building blocks for the model scripts in tools/models/.
+
+Every model script builds its mesh from parameters with these helpers and ends with
+`export(...)`, which writes the binary glTF file and the parts list the tests check.
+
+Coordinates given to the helpers are the game's: metres, X to the model's right, Y up,
++Z forward (the game's world is left-handed). The helpers convert to Blender's right-handed,
+Z-up space, where a model's front faces -Y and its right side -X; the glTF exporter
+(+Y up) then puts the front on glTF's +Z and the engine's loader mirrors X back, so the
+front ends on the engine's +Z and the right side on +X.
+
+Run by `make models` as `blender -b --factory-startup -P <script.py> -- <out.glb>`.
+"""
+
+import json
+import math
+import os
+import sys
+
+import bmesh
+import bpy
+from mathutils import Matrix, Vector
+
+# Game space (x right, y up, z forward) to Blender space: a reflection, so faces wound for
+# the game read the other way in Blender; every helper recomputes face normals outwards.
+GAME_TO_BLENDER = Matrix(((-1, 0, 0, 0), (0, 0, -1, 0), (0, 1, 0, 0), (0, 0, 0, 1)))
+
+
+def B(x, y, z):
+    """A game-space point as a Blender vector."""
+    return Vector((-x, -z, y))
+
+
+def reset():
+    """An empty scene without the factory cube, camera and light."""
+    bpy.ops.wm.read_factory_settings(use_empty=True)
+    for block in (bpy.data.meshes, bpy.data.materials, bpy.data.objects):
+        for item in list(block):
+            block.remove(item)
+
+
+_materials = {}
+
+
+def material(name, color, emissive=None, roughness=0.6, metallic=0.0, alpha=1.0):
+    """A glTF metallic-roughness material (cached by name). color and emissive are (r, g, b)
+    in 0..1 linear; emissive lamps glow with that colour."""
+    if name in _materials:
+        return _materials[name]
+    mat = bpy.data.materials.new(name)
+    mat.use_nodes = True
+    bsdf = mat.node_tree.nodes.get("Principled BSDF")
+    bsdf.inputs["Base Color"].default_value = (color[0], color[1], color[2], alpha)
+    bsdf.inputs["Roughness"].default_value = roughness
+    bsdf.inputs["Metallic"].default_value = metallic
+    if emissive is not None:
+        bsdf.inputs["Emission"].default_value = (emissive[0], emissive[1], emissive[2], 1.0)
+        if "Emission Strength" in bsdf.inputs:
+            bsdf.inputs["Emission Strength"].default_value = 1.0
+    if alpha < 1.0:
+        mat.blend_method = "BLEND"
+        bsdf.inputs["Alpha"].default_value = alpha
+    _materials[name] = mat
+    return mat
+
+
+def _object(name, bm, mat, parent=None, origin=(0, 0, 0), smooth_angle=None):
+    """Wraps a bmesh as an object at a game-space origin (its vertices are relative to it)."""
+    bmesh.ops.recalc_face_normals(bm, faces=bm.faces)
+    mesh = bpy.data.meshes.new(name)
+    bm.to_mesh(mesh)
+    bm.free()
+    if mat is not None and not mesh.materials:
+        mesh.materials.append(mat)
+    if smooth_angle is not None:
+        for poly in mesh.polygons:
+            poly.use_smooth = True
+        mesh.use_auto_smooth = True
+        mesh.auto_smooth_angle = math.radians(smooth_angle)
+    obj = bpy.data.objects.new(name, mesh)
+    bpy.context.scene.collection.objects.link(obj)
+    obj.location = B(*origin)
+    if parent is not None:
+        obj.parent = parent
+        obj.location = B(*origin)
+    return obj
+
+
+def _bevel(bm, width, segments):
+    if width > 0:
+        bmesh.ops.bevel(bm, geom=list(bm.edges) + list(bm.verts), offset=width, segments=segments,
+                        profile=0.5, affect="EDGES", clamp_overlap=True)
+
+
+def box(name, size, center=(0, 0, 0), bevel=0.0, segments=1, mat=None, parent=None,
+        origin=(0, 0, 0), smooth_angle=None):
+    """A box of size (x, y, z) centred at `center` (relative to the object's origin), its
+    edges bevelled by `bevel` metres in `segments` steps."""
+    bm = bmesh.new()
+    bmesh.ops.create_cube(bm, size=1.0)
+    sx, sy, sz = size
+    for v in bm.verts:
+        p = v.co
+        v.co = B(p.x * sx + center[0], p.y * sy + center[1], p.z * sz + center[2])
+    _bevel(bm, bevel, segments)
+    return _object(name, bm, mat, parent, origin, smooth_angle)
+
+
+def add_box(obj, size, center, mat, bevel=0.0, segments=1):
+    """Adds a (bevelled) box with its own material to an existing object's mesh."""
+    bm = bmesh.new()
+    bmesh.ops.create_cube(bm, size=1.0)
+    for v in bm.verts:
+        p = v.co
+        v.co = B(p.x * size[0] + center[0], p.y * size[1] + center[1], p.z * size[2] + center[2])
+    _bevel(bm, bevel, segments)
+    _append(obj, bm, mat)
+
+
+def _append(obj, bm, mat):
+    """Merges bm into obj's mesh, its faces taking material mat."""
+    mesh = obj.data
+    if mat.name not in [m.name for m in mesh.materials]:
+        mesh.materials.append(mat)
+    index = [m.name for m in mesh.materials].index(mat.name)
+    bmesh.ops.recalc_face_normals(bm, faces=bm.faces)
+    for f in bm.faces:
+        f.material_index = index
+    smooth = mesh.use_auto_smooth
+    target = bmesh.new()
+    target.from_mesh(mesh)
+    tmp = bpy.data.meshes.new("tmp")
+    bm.to_mesh(tmp)
+    bm.free()
+    target.from_mesh(tmp)
+    bpy.data.meshes.remove(tmp)
+    target.to_mesh(mesh)
+    target.free()
+    if smooth:
+        for poly in mesh.polygons:
+            poly.use_smooth = True
+
+
+def extrude_profile(name, profile, width, mat=None, parent=None, origin=(0, 0, 0), bevel=0.0,
+                    segments=1, smooth_angle=None):
+    """A side profile [(z, y), ...] (a convex or simple outline seen from the right, in
+    order) extruded symmetrically across x over `width` metres: car bodies, cabins."""
+    bm = bmesh.new()
+    half = width / 2
+    left = [bm.verts.new(B(-half, y, z)) for z, y in profile]
+    right = [bm.verts.new(B(half, y, z)) for z, y in profile]
+    bm.faces.new(left)
+    bm.faces.new(list(reversed(right)))
+    n = len(profile)
+    for i in range(n):
+        j = (i + 1) % n
+        bm.faces.new((left[i], left[j], right[j], right[i]))
+    _bevel(bm, bevel, segments)
+    return _object(name, bm, mat, parent, origin, smooth_angle)
+
+
+def _lathe_bm(profile, segments, axis):
+    bm = bmesh.new()
+    rings = []
+    for radius, along in profile:
+        ring = []
+        for k in range(segments):
+            a = 2 * math.pi * (k + 0.5) / segments
+            c, s = math.cos(a) * radius, math.sin(a) * radius
+            if axis == "x":
+                p = (along, c, s)
+            elif axis == "y":
+                p = (c, along, s)
+            else:
+                p = (c, s, along)
+            ring.append(bm.verts.new(B(*p)))
+        rings.append(ring)
+    for r in range(len(rings) - 1):
+        if profile[r][0] == 0 and profile[r + 1][0] == 0:
+            continue
+        for k in range(segments):
+            k2 = (k + 1) % segments
+            quad = [rings[r][k], rings[r][k2], rings[r + 1][k2], rings[r + 1][k]]
+            if profile[r][0] == 0:
+                bm.faces.new((rings[r][0], quad[2], quad[3]))
+            elif profile[r + 1][0] == 0:
+                bm.faces.new((quad[0], quad[1], rings[r + 1][0]))
+            else:
+                bm.faces.new(quad)
+    if profile[0][0] > 0:
+        bm.faces.new(rings[0])
+    if profile[-1][0] > 0:
+        bm.faces.new(rings[-1])
+    loose = [v for v in bm.verts if not v.link_faces]
+    bmesh.ops.delete(bm, geom=loose, context="VERTS")
+    return bm
+
+
+def lathe(name, profile, segments, axis="x", mat=None, parent=None, origin=(0, 0, 0),
+          smooth_angle=40):
+    """A solid of revolution: profile [(radius, along), ...] turned about the game-space axis
+    through the object's origin, `segments` steps around (tyres, lamp posts, tree trunks).
+    A radius of 0 closes the end in a point."""
+    return _object(name, _lathe_bm(profile, segments, axis), mat, parent, origin, smooth_angle)
+
+
+def add_lathe(obj, profile, segments, axis, mat):
+    """Adds a solid of revolution with its own material to an existing object's mesh."""
+    _append(obj, _lathe_bm(profile, segments, axis), mat)
+
+
+def mirror_x(obj):
+    """Mirrors an object's mesh across the game's x = 0 plane and merges the seam (model one
+    side, get both)."""
+    mod = obj.modifiers.new("Mirror", "MIRROR")
+    mod.use_axis[0] = True
+    mod.use_clip = True
+    mod.use_mirror_merge = True
+    bpy.context.view_layer.objects.active = obj
+    obj.select_set(True)
+    bpy.ops.object.modifier_apply(modifier=mod.name)
+    obj.select_set(False)
+    return obj
+
+
+def paint(obj, color):
+    """Sets a vertex colour on every corner of the mesh (exported as COLOR_0, multiplied with
+    the material's base colour): cheap variation without extra materials."""
+    mesh = obj.data
+    attr = mesh.color_attributes.get("Col") or mesh.color_attributes.new("Col", "FLOAT_COLOR", "CORNER")
+    for item in attr.data:
+        item.color = (color[0], color[1], color[2], 1.0)
+    return obj
+
+
+def empty(name, parent=None, origin=(0, 0, 0)):
+    """A node without a mesh (a pivot the game's components turn)."""
+    obj = bpy.data.objects.new(name, None)
+    bpy.context.scene.collection.objects.link(obj)
+    obj.location = B(*origin)
+    if parent is not None:
+        obj.parent = parent
+    return obj
+
+
+def triangle_count():
+    total = 0
+    for obj in bpy.context.scene.objects:
+        if obj.type == "MESH":
+            total += sum(len(p.vertices) - 2 for p in obj.data.polygons)
+    return total
+
+
+def output_path(default_name):
+    """The .glb path after `--` on Blender's command line, or assets/models/<name>.glb."""
+    argv = sys.argv[sys.argv.index("--") + 1:] if "--" in sys.argv else []
+    if argv:
+        return os.path.abspath(argv[0])
+    here = os.path.dirname(os.path.abspath(__file__))
+    return os.path.join(here, "..", "..", "assets", "models", default_name + ".glb")
+
+
+def export(name, parts, triangle_budget):
+    """Writes the model as binary glTF and, next to its script, <name>.parts.json: the node
+    names templates refer to and the triangle budget, both checked by the model tests."""
+    used = triangle_count()
+    if used > triangle_budget:
+        raise SystemExit(f"{name}: {used} triangles, over the budget of {triangle_budget}")
+    names = {obj.name for obj in bpy.context.scene.objects}
+    missing = [p for p in parts if p not in names]
+    if missing:
+        raise SystemExit(f"{name}: declared parts not built: {missing}")
+    path = output_path(name)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    bpy.ops.export_scene.gltf(filepath=path, export_format="GLB", export_yup=True,
+                              export_apply=True, export_colors=True, export_normals=True,
+                              export_texcoords=True, export_materials="EXPORT",
+                              export_animations=False, export_cameras=False, export_lights=False)
+    here = os.path.dirname(os.path.abspath(__file__))
+    with open(os.path.join(here, name + ".parts.json"), "w") as f:
+        json.dump({"model": name, "parts": parts, "triangleBudget": triangle_budget}, f, indent=4)
+        f.write("\n")
+    print(f"{name}: {used} triangles (budget {triangle_budget}) -> {path}")
