@@ -55,7 +55,7 @@ for x in (-half, half):
 # Bumpers, grille, number plates.
 mk.add_box(body, (WIDTH + 0.02, 0.16, 0.14), (0, 0.38, 2.13), trim, bevel=0.03)
 mk.add_box(body, (WIDTH + 0.02, 0.16, 0.14), (0, 0.38, -2.13), trim, bevel=0.03)
-mk.add_box(body, (0.80, 0.12, 0.05), (0, 0.62, 2.15), trim)
+mk.add_box(body, (0.80, 0.08, 0.05), (0, 0.50, 2.16), trim)  # air intake
 mk.add_box(body, (0.50, 0.11, 0.03), (0, 0.50, -2.19), rim)
 
 # Lamps: separate emissive materials, so the renderer lights them up by themselves.
