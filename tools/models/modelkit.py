@@ -161,6 +161,12 @@ def extrude_profile(name, profile, width, mat=None, parent=None, origin=(0, 0, 0
 
 def _lathe_bm(profile, segments, axis):
     bm = bmesh.new()
+    _lathe_into(bm, profile, segments, axis)
+    return bm
+
+
+def _lathe_into(bm, profile, segments, axis, center=(0, 0, 0)):
+    """Adds the solid to bm; returns its vertices."""
     rings = []
     for radius, along in profile:
         ring = []
@@ -173,7 +179,7 @@ def _lathe_bm(profile, segments, axis):
                 p = (c, along, s)
             else:
                 p = (c, s, along)
-            ring.append(bm.verts.new(B(*p)))
+            ring.append(bm.verts.new(B(p[0] + center[0], p[1] + center[1], p[2] + center[2])))
         rings.append(ring)
     for r in range(len(rings) - 1):
         if profile[r][0] == 0 and profile[r + 1][0] == 0:
@@ -191,9 +197,10 @@ def _lathe_bm(profile, segments, axis):
         bm.faces.new(rings[0])
     if profile[-1][0] > 0:
         bm.faces.new(rings[-1])
-    loose = [v for v in bm.verts if not v.link_faces]
+    made = [v for ring in rings for v in ring]
+    loose = [v for v in made if not v.link_faces]
     bmesh.ops.delete(bm, geom=loose, context="VERTS")
-    return bm
+    return [v for v in made if v.is_valid]
 
 
 def lathe(name, profile, segments, axis="x", mat=None, parent=None, origin=(0, 0, 0),
@@ -227,7 +234,7 @@ def paint(obj, color):
     """Sets a vertex colour on every corner of the mesh (exported as COLOR_0, multiplied with
     the material's base colour): cheap variation without extra materials."""
     mesh = obj.data
-    attr = mesh.color_attributes.get("Col") or mesh.color_attributes.new("Col", "FLOAT_COLOR", "CORNER")
+    attr = mesh.color_attributes.get("Col") or mesh.color_attributes.new("Col", "FLOAT_COLOR", "POINT")
     for item in attr.data:
         item.color = (color[0], color[1], color[2], 1.0)
     return obj
@@ -281,3 +288,52 @@ def export(name, parts, triangle_budget):
         json.dump({"model": name, "parts": parts, "triangleBudget": triangle_budget}, f, indent=4)
         f.write("\n")
     print(f"{name}: {used} triangles (budget {triangle_budget}) -> {path}")
+
+
+class Builder:
+    """One mesh built from many coloured pieces, drawn with one material: the pieces carry
+    their colours as vertex colours (a palette without a texture), so a kit piece with
+    asphalt, paint and kerb stone is a single draw."""
+
+    def __init__(self):
+        self.bm = bmesh.new()
+        # Per-vertex colours (pieces share no vertices): Blender 3.4's glTF exporter scrambles
+        # per-corner float colours.
+        self.col = self.bm.verts.layers.float_color.new("Col")
+
+    def _colour(self, verts, color):
+        for v in verts:
+            v[self.col] = (color[0], color[1], color[2], 1.0)
+
+    def box(self, size, center, color, bevel=0.0, segments=1):
+        """A box of size (x, y, z) centred at `center`, edges bevelled by `bevel` metres."""
+        made = bmesh.ops.create_cube(self.bm, size=1.0)["verts"]
+        for v in made:
+            p = v.co.copy()
+            v.co = B(p.x * size[0] + center[0], p.y * size[1] + center[1], p.z * size[2] + center[2])
+        verts = set(made)
+        if bevel > 0:
+            edges = list({e for v in made for e in v.link_edges})
+            res = bmesh.ops.bevel(self.bm, geom=edges + list(made), offset=bevel, segments=segments,
+                                  profile=0.5, affect="EDGES", clamp_overlap=True)
+            verts = set(res["verts"]) | {v for v in made if v.is_valid}
+            verts |= {v for f in res["faces"] for v in f.verts}
+        self._colour([v for v in verts if v.is_valid], color)
+
+    def quad(self, corners, color):
+        """A flat face through four game-space corners (road markings, signs)."""
+        verts = [self.bm.verts.new(B(*c)) for c in corners]
+        self.bm.faces.new(verts)
+        self._colour(verts, color)
+
+    def lathe(self, profile, segments, color, center=(0, 0, 0), axis="y"):
+        """A solid of revolution about an axis through `center` (see lathe())."""
+        self._colour(_lathe_into(self.bm, profile, segments, axis, center), color)
+
+    def build(self, name, mat, origin=(0, 0, 0), parent=None, smooth_angle=None):
+        return _object(name, self.bm, mat, parent, origin, smooth_angle)
+
+
+def vertex_colour_material(name="Kit", roughness=0.8):
+    """White base colour: the vertex colours show as they are."""
+    return material(name, (1.0, 1.0, 1.0), roughness=roughness)

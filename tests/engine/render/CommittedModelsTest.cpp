@@ -91,3 +91,19 @@ TEST(CommittedModelsTest, TheCarFacesPlusZWithItsLeftWheelsOnMinusX) {
         }
     }
 }
+
+TEST(CommittedModelsTest, KitPiecesKeepTheirPaletteColours) {
+    auto model = Model::Load(testsupport::SourceDir() + "/assets/models/CityKit.glb");
+    ASSERT_TRUE(model);
+    // Pieces are painted with vertex colours; each distinct colour is a part of the piece
+    // (asphalt, lines, kerb, paving, joints; trunk and two greens).
+    for (auto [node, colours] : {std::pair{"RoadStraight", 5}, {"Tree", 3}}) {
+        int n = model->FindNode(node);
+        ASSERT_GE(n, 0) << node;
+        const Mesh& mesh = *model->meshes[size_t(model->nodes[size_t(n)].mesh)][0].mesh;
+        std::vector<Color> seen;
+        for (const Color& c : mesh.colors)
+            if (std::find(seen.begin(), seen.end(), c) == seen.end()) seen.push_back(c);
+        EXPECT_EQ(int(seen.size()), colours) << node << ": " << ::testing::PrintToString(seen);
+    }
+}

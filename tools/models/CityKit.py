@@ -1,0 +1,176 @@
+"""The city kit: street pieces, buildings and street furniture, each a root node at the
+origin with its front towards +Z, placed one by one in level files.
+
+Pieces are coloured with vertex colours on one white material (one draw each); only lamps
+have a second, emissive material so that they glow.
+
+- RoadStraight: 10 m of two-lane road (9 m of asphalt, centre dashes, edge lines), with a
+  kerb and a 4.5 m pavement on both sides: 18 m across, from z = -5 to 5.
+- RoadJunction: an 18 x 18 m crossing of two such roads, zebra crossings on every arm.
+- Pavement: 10 m of kerb and pavement on its own (the kerb along x = 0, pavement towards +X).
+- Building8 ... Building14: 9 m wide (x), 10 m deep (z), 8 to 14 m tall, the shop front and
+  door facing +Z, windows on the front and sides.
+- Tree, LampPost (its arm and lamp over +Z), TrafficLight (facing +Z) with the lamp nodes
+  LampRed, LampAmber, LampGreen that the game switches.
+"""
+
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import modelkit as mk  # noqa: E402
+
+ASPHALT = (0.23, 0.23, 0.25)
+LINE = (0.92, 0.92, 0.88)
+KERB = (0.70, 0.70, 0.68)
+PAVING = (0.58, 0.56, 0.53)
+PAVING_JOINT = (0.48, 0.47, 0.45)
+
+ROAD_HALF = 4.5
+PAVE_OUT = 9.0
+KERB_W = 0.25
+KERB_H = 0.14
+
+mk.reset()
+kit = mk.vertex_colour_material("Kit")
+glow = mk.material("LampGlow", (1.0, 0.95, 0.8), emissive=(1.0, 0.9, 0.65))
+red = mk.material("SignalRed", (0.9, 0.08, 0.05), emissive=(0.9, 0.06, 0.03))
+amber = mk.material("SignalAmber", (0.95, 0.6, 0.05), emissive=(0.9, 0.5, 0.02))
+green = mk.material("SignalGreen", (0.1, 0.85, 0.3), emissive=(0.05, 0.8, 0.25))
+
+
+def pavement(b, x0, x1, z0, z1, side):
+    """Kerb along x0 and paving from there to x1 (side = +1 or -1 for the direction)."""
+    kx = x0 + side * KERB_W / 2
+    b.box((KERB_W, KERB_H, z1 - z0), (kx, KERB_H / 2, (z0 + z1) / 2), KERB)
+    inner = x0 + side * KERB_W
+    width = abs(x1 - inner)
+    b.box((width, KERB_H - 0.02, z1 - z0), ((inner + x1) / 2, (KERB_H - 0.02) / 2, (z0 + z1) / 2), PAVING)
+    # Paving joints every 2.5 m, a shade darker.
+    z = z0 + 2.5
+    while z < z1 - 0.1:
+        b.box((width, 0.004, 0.06), ((inner + x1) / 2, KERB_H - 0.02, z), PAVING_JOINT)
+        z += 2.5
+
+
+def road_straight():
+    b = mk.Builder()
+    b.box((2 * ROAD_HALF, 0.02, 10), (0, 0.0, 0), ASPHALT)
+    b.box((0.18, 0.006, 4.0), (0, 0.012, 0), LINE)  # centre dash
+    for x in (-ROAD_HALF + 0.35, ROAD_HALF - 0.35):
+        b.box((0.14, 0.006, 10), (x, 0.012, 0), LINE)  # edge lines
+    pavement(b, ROAD_HALF, PAVE_OUT, -5, 5, 1)
+    pavement(b, -ROAD_HALF, -PAVE_OUT, -5, 5, -1)
+    b.build("RoadStraight", kit)
+
+
+def road_junction():
+    b = mk.Builder()
+    b.box((2 * PAVE_OUT, 0.02, 2 * PAVE_OUT), (0, 0.0, 0), ASPHALT)
+    # Corner blocks of pavement with kerbs on both road sides.
+    for sx in (-1, 1):
+        for sz in (-1, 1):
+            cx, cz = sx * (ROAD_HALF + PAVE_OUT) / 2, sz * (ROAD_HALF + PAVE_OUT) / 2
+            size = PAVE_OUT - ROAD_HALF
+            b.box((size, KERB_H - 0.02, size), (cx, (KERB_H - 0.02) / 2, cz), PAVING)
+            b.box((KERB_W, KERB_H, size), (sx * (ROAD_HALF + KERB_W / 2), KERB_H / 2, cz), KERB)
+            b.box((size, KERB_H, KERB_W), (cx, KERB_H / 2, sz * (ROAD_HALF + KERB_W / 2)), KERB)
+    # Zebra crossings on the four arms, 3 m from the middle square.
+    for k in range(7):
+        x = -3.6 + k * 1.2
+        for sz in (-1, 1):
+            b.box((0.6, 0.006, 2.4), (x, 0.012, sz * (ROAD_HALF + 2.0)), LINE)
+        for sx in (-1, 1):
+            b.box((2.4, 0.006, 0.6), (sx * (ROAD_HALF + 2.0), 0.012, x), LINE)
+    b.build("RoadJunction", kit)
+
+
+def pavement_piece():
+    b = mk.Builder()
+    pavement(b, 0, PAVE_OUT - ROAD_HALF, -5, 5, 1)
+    b.build("Pavement", kit)
+
+
+FACADES = [  # wall, window frame, ground floor colour
+    ((0.86, 0.78, 0.62), (0.95, 0.94, 0.90), (0.55, 0.35, 0.25)),
+    ((0.70, 0.45, 0.40), (0.93, 0.90, 0.85), (0.30, 0.30, 0.34)),
+    ((0.55, 0.66, 0.78), (0.96, 0.96, 0.96), (0.82, 0.80, 0.74)),
+    ((0.90, 0.86, 0.78), (0.40, 0.32, 0.26), (0.45, 0.55, 0.40)),
+    ((0.62, 0.70, 0.58), (0.94, 0.94, 0.90), (0.50, 0.30, 0.30)),
+    ((0.80, 0.60, 0.45), (0.96, 0.94, 0.88), (0.32, 0.36, 0.44)),
+    ((0.74, 0.74, 0.78), (0.30, 0.34, 0.40), (0.60, 0.45, 0.30)),
+]
+GLASS = (0.20, 0.30, 0.42)
+SHOP_GLASS = (0.30, 0.42, 0.52)
+
+
+def building(height, style):
+    wall, frame, ground = FACADES[style % len(FACADES)]
+    w, d = 9.0, 10.0
+    b = mk.Builder()
+    b.box((w, height, d), (0, height / 2, 0), wall)
+    b.box((w + 0.3, 0.3, d + 0.3), (0, height + 0.15, 0), frame)  # parapet cap
+    b.box((w + 0.1, 3.2, d + 0.1), (0, 1.6, 0), ground)  # ground floor band
+    # Shop window and door on the front (+Z).
+    b.box((5.0, 2.0, 0.12), (-1.3, 1.5, d / 2 + 0.08), SHOP_GLASS)
+    b.box((5.3, 0.25, 0.2), (-1.3, 2.65, d / 2 + 0.1), frame)  # shop sign board
+    b.box((1.3, 2.3, 0.12), (2.9, 1.15, d / 2 + 0.08), (0.35, 0.22, 0.16))  # door
+    # Upper floors: a grid of framed windows on the front and both sides.
+    floors = int((height - 3.6) // 2.8)
+    for f in range(floors):
+        y = 4.6 + f * 2.8
+        for k in range(3):
+            x = -3.0 + k * 3.0
+            b.box((1.5, 1.7, 0.10), (x, y, d / 2 + 0.06), frame)
+            b.box((1.2, 1.4, 0.12), (x, y, d / 2 + 0.08), GLASS)
+        for side in (-1, 1):
+            for k in range(3):
+                z = -3.3 + k * 3.3
+                b.box((0.10, 1.7, 1.5), (side * (w / 2 + 0.06), y, z), frame)
+                b.box((0.12, 1.4, 1.2), (side * (w / 2 + 0.08), y, z), GLASS)
+    b.build("Building%d" % height, kit)
+
+
+def tree():
+    b = mk.Builder()
+    b.lathe([(0.16, 0.0), (0.12, 2.2), (0.0, 2.3)], 6, (0.42, 0.30, 0.20))
+    b.lathe([(0.0, 1.6), (1.3, 2.3), (1.5, 3.0), (1.1, 3.8), (0.0, 4.3)], 7, (0.30, 0.55, 0.25))
+    b.lathe([(0.0, 3.5), (0.8, 3.9), (0.6, 4.6), (0.0, 5.0)], 6, (0.36, 0.62, 0.28))
+    b.build("Tree", kit, smooth_angle=None)
+
+
+def lamp_post():
+    b = mk.Builder()
+    dark = (0.22, 0.24, 0.26)
+    b.lathe([(0.0, 0.0), (0.18, 0.0), (0.18, 0.4), (0.08, 0.5), (0.06, 5.6), (0.0, 5.7)], 8, dark)
+    b.box((0.08, 0.08, 1.5), (0, 5.55, 0.72), dark)  # arm over the road
+    b.box((0.34, 0.14, 0.6), (0, 5.5, 1.45), dark, bevel=0.03)  # lamp head
+    post = b.build("LampPost", kit)
+    mk.add_box(post, (0.26, 0.04, 0.5), (0, 5.42, 1.45), glow)
+
+
+def traffic_light():
+    b = mk.Builder()
+    dark = (0.16, 0.17, 0.18)
+    b.lathe([(0.0, 0.0), (0.15, 0.0), (0.12, 0.3), (0.07, 0.35), (0.07, 3.6), (0.0, 3.65)], 8, dark)
+    b.box((0.42, 1.2, 0.3), (0, 3.1, 0.1), dark, bevel=0.04)  # housing
+    for y in (3.48, 3.1, 2.72):
+        b.box((0.36, 0.05, 0.16), (0, y + 0.15, 0.32), dark)  # visors
+    post = b.build("TrafficLight", kit)
+    for name, mat, y in (("LampRed", red, 3.48), ("LampAmber", amber, 3.1), ("LampGreen", green, 2.72)):
+        mk.lathe(name, [(0.0, 0.0), (0.13, 0.0), (0.13, 0.03), (0.0, 0.04)], 10, axis="z", mat=mat,
+                 parent=post, origin=(0, y, 0.26))
+
+
+road_straight()
+road_junction()
+pavement_piece()
+for i, h in enumerate(range(8, 15)):
+    building(h, i)
+tree()
+lamp_post()
+traffic_light()
+
+parts = ["RoadStraight", "RoadJunction", "Pavement"] + ["Building%d" % h for h in range(8, 15)] + [
+    "Tree", "LampPost", "TrafficLight", "LampRed", "LampAmber", "LampGreen"]
+mk.export("CityKit", parts=parts, triangle_budget=12000)
