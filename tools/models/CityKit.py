@@ -49,16 +49,16 @@ def pavement(b, x0, x1, z0, z1, side):
     # Paving joints every 2.5 m, a shade darker.
     z = z0 + 2.5
     while z < z1 - 0.1:
-        b.box((width, 0.004, 0.06), ((inner + x1) / 2, KERB_H - 0.02, z), PAVING_JOINT)
+        b.panel(((inner + x1) / 2, KERB_H - 0.018, z), (width, 0.06), "+y", PAVING_JOINT)
         z += 2.5
 
 
 def road_straight():
     b = mk.Builder()
-    b.box((2 * ROAD_HALF, 0.02, 10), (0, 0.0, 0), ASPHALT)
-    b.box((0.18, 0.006, 4.0), (0, 0.012, 0), LINE)  # centre dash
+    b.panel((0, 0.01, 0), (2 * ROAD_HALF, 10), "+y", ASPHALT)
+    b.panel((0, 0.014, 0), (0.18, 4.0), "+y", LINE)  # centre dash
     for x in (-ROAD_HALF + 0.35, ROAD_HALF - 0.35):
-        b.box((0.14, 0.006, 10), (x, 0.012, 0), LINE)  # edge lines
+        b.panel((x, 0.014, 0), (0.14, 10), "+y", LINE)  # edge lines
     pavement(b, ROAD_HALF, PAVE_OUT, -5, 5, 1)
     pavement(b, -ROAD_HALF, -PAVE_OUT, -5, 5, -1)
     b.build("RoadStraight", kit)
@@ -66,7 +66,7 @@ def road_straight():
 
 def road_junction():
     b = mk.Builder()
-    b.box((2 * PAVE_OUT, 0.02, 2 * PAVE_OUT), (0, 0.0, 0), ASPHALT)
+    b.panel((0, 0.01, 0), (2 * PAVE_OUT, 2 * PAVE_OUT), "+y", ASPHALT)
     # Corner blocks of pavement with kerbs on both road sides.
     for sx in (-1, 1):
         for sz in (-1, 1):
@@ -79,9 +79,9 @@ def road_junction():
     for k in range(7):
         x = -3.6 + k * 1.2
         for sz in (-1, 1):
-            b.box((0.6, 0.006, 2.4), (x, 0.012, sz * (ROAD_HALF + 2.0)), LINE)
+            b.panel((x, 0.014, sz * (ROAD_HALF + 2.0)), (0.6, 2.4), "+y", LINE)
         for sx in (-1, 1):
-            b.box((2.4, 0.006, 0.6), (sx * (ROAD_HALF + 2.0), 0.012, x), LINE)
+            b.panel((sx * (ROAD_HALF + 2.0), 0.014, x), (2.4, 0.6), "+y", LINE)
     b.build("RoadJunction", kit)
 
 
@@ -112,22 +112,24 @@ def building(height, style):
     b.box((w + 0.3, 0.3, d + 0.3), (0, height + 0.15, 0), frame)  # parapet cap
     b.box((w + 0.1, 3.2, d + 0.1), (0, 1.6, 0), ground)  # ground floor band
     # Shop window and door on the front (+Z).
-    b.box((5.0, 2.0, 0.12), (-1.3, 1.5, d / 2 + 0.08), SHOP_GLASS)
-    b.box((5.3, 0.25, 0.2), (-1.3, 2.65, d / 2 + 0.1), frame)  # shop sign board
-    b.box((1.3, 2.3, 0.12), (2.9, 1.15, d / 2 + 0.08), (0.35, 0.22, 0.16))  # door
+    front = d / 2 + 0.05
+    b.panel((-1.3, 1.5, front + 0.01), (5.0, 2.0), "+z", SHOP_GLASS)
+    b.box((5.3, 0.25, 0.2), (-1.3, 2.65, front + 0.05), frame)  # shop sign board
+    b.panel((2.9, 1.15, front + 0.01), (1.3, 2.3), "+z", (0.35, 0.22, 0.16))  # door
     # Upper floors: a grid of framed windows on the front and both sides.
     floors = int((height - 3.6) // 2.8)
     for f in range(floors):
         y = 4.6 + f * 2.8
         for k in range(3):
             x = -3.0 + k * 3.0
-            b.box((1.5, 1.7, 0.10), (x, y, d / 2 + 0.06), frame)
-            b.box((1.2, 1.4, 0.12), (x, y, d / 2 + 0.08), GLASS)
+            b.panel((x, y, d / 2 + 0.01), (1.5, 1.7), "+z", frame)
+            b.panel((x, y, d / 2 + 0.02), (1.2, 1.4), "+z", GLASS)
         for side in (-1, 1):
+            facing = "+x" if side > 0 else "-x"
             for k in range(3):
                 z = -3.3 + k * 3.3
-                b.box((0.10, 1.7, 1.5), (side * (w / 2 + 0.06), y, z), frame)
-                b.box((0.12, 1.4, 1.2), (side * (w / 2 + 0.08), y, z), GLASS)
+                b.panel((side * (w / 2 + 0.01), y, z), (1.5, 1.7), facing, frame)
+                b.panel((side * (w / 2 + 0.02), y, z), (1.2, 1.4), facing, GLASS)
     b.build("Building%d" % height, kit)
 
 

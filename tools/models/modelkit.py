@@ -64,9 +64,10 @@ def material(name, color, emissive=None, roughness=0.6, metallic=0.0, alpha=1.0)
     return mat
 
 
-def _object(name, bm, mat, parent=None, origin=(0, 0, 0), smooth_angle=None):
+def _object(name, bm, mat, parent=None, origin=(0, 0, 0), smooth_angle=None, recalc=True):
     """Wraps a bmesh as an object at a game-space origin (its vertices are relative to it)."""
-    bmesh.ops.recalc_face_normals(bm, faces=bm.faces)
+    if recalc:
+        bmesh.ops.recalc_face_normals(bm, faces=bm.faces)
     mesh = bpy.data.meshes.new(name)
     bm.to_mesh(mesh)
     bm.free()
@@ -312,6 +313,7 @@ class Builder:
             p = v.co.copy()
             v.co = B(p.x * size[0] + center[0], p.y * size[1] + center[1], p.z * size[2] + center[2])
         verts = set(made)
+        bmesh.ops.recalc_face_normals(self.bm, faces=list({f for v in made for f in v.link_faces}))
         if bevel > 0:
             edges = list({e for v in made for e in v.link_edges})
             res = bmesh.ops.bevel(self.bm, geom=edges + list(made), offset=bevel, segments=segments,
@@ -320,18 +322,37 @@ class Builder:
             verts |= {v for f in res["faces"] for v in f.verts}
         self._colour([v for v in verts if v.is_valid], color)
 
-    def quad(self, corners, color):
-        """A flat face through four game-space corners (road markings, signs)."""
+    def panel(self, center, size, facing, color):
+        """A single flat rectangle (2 triangles) of size (width, height) facing one of
+        "+x", "-x", "+y", "+z", "-z": road markings, windows and doors on a wall, where a
+        box's hidden sides would only cost triangles."""
+        w, h = size[0] / 2, size[1] / 2
+        cx, cy, cz = center
+        axis, sign = facing[1], (1 if facing[0] == "+" else -1)
+        if axis == "x":
+            corners = [(cx, cy - h, cz - w), (cx, cy - h, cz + w), (cx, cy + h, cz + w), (cx, cy + h, cz - w)]
+            want = (sign, 0, 0)
+        elif axis == "y":
+            corners = [(cx - w, cy, cz - h), (cx + w, cy, cz - h), (cx + w, cy, cz + h), (cx - w, cy, cz + h)]
+            want = (0, sign, 0)
+        else:
+            corners = [(cx - w, cy - h, cz), (cx + w, cy - h, cz), (cx + w, cy + h, cz), (cx - w, cy + h, cz)]
+            want = (0, 0, sign)
         verts = [self.bm.verts.new(B(*c)) for c in corners]
-        self.bm.faces.new(verts)
+        face = self.bm.faces.new(verts)
+        face.normal_update()
+        if face.normal.dot(B(*want)) < 0:
+            face.normal_flip()
         self._colour(verts, color)
 
     def lathe(self, profile, segments, color, center=(0, 0, 0), axis="y"):
         """A solid of revolution about an axis through `center` (see lathe())."""
-        self._colour(_lathe_into(self.bm, profile, segments, axis, center), color)
+        made = _lathe_into(self.bm, profile, segments, axis, center)
+        bmesh.ops.recalc_face_normals(self.bm, faces=list({f for v in made for f in v.link_faces}))
+        self._colour(made, color)
 
     def build(self, name, mat, origin=(0, 0, 0), parent=None, smooth_angle=None):
-        return _object(name, self.bm, mat, parent, origin, smooth_angle)
+        return _object(name, self.bm, mat, parent, origin, smooth_angle, recalc=False)
 
 
 def vertex_colour_material(name="Kit", roughness=0.8):
