@@ -358,3 +358,71 @@ class Builder:
 def vertex_colour_material(name="Kit", roughness=0.8):
     """White base colour: the vertex colours show as they are."""
     return material(name, (1.0, 1.0, 1.0), roughness=roughness)
+
+
+def _prism(bm_profile, width):
+    """A side outline [(z, y), ...] extruded across x over `width`, as a new bmesh."""
+    bm = bmesh.new()
+    half = width / 2
+    left = [bm.verts.new(B(-half, y, z)) for z, y in bm_profile]
+    right = [bm.verts.new(B(half, y, z)) for z, y in bm_profile]
+    bm.faces.new(left)
+    bm.faces.new(list(reversed(right)))
+    n = len(bm_profile)
+    for i in range(n):
+        j = (i + 1) % n
+        bm.faces.new((left[i], left[j], right[j], right[i]))
+    return bm
+
+
+def car(paint_color, lower, cabin, width=1.8, roof=None, pillars=(), wheel_x=0.8, wheel_y=0.34,
+        wheel_z=(1.35, -1.35), tyre_radius=0.34, length=4.3, lamp_y=(0.70, 0.74), paint_name="Paint"):
+    """A road car in the game's style: a bevelled lower body from a side outline `lower`,
+    a glass greenhouse from `cabin` (both [(z, y), ...]), a painted roof plate
+    `roof` = (z_front, z_back, y), pillars at the given z, bumpers, lamps (emissive), and the
+    wheels WheelFL, WheelFR, WheelRL, WheelRR with their origins on the axles. Returns the
+    Body object."""
+    paint = material(paint_name, paint_color, roughness=0.35)
+    glass = material("Glass", (0.12, 0.16, 0.22), roughness=0.1)
+    trim = material("Trim", (0.06, 0.06, 0.07), roughness=0.8)
+    head = material("HeadLight", (1.0, 0.97, 0.85), emissive=(1.0, 0.95, 0.8))
+    tail = material("TailLight", (0.8, 0.05, 0.04), emissive=(0.9, 0.05, 0.03))
+    rubber = material("Tyre", (0.07, 0.07, 0.07), roughness=0.9)
+    rim = material("Rim", (0.7, 0.72, 0.75), roughness=0.3, metallic=0.6)
+    front, back = length / 2, -length / 2
+
+    body = extrude_profile("Body", lower, width, mat=paint, bevel=0.07, segments=2)
+    half = (width - 0.22) / 2
+    bm = _prism(cabin, width - 0.22)
+    _bevel(bm, 0.05, 1)
+    _append(body, bm, glass)
+    if roof is not None:
+        zf, zb, y = roof
+        add_box(body, (width - 0.16, 0.05, zf - zb), (0, y, (zf + zb) / 2), paint, bevel=0.02)
+    for z in pillars:
+        for x in (-half, half):
+            add_box(body, (0.05, 0.46, 0.10), (x, 1.13, z), paint)
+    for x in (-half * 1.1, half * 1.1):
+        add_box(body, (0.04, 0.06, length * 0.74), (x, 0.62, 0.05), trim)  # rubbing strips
+    add_box(body, (width + 0.02, 0.16, 0.14), (0, 0.38, front - 0.02), trim, bevel=0.03)
+    add_box(body, (width + 0.02, 0.16, 0.14), (0, 0.38, back + 0.02), trim, bevel=0.03)
+    add_box(body, (0.80, 0.08, 0.05), (0, 0.50, front + 0.01), trim)  # air intake
+    add_box(body, (0.50, 0.11, 0.03), (0, 0.50, back - 0.04), rim)  # number plate
+    for x in (-width * 0.345, width * 0.345):
+        add_box(body, (0.38, 0.11, 0.06), (x, lamp_y[0], front - 0.04), head, bevel=0.02)
+        add_box(body, (0.30, 0.12, 0.05), (x, lamp_y[1], back), tail, bevel=0.015)
+
+    tyre = [(0.0, -0.10), (tyre_radius - 0.10, -0.12), (tyre_radius - 0.03, -0.12), (tyre_radius, -0.08),
+            (tyre_radius, 0.08), (tyre_radius - 0.03, 0.12), (tyre_radius - 0.10, 0.12), (0.0, 0.10)]
+    disc = [(0.0, 0.125), (tyre_radius - 0.13, 0.125), (tyre_radius - 0.11, 0.11)]
+    zf, zr = wheel_z
+    for name, x, z in (("WheelFL", -wheel_x, zf), ("WheelFR", wheel_x, zf),
+                       ("WheelRL", -wheel_x, zr), ("WheelRR", wheel_x, zr)):
+        side = 1 if x > 0 else -1
+        wheel = lathe(name, [(r, a * side) for r, a in tyre], 16, axis="x", mat=rubber,
+                      origin=(x, wheel_y, z), smooth_angle=50)
+        add_lathe(wheel, [(r, a * side) for r, a in disc], 16, "x", rim)
+    return body
+
+
+CAR_PARTS = ["Body", "WheelFL", "WheelFR", "WheelRL", "WheelRR"]
