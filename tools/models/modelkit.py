@@ -426,3 +426,56 @@ def car(paint_color, lower, cabin, width=1.8, roof=None, pillars=(), wheel_x=0.8
 
 
 CAR_PARTS = ["Body", "WheelFL", "WheelFR", "WheelRL", "WheelRR"]
+
+
+def truck(paint_color, beacon_color=(1.0, 0.55, 0.05), rear_wheel_z=-1.55, deck_length=3.3,
+          deck_color=None):
+    """A cab-forward work truck, 6.4 m long and 2.2 m wide: the cab (painted lower part,
+    glass upper part, roof), chassis rails, a rear deck, bumpers, lamps, a roof Beacon and
+    the wheels WheelFL, WheelFR, WheelRL, WheelRR. Returns (Body, materials dict) for the
+    equipment the truck's own script adds on the deck."""
+    m = {
+        "paint": material("Paint", paint_color, roughness=0.4),
+        "deck": material("Deck", deck_color or paint_color, roughness=0.5),
+        "glass": material("Glass", (0.12, 0.16, 0.22), roughness=0.1),
+        "trim": material("Trim", (0.10, 0.10, 0.11), roughness=0.8),
+        "steel": material("Steel", (0.55, 0.57, 0.60), roughness=0.35, metallic=0.5),
+        "head": material("HeadLight", (1.0, 0.97, 0.85), emissive=(1.0, 0.95, 0.8)),
+        "tail": material("TailLight", (0.8, 0.05, 0.04), emissive=(0.9, 0.05, 0.03)),
+        "beacon": material("BeaconLamp", beacon_color, emissive=beacon_color),
+    }
+    rubber = material("Tyre", (0.07, 0.07, 0.07), roughness=0.9)
+    rim = material("Rim", (0.75, 0.75, 0.78), roughness=0.3, metallic=0.6)
+    width = 2.2
+    cab = [(1.30, 0.95), (3.15, 0.95), (3.20, 1.60), (3.05, 1.80), (1.30, 1.80)]
+    body = extrude_profile("Body", cab, width, mat=m["paint"], bevel=0.06, segments=2)
+    upper = _prism([(3.00, 1.80), (2.70, 2.55), (1.40, 2.60), (1.40, 1.80)], width - 0.2)
+    _bevel(upper, 0.05, 1)
+    _append(body, upper, m["glass"])
+    add_box(body, (width - 0.1, 0.08, 1.45), (0, 2.62, 2.05), m["paint"], bevel=0.03)  # roof
+    for x in (-(width - 0.2) / 2, (width - 0.2) / 2):
+        add_box(body, (0.08, 0.7, 0.12), (x, 2.2, 2.0), m["paint"])  # door pillars
+    add_box(body, (1.1, 0.32, 6.2), (0, 0.78, 0.0), m["trim"])  # chassis rails
+    add_box(body, (width, 0.22, deck_length), (0, 1.05, 1.25 - deck_length / 2 - 0.05), m["deck"], bevel=0.03)
+    add_box(body, (width + 0.04, 0.22, 0.18), (0, 0.62, 3.2), m["trim"], bevel=0.03)  # bumpers
+    add_box(body, (width + 0.04, 0.22, 0.18), (0, 0.72, -3.05), m["trim"], bevel=0.03)
+    add_box(body, (1.0, 0.28, 0.05), (0, 1.25, 3.2), m["trim"])  # grille
+    for x in (-0.78, 0.78):
+        add_box(body, (0.36, 0.18, 0.06), (x, 1.05, 3.18), m["head"], bevel=0.02)
+        add_box(body, (0.28, 0.14, 0.05), (x, 0.95, -2.93), m["tail"], bevel=0.015)
+    box("Beacon", (0.5, 0.14, 0.2), center=(0, 0.07, 0), bevel=0.03, mat=m["beacon"], parent=body,
+        origin=(0, 2.66, 2.1))
+    r = 0.46
+    tyre = [(0.0, -0.13), (r - 0.14, -0.15), (r - 0.04, -0.15), (r, -0.10), (r, 0.10), (r - 0.04, 0.15),
+            (r - 0.14, 0.15), (0.0, 0.13)]
+    disc = [(0.0, 0.155), (r - 0.17, 0.155), (r - 0.15, 0.14)]
+    for name, x, z in (("WheelFL", -0.95, 2.25), ("WheelFR", 0.95, 2.25),
+                       ("WheelRL", -0.95, rear_wheel_z), ("WheelRR", 0.95, rear_wheel_z)):
+        side = 1 if x > 0 else -1
+        wheel = lathe(name, [(rr, a * side) for rr, a in tyre], 16, axis="x", mat=rubber,
+                      origin=(x, r, z), smooth_angle=50)
+        add_lathe(wheel, [(rr, a * side) for rr, a in disc], 16, "x", rim)
+    return body, m
+
+
+TRUCK_PARTS = ["Body", "Beacon", "WheelFL", "WheelFR", "WheelRL", "WheelRR"]
