@@ -268,13 +268,16 @@ def output_path(default_name):
     return os.path.join(here, "..", "..", "assets", "models", default_name + ".glb")
 
 
-def export(name, parts, triangle_budget):
+def export(name, parts, triangle_budget, animations=False):
     """Writes the model as binary glTF and, next to its script, <name>.parts.json: the node
     names templates refer to and the triangle budget, both checked by the model tests."""
     used = triangle_count()
     if used > triangle_budget:
         raise SystemExit(f"{name}: {used} triangles, over the budget of {triangle_budget}")
     names = {obj.name for obj in bpy.context.scene.objects}
+    for obj in bpy.context.scene.objects:
+        if obj.type == "ARMATURE":
+            names |= {bone.name for bone in obj.data.bones}
     missing = [p for p in parts if p not in names]
     if missing:
         raise SystemExit(f"{name}: declared parts not built: {missing}")
@@ -283,7 +286,8 @@ def export(name, parts, triangle_budget):
     bpy.ops.export_scene.gltf(filepath=path, export_format="GLB", export_yup=True,
                               export_apply=True, export_colors=True, export_normals=True,
                               export_texcoords=True, export_materials="EXPORT",
-                              export_animations=False, export_cameras=False, export_lights=False)
+                              export_animations=animations, export_skins=animations,
+                              export_nla_strips=True, export_cameras=False, export_lights=False)
     here = os.path.dirname(os.path.abspath(__file__))
     with open(os.path.join(here, name + ".parts.json"), "w") as f:
         json.dump({"model": name, "parts": parts, "triangleBudget": triangle_budget}, f, indent=4)
@@ -479,3 +483,55 @@ def truck(paint_color, beacon_color=(1.0, 0.55, 0.05), rear_wheel_z=-1.55, deck_
 
 
 TRUCK_PARTS = ["Body", "Beacon", "WheelFL", "WheelFR", "WheelRL", "WheelRR"]
+
+
+def armature(name, bones):
+    """An armature from bones [(name, parent or None, head, tail), ...] in game space; returns
+    the armature object (in pose mode off)."""
+    data = bpy.data.armatures.new(name)
+    rig = bpy.data.objects.new(name, data)
+    bpy.context.scene.collection.objects.link(rig)
+    bpy.context.view_layer.objects.active = rig
+    bpy.ops.object.mode_set(mode="EDIT")
+    made = {}
+    for bone, parent, head, tail in bones:
+        eb = data.edit_bones.new(bone)
+        eb.head = B(*head)
+        eb.tail = B(*tail)
+        if parent:
+            eb.parent = made[parent]
+        made[bone] = eb
+    bpy.ops.object.mode_set(mode="OBJECT")
+    return rig
+
+
+def skin_rigidly(obj, rig, groups):
+    """Binds a mesh to an armature, each vertex wholly to one bone: groups maps bone name ->
+    list of vertex indices."""
+    for bone, indices in groups.items():
+        vg = obj.vertex_groups.new(name=bone)
+        vg.add(indices, 1.0, "REPLACE")
+    obj.parent = rig
+    mod = obj.modifiers.new("Armature", "ARMATURE")
+    mod.object = rig
+
+
+def clip(rig, name, length, keys):
+    """An animation clip pushed onto its own NLA track (exported as a glTF animation named
+    `name`). keys: {bone: [(frame, (x, y, z) Euler degrees in the bone's own axes), ...]}."""
+    action = bpy.data.actions.new(name)
+    rig.animation_data_create()
+    rig.animation_data.action = action
+    for bone, frames in keys.items():
+        pb = rig.pose.bones[bone]
+        pb.rotation_mode = "XYZ"
+        for frame, euler in frames:
+            pb.rotation_euler = [math.radians(a) for a in euler]
+            pb.keyframe_insert("rotation_euler", frame=frame, group=bone)
+    track = rig.animation_data.nla_tracks.new()
+    track.name = name
+    track.strips.new(name, 0, action)
+    rig.animation_data.action = None
+    for pb in rig.pose.bones:
+        pb.rotation_euler = (0, 0, 0)
+    bpy.context.scene.frame_end = max(bpy.context.scene.frame_end, int(length))

@@ -107,3 +107,41 @@ TEST(CommittedModelsTest, KitPiecesKeepTheirPaletteColours) {
         EXPECT_EQ(int(seen.size()), colours) << node << ": " << ::testing::PrintToString(seen);
     }
 }
+
+TEST(CommittedModelsTest, ThePassengerWalksWithItsLegsSwingingForwardAndBack) {
+    auto model = Model::Load(testsupport::SourceDir() + "/assets/models/Passenger.glb");
+    ASSERT_TRUE(model);
+    int figure = model->FindNode("Figure");
+    ASSERT_GE(figure, 0);
+    int skin = model->nodes[size_t(figure)].skin;
+    ASSERT_GE(skin, 0);
+    const ModelSkin& s = model->skins[size_t(skin)];
+    auto jointIndex = [&](const char* bone) {
+        int node = model->FindNode(bone);
+        for (size_t k = 0; k < s.joints.size(); ++k)
+            if (s.joints[k] == node) return k;
+        ADD_FAILURE() << "no joint " << bone;
+        return size_t(0);
+    };
+    // In the rest pose every joint matrix is the identity: bind pose and inverse bind
+    // matrices came through the mirror the same way.
+    for (const Matrix4x4& m : model->JointMatrices(skin, model->RestPose()))
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 4; ++c)
+                EXPECT_NEAR(m(r, c), r == c ? 1.f : 0.f, 1e-3f);
+
+    const AnimationClip* walk = model->FindClip("Walk");
+    ASSERT_TRUE(walk && model->FindClip("Idle"));
+    EXPECT_NEAR(walk->length, 1.0f, 0.01f);
+    auto poses = model->RestPose();
+    model->SampleClip(*walk, 0.0f, poses);
+    auto joints = model->JointMatrices(skin, poses);
+    // The feet swing in the walking plane (along z, the figure's forward), in opposite
+    // directions, and stay on their own side.
+    Vector3 leftFoot = joints[jointIndex("LegL")].MultiplyPoint3x4({-0.1f, 0.05f, 0});
+    Vector3 rightFoot = joints[jointIndex("LegR")].MultiplyPoint3x4({0.1f, 0.05f, 0});
+    EXPECT_GT(std::abs(leftFoot.z), 0.3f);
+    EXPECT_LT(leftFoot.z * rightFoot.z, 0.f);
+    EXPECT_NEAR(leftFoot.x, -0.1f, 0.02f);
+    EXPECT_NEAR(rightFoot.x, 0.1f, 0.02f);
+}
