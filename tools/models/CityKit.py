@@ -12,6 +12,9 @@ have a second, emissive material so that they glow.
   door facing +Z, windows on the front and sides.
 - Tree, LampPost (its arm and lamp over +Z), TrafficLight (facing +Z) with the lamp nodes
   LampRed, LampAmber, LampGreen that the game switches.
+- RoadBend (a quarter turn to the right, 18 x 18 m), RoadRailCrossing (10 m of road with a
+  railway across it), Barrier, Cone, ParkingSpot (one bay's markings), the glowing ground
+  rings DropArea and WorkZone, and the depots FireStation and Garage (wide doors on +Z).
 """
 
 import os
@@ -164,6 +167,137 @@ def traffic_light():
                  parent=post, origin=(0, y, 0.26))
 
 
+def road_bend():
+    """A quarter turn to the right: enters at z = -9 heading +Z along x = 0 and leaves at
+    x = 9 heading +X; 18 x 18 m like the junction, the road's centre line on a 9 m radius."""
+    import math
+    b = mk.Builder()
+    cx, cz = 9.0, -9.0  # centre of the turn
+    steps = 8
+    for k in range(steps):
+        a0 = math.pi / 2 * k / steps
+        a1 = math.pi / 2 * (k + 1) / steps
+
+        def at(r, a):
+            return (cx - r * math.cos(a), cz + r * math.sin(a))
+        for r0, r1, color, y in ((ROAD_HALF, 9 + ROAD_HALF, ASPHALT, 0.01), (8.91, 9.09, LINE, 0.014)):
+            p = [at(r0, a0), at(r1, a0), at(r1, a1), at(r0, a1)]
+            verts = [b.bm.verts.new(mk.B(x, y, z)) for x, z in p]
+            face = b.bm.faces.new(verts)
+            face.normal_update()
+            if face.normal.dot(mk.B(0, 1, 0)) < 0:
+                face.normal_flip()
+            b._colour(verts, color)
+        # Kerb stones on both edges, as short boxes along the arc.
+        for r, side in ((ROAD_HALF - KERB_W / 2, -1), (9 + ROAD_HALF + KERB_W / 2, 1)):
+            am = (a0 + a1) / 2
+            x, z = at(r, am)
+            length = r * (a1 - a0) + 0.02
+            b.box((KERB_W, KERB_H, length), (x, KERB_H / 2, z), KERB)
+            b.bm.verts.ensure_lookup_table()
+            # Turn the last box to follow the arc: rotate its 8 vertices about its centre.
+            verts = b.bm.verts[-8:]
+            c, sn = math.cos(am), math.sin(am)
+            for v in verts:
+                gx, gy, gz = -v.co.x, v.co.z, -v.co.y
+                dx, dz = gx - x, gz - z
+                nx, nz = x + dx * c + dz * sn, z - dx * sn + dz * c
+                v.co = mk.B(nx, gy, nz)
+    b.build("RoadBend", kit)
+
+
+def rail_crossing():
+    """10 m of road crossed by a railway at right angles (rails along x, across the road and
+    the pavements), with a stop line on both approaches."""
+    b = mk.Builder()
+    b.panel((0, 0.01, 0), (2 * ROAD_HALF, 10), "+y", ASPHALT)
+    pavement(b, ROAD_HALF, PAVE_OUT, -5, -1.6, 1)
+    pavement(b, ROAD_HALF, PAVE_OUT, 1.6, 5, 1)
+    pavement(b, -ROAD_HALF, -PAVE_OUT, -5, -1.6, -1)
+    pavement(b, -ROAD_HALF, -PAVE_OUT, 1.6, 5, -1)
+    b.box((2 * PAVE_OUT, 0.04, 3.0), (0, 0.02, 0), (0.40, 0.38, 0.36))  # crossing deck
+    for z in (-0.72, 0.72):
+        b.box((2 * PAVE_OUT, 0.07, 0.08), (0, 0.075, z), (0.55, 0.55, 0.58))  # rails
+    for z in (-3.2, 3.2):
+        b.panel((0, 0.014, z), (2 * ROAD_HALF - 0.7, 0.3), "+y", LINE)  # stop lines
+    b.build("RoadRailCrossing", kit)
+
+
+def barrier():
+    """A 2 m red-and-white road barrier on two feet, facing +Z."""
+    b = mk.Builder()
+    for k in range(4):
+        b.box((0.5, 0.22, 0.08), (-0.75 + k * 0.5, 0.85, 0), (0.85, 0.1, 0.08) if k % 2 == 0 else LINE)
+    for x in (-0.85, 0.85):
+        b.box((0.08, 0.85, 0.08), (x, 0.42, 0), (0.3, 0.3, 0.32))
+        b.box((0.12, 0.06, 0.6), (x, 0.03, 0), (0.3, 0.3, 0.32))
+    b.build("Barrier", kit)
+
+
+def cone():
+    b = mk.Builder()
+    b.box((0.42, 0.04, 0.42), (0, 0.02, 0), (0.15, 0.15, 0.15))
+    b.lathe([(0.16, 0.04), (0.12, 0.25), (0.0, 0.72)], 8, (1.0, 0.42, 0.05))
+    b.lathe([(0.118, 0.26), (0.092, 0.40), (0.0, 0.401)], 8, LINE)
+    b.build("Cone", kit)
+
+
+def parking_spot():
+    """Markings of one parking bay, 2.6 x 5.2 m, open towards +Z (drive in along -Z)."""
+    b = mk.Builder()
+    for x in (-1.3, 1.3):
+        b.panel((x, 0.014, 0), (0.12, 5.2), "+y", LINE)
+    b.panel((0, 0.014, -2.6), (2.72, 0.12), "+y", LINE)
+    b.build("ParkingSpot", kit)
+
+
+def marker(name, color, size):
+    """A flat glowing ring on the ground (where to drop a load, where the work is)."""
+    import math
+    ring = mk.bmesh.new()
+    n = 24
+    inner, outer = size * 0.42, size * 0.5
+    rings = []
+    for r in (inner, outer):
+        rings.append([ring.verts.new(mk.B(math.cos(2 * math.pi * k / n) * r, 0.02,
+                                           math.sin(2 * math.pi * k / n) * r)) for k in range(n)])
+    for k in range(n):
+        k2 = (k + 1) % n
+        f = ring.faces.new((rings[0][k], rings[0][k2], rings[1][k2], rings[1][k]))
+        f.normal_update()
+        if f.normal.dot(mk.B(0, 1, 0)) < 0:
+            f.normal_flip()
+    mat = mk.material(name + "Glow", color, emissive=color)
+    mk._object(name, ring, mat, recalc=False)
+
+
+def work_building(name, wall, door, sign, width=12.0, depth=10.0, height=6.0):
+    """A single-storey depot with a wide door on the front (+Z): the fire station, the garage."""
+    b = mk.Builder()
+    b.box((width, height, depth), (0, height / 2, 0), wall)
+    b.box((width + 0.4, 0.4, depth + 0.4), (0, height + 0.2, 0), (0.85, 0.85, 0.85))
+    front = depth / 2 + 0.01
+    for k, x in enumerate((-width / 4, width / 4)):
+        b.panel((x, 2.1, front), (4.2, 4.2), "+z", door)
+        for y in (0.9, 1.9, 2.9, 3.9):
+            b.panel((x, y, front + 0.01), (4.2, 0.06), "+z", (door[0] * 0.7, door[1] * 0.7, door[2] * 0.7))
+    b.box((width * 0.6, 0.8, 0.15), (0, height - 0.7, depth / 2 + 0.08), sign)
+    for side in (-1, 1):
+        for z in (-2.5, 2.5):
+            b.panel((side * (width / 2 + 0.01), 3.4, z), (1.6, 1.4), "+x" if side > 0 else "-x", GLASS)
+    b.build(name, kit)
+
+
+road_bend()
+rail_crossing()
+barrier()
+cone()
+parking_spot()
+marker("DropArea", (0.1, 0.8, 0.3), 5.0)
+marker("WorkZone", (1.0, 0.6, 0.05), 7.0)
+work_building("FireStation", (0.78, 0.22, 0.18), (0.85, 0.15, 0.12), (0.95, 0.95, 0.92))
+work_building("Garage", (0.70, 0.72, 0.74), (0.55, 0.60, 0.66), (0.20, 0.35, 0.70))
+
 road_straight()
 road_junction()
 pavement_piece()
@@ -174,5 +308,6 @@ lamp_post()
 traffic_light()
 
 parts = ["RoadStraight", "RoadJunction", "Pavement"] + ["Building%d" % h for h in range(8, 15)] + [
-    "Tree", "LampPost", "TrafficLight", "LampRed", "LampAmber", "LampGreen"]
+    "Tree", "LampPost", "TrafficLight", "LampRed", "LampAmber", "LampGreen", "RoadBend",
+    "RoadRailCrossing", "Barrier", "Cone", "ParkingSpot", "DropArea", "WorkZone", "FireStation", "Garage"]
 mk.export("CityKit", parts=parts, triangle_budget=12000)

@@ -37,8 +37,8 @@ std::vector<Declared> DeclaredModels() {
     return out;
 }
 
-// Mean of normal · (vertex − centre of the mesh) over the vertices: positive when the faces
-// point away from the middle of a closed shape.
+// Mean of normal · (direction from the centre of the mesh) over the vertices: positive when
+// the faces point away from the middle of a solid shape.
 float Outwardness(const Mesh& mesh) {
     Vector3 c = (mesh.boundsMin() + mesh.boundsMax()) * 0.5f;
     float sum = 0;
@@ -64,7 +64,16 @@ TEST(CommittedModelsTest, EveryModelHasItsDeclaredPartsWithinItsBudget) {
         for (const auto& mesh : model->meshes)
             for (const ModelPrimitive& p : mesh) {
                 EXPECT_EQ(p.mesh->normals.size(), p.mesh->vertices.size()) << d.name;
-                EXPECT_GT(Outwardness(*p.mesh), 0.f) << d.name << " " << p.materialName << " faces inward";
+                if (p.mesh->boundsMax().y - p.mesh->boundsMin().y < 0.005f) {
+                    // Flat pieces (markings, ground rings) lie on the ground facing up.
+                    float up = 0;
+                    for (const Vector3& n : p.mesh->normals)
+                        up += n.y / float(p.mesh->normals.size());
+                    EXPECT_GT(up, 0.99f) << d.name << " " << p.materialName << " does not face up";
+                } else {
+                    EXPECT_GT(Outwardness(*p.mesh), 0.f)
+                        << d.name << " " << p.materialName << " faces inward";
+                }
             }
     }
 }
