@@ -407,3 +407,45 @@ TEST_F(ModelTemplateTest, MistakesAreLoadErrorsNamingTheFileAndThePlace) {
         EXPECT_THAT(error, HasSubstr(c.message)) << c.json;
     }
 }
+
+namespace {
+
+// The shipped assets as the only asset root.
+class ShippedModelTest : public rendertest::RenderTest {
+protected:
+    void Configure(EngineConfig& c) override { c.assetRoots = {testsupport::SourceDir() + "/assets"}; }
+};
+
+} // namespace
+
+TEST_F(ShippedModelTest, EveryCommittedModelCopiesIntoATemplateAndDraws) {
+    int models = 0;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(testsupport::SourceDir() + "/assets/models")) {
+        if (entry.path().extension() != ".glb") continue;
+        std::string name = entry.path().stem().string();
+        SCOPED_TRACE(name);
+        ++models;
+        LogCapture log;
+        std::string error;
+        auto t = Template::Parse(R"({"name": "Holder", "model": "Models/)" + name + R"("})", name, error);
+        ASSERT_TRUE(t) << error;
+        GameObject* holder = Instantiate(t);
+        ASSERT_TRUE(holder);
+        // Every mesh node became an object that draws its mesh.
+        auto model = Resources::LoadAsset<Model>("Models/" + name);
+        ASSERT_TRUE(model);
+        int drawn = 0, triangles = 0;
+        for (MeshRenderer* r : holder->GetComponentsInChildren<MeshRenderer>()) {
+            auto* mf = r->gameObject()->GetComponent<MeshFilter>();
+            ASSERT_TRUE(mf && mf->mesh);
+            ++drawn;
+            triangles += mf->mesh->triangleCount();
+        }
+        EXPECT_GT(drawn, 0);
+        EXPECT_EQ(triangles, model->TriangleCount());
+        EXPECT_EQ(log.Count(LogType::Error), 0);
+        GameObject::DestroyImmediate(holder);
+    }
+    EXPECT_GE(models, 2);
+}
