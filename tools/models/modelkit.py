@@ -166,7 +166,7 @@ def _lathe_bm(profile, segments, axis):
     return bm
 
 
-def _lathe_into(bm, profile, segments, axis, center=(0, 0, 0)):
+def _lathe_into(bm, profile, segments, axis, center=(0, 0, 0), caps=True):
     """Adds the solid to bm; returns its vertices."""
     rings = []
     for radius, along in profile:
@@ -194,9 +194,9 @@ def _lathe_into(bm, profile, segments, axis, center=(0, 0, 0)):
                 bm.faces.new((quad[0], quad[1], rings[r + 1][0]))
             else:
                 bm.faces.new(quad)
-    if profile[0][0] > 0:
+    if caps and profile[0][0] > 0:
         bm.faces.new(rings[0])
-    if profile[-1][0] > 0:
+    if caps and profile[-1][0] > 0:
         bm.faces.new(rings[-1])
     made = [v for ring in rings for v in ring]
     loose = [v for v in made if not v.link_faces]
@@ -205,11 +205,15 @@ def _lathe_into(bm, profile, segments, axis, center=(0, 0, 0)):
 
 
 def lathe(name, profile, segments, axis="x", mat=None, parent=None, origin=(0, 0, 0),
-          smooth_angle=40):
+          smooth_angle=40, caps=True):
     """A solid of revolution: profile [(radius, along), ...] turned about the game-space axis
     through the object's origin, `segments` steps around (tyres, lamp posts, tree trunks).
-    A radius of 0 closes the end in a point."""
-    return _object(name, _lathe_bm(profile, segments, axis), mat, parent, origin, smooth_angle)
+    A radius of 0 closes the end in a point; other ends get a flat cap unless caps is False
+    (a profile that comes back to its start makes a ring)."""
+    bm = bmesh.new()
+    _lathe_into(bm, profile, segments, axis, caps=caps)
+    bmesh.ops.remove_doubles(bm, verts=bm.verts, dist=1e-6)
+    return _object(name, bm, mat, parent, origin, smooth_angle)
 
 
 def add_lathe(obj, profile, segments, axis, mat):
