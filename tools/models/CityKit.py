@@ -137,19 +137,21 @@ def building(height, style):
 
 
 def tree():
+    # Few sides: trees stand in rows along every street. The bottoms sit on the ground, open.
     b = mk.Builder()
-    b.lathe([(0.16, 0.0), (0.12, 2.2), (0.0, 2.3)], 6, (0.42, 0.30, 0.20))
-    b.lathe([(0.0, 1.6), (1.3, 2.3), (1.5, 3.0), (1.1, 3.8), (0.0, 4.3)], 7, (0.30, 0.55, 0.25))
-    b.lathe([(0.0, 3.5), (0.8, 3.9), (0.6, 4.6), (0.0, 5.0)], 6, (0.36, 0.62, 0.28))
+    b.lathe([(0.16, 0.0), (0.12, 2.2), (0.0, 2.3)], 5, (0.42, 0.30, 0.20), caps=False)
+    b.lathe([(0.0, 1.6), (1.3, 2.3), (1.4, 3.2), (0.0, 4.3)], 6, (0.30, 0.55, 0.25))
+    b.lathe([(0.0, 3.4), (0.8, 3.9), (0.0, 4.8)], 5, (0.36, 0.62, 0.28))
     b.build("Tree", kit, smooth_angle=None)
 
 
 def lamp_post():
     b = mk.Builder()
     dark = (0.22, 0.24, 0.26)
-    b.lathe([(0.0, 0.0), (0.18, 0.0), (0.18, 0.4), (0.08, 0.5), (0.06, 5.6), (0.0, 5.7)], 8, dark)
+    b.box((0.3, 0.4, 0.3), (0, 0.2, 0), dark)  # foot
+    b.lathe([(0.07, 0.4), (0.06, 5.6), (0.0, 5.65)], 5, dark, caps=False)
     b.box((0.08, 0.08, 1.5), (0, 5.55, 0.72), dark)  # arm over the road
-    b.box((0.34, 0.14, 0.6), (0, 5.5, 1.45), dark, bevel=0.03)  # lamp head
+    b.box((0.34, 0.14, 0.6), (0, 5.5, 1.45), dark)  # lamp head
     post = b.build("LampPost", kit)
     mk.add_box(post, (0.26, 0.04, 0.5), (0, 5.42, 1.45), glow)
 

@@ -353,9 +353,9 @@ class Builder:
             face.normal_flip()
         self._colour(verts, color)
 
-    def lathe(self, profile, segments, color, center=(0, 0, 0), axis="y"):
+    def lathe(self, profile, segments, color, center=(0, 0, 0), axis="y", caps=True):
         """A solid of revolution about an axis through `center` (see lathe())."""
-        made = _lathe_into(self.bm, profile, segments, axis, center)
+        made = _lathe_into(self.bm, profile, segments, axis, center, caps)
         bmesh.ops.recalc_face_normals(self.bm, faces=list({f for v in made for f in v.link_faces}))
         self._colour(made, color)
 
