@@ -10,6 +10,7 @@
 #include "engine/render/Outline.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/SceneFog.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/SpriteBorders.h"
 #include "engine/render/SpriteRenderer.h"
@@ -149,6 +150,11 @@ void RegisterRenderTypes() {
         .Field("range", &Light::range)
         .Field("spotAngle", &Light::spotAngle);
     r.Component<MeshFilter, Component>("MeshFilter").Field("mesh", &MeshFilter::mesh);
+    r.Component<SceneFog, Behaviour>("SceneFog")
+        .Field("fogStartDistance", &SceneFog::fogStartDistance)
+        .Field("fogEndDistance", &SceneFog::fogEndDistance)
+        .Field("matchHorizon", &SceneFog::matchHorizon)
+        .Field("fogColor", &SceneFog::fogColor);
     r.Component<Renderer, Behaviour>("Renderer").Field("sortingOrder", &Renderer::sortingOrder);
     r.Component<MeshRenderer, Renderer>("MeshRenderer").Field("material", &MeshRenderer::material);
     r.Component<SkinnedMeshRenderer, Renderer>("SkinnedMeshRenderer")
