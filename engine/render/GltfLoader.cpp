@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <exception>
 #include <fstream>
 #include <iterator>
 
@@ -98,9 +99,14 @@ private:
         if (n != comps) return Fail(name + ": expected " + std::to_string(comps) + " components an element");
         if (size <= 0) return Fail(name + ": unknown component type " + std::to_string(a.componentType));
         if (a.sparse.isSparse) return Fail(name + ": sparse accessors are not supported");
-        out.assign(a.count * size_t(comps), 0.f);
-        if (ints) ints->assign(out.size(), 0);
-        if (a.bufferView < 0) return true; // all zeros, as glTF defines
+        if (a.bufferView < 0) {
+            // All zeros, as glTF defines; the count alone sets the size, so bound it.
+            if (a.count > (size_t(1) << 24))
+                return Fail(name + ": " + std::to_string(a.count) + " elements without a buffer view");
+            out.assign(a.count * size_t(comps), 0.f);
+            if (ints) ints->assign(out.size(), 0);
+            return true;
+        }
         if (size_t(a.bufferView) >= _m.bufferViews.size())
             return Fail(name + ": buffer view " + std::to_string(a.bufferView) + " does not exist");
         const tinygltf::BufferView& v = _m.bufferViews[size_t(a.bufferView)];
@@ -109,13 +115,18 @@ private:
         const std::vector<unsigned char>& buffer = _m.buffers[size_t(v.buffer)].data;
         size_t elem = size_t(size) * size_t(comps);
         size_t stride = v.byteStride ? v.byteStride : elem;
-        if (v.byteOffset + v.byteLength > buffer.size())
+        if (v.byteOffset > buffer.size() || v.byteLength > buffer.size() - v.byteOffset)
             return Fail(name + ": buffer view " + std::to_string(a.bufferView) + " ends at byte " +
                         std::to_string(v.byteOffset + v.byteLength) + ", past the end of its buffer (" +
                         std::to_string(buffer.size()) + " bytes)");
-        if (a.count > 0 && a.byteOffset + stride * (a.count - 1) + elem > v.byteLength)
+        // Each element takes at least a byte, so a count past the view's length cannot fit
+        // (checked first: the products below would overflow for absurd counts or strides).
+        if (a.count > v.byteLength || stride > v.byteLength + elem || a.byteOffset > v.byteLength ||
+            (a.count > 0 && a.byteOffset + stride * (a.count - 1) + elem > v.byteLength))
             return Fail(name + ": " + std::to_string(a.count) + " elements do not fit in buffer view " +
                         std::to_string(a.bufferView) + " (" + std::to_string(v.byteLength) + " bytes)");
+        out.assign(a.count * size_t(comps), 0.f);
+        if (ints) ints->assign(out.size(), 0);
         const unsigned char* base = buffer.data() + v.byteOffset + a.byteOffset;
         for (size_t i = 0; i < a.count; ++i)
             for (int c = 0; c < comps; ++c) {
@@ -283,7 +294,9 @@ private:
                         mesh.uv.push_back({f[i * 2], 1.f - f[i * 2 + 1]}); // image rows run the other way
                 }
                 if (int c = attr("COLOR_0"); c >= 0) {
-                    int comps = tinygltf::GetNumComponentsInType(uint32_t(_m.accessors.at(size_t(c)).type));
+                    int comps = size_t(c) < _m.accessors.size()
+                                    ? tinygltf::GetNumComponentsInType(uint32_t(_m.accessors[size_t(c)].type))
+                                    : 4;
                     if (!Read(c, comps == 3 ? 3 : 4, what + " COLOR_0", f) ||
                         !sameCount("COLOR_0", f.size() / size_t(comps == 3 ? 3 : 4)))
                         return false;
@@ -489,10 +502,16 @@ std::shared_ptr<Model> Finish(bool ok, tinygltf::Model& gm, const std::string& e
                               std::string* error) {
     std::string message;
     std::shared_ptr<Model> model;
-    if (!ok)
+    if (!ok) {
         message = what + ": " + (err.empty() ? "not a glTF file" : err);
-    else
-        model = Converter(gm, what).Run(message);
+    } else {
+        try {
+            model = Converter(gm, what).Run(message);
+        } catch (const std::exception& e) { // out of memory on absurd sizes
+            model = nullptr;
+            message = what + ": " + e.what();
+        }
+    }
     while (!message.empty() && (message.back() == '\n' || message.back() == ' '))
         message.pop_back();
     if (error) *error = message;
@@ -512,8 +531,13 @@ std::shared_ptr<Model> Model::LoadBinary(const void* data, size_t size, const st
     } else if (size > 0xffffffffu) {
         err = "the file is too large";
     } else {
-        ok = loader.LoadBinaryFromMemory(&gm, &err, &warn, static_cast<const unsigned char*>(data),
-                                         unsigned(size), "");
+        try {
+            ok = loader.LoadBinaryFromMemory(&gm, &err, &warn, static_cast<const unsigned char*>(data),
+                                             unsigned(size), "");
+        } catch (const std::exception& e) {
+            ok = false;
+            err = e.what();
+        }
         if (ok) {
             // The header's length must match what was read: a cut file can still parse when
             // the cut falls in the binary chunk.
@@ -543,7 +567,12 @@ std::shared_ptr<Model> Model::Load(const std::string& file, std::string* error) 
         tinygltf::Model gm;
         std::string err, warn;
         std::string dir = file.substr(0, file.find_last_of('/') + 1);
-        bool ok = loader.LoadASCIIFromString(&gm, &err, &warn, bytes.data(), unsigned(bytes.size()), dir);
+        bool ok = false;
+        try {
+            ok = loader.LoadASCIIFromString(&gm, &err, &warn, bytes.data(), unsigned(bytes.size()), dir);
+        } catch (const std::exception& e) {
+            err = e.what();
+        }
         auto model = Finish(ok, gm, err, file, error);
         if (model) model->name = file;
         return model;

@@ -290,6 +290,8 @@ TEST(ModelTest, MalformedFilesGiveClearErrors) {
     wrongMagic[3] = 'X';
     GltfBuilder far = Triangle();
     far.m.accessors[0].count = 1000; // more vertices than its buffer view holds
+    GltfBuilder absurd = Triangle();
+    absurd.m.accessors[0].count = size_t(1) << 60; // would overflow the size sums
     GltfBuilder badIndex = Triangle();
     badIndex.m.buffers[0].data[36 + 4] = 9; // the third index (bytes 36.. hold the indices)
     GltfBuilder missingAccessor = Triangle();
@@ -305,6 +307,7 @@ TEST(ModelTest, MalformedFilesGiveClearErrors) {
         {"truncated", good.substr(0, good.size() - 10), "test.glb"},
         {"header only", good.substr(0, 20), "test.glb"},
         {"accessor past its buffer view", far.Bytes(), "do not fit in buffer view"},
+        {"absurd element count", absurd.Bytes(), "do not fit in buffer view"},
         {"index past the vertices", badIndex.Bytes(), "index 9 is out of range (3 vertices)"},
         {"accessor that does not exist", missingAccessor.Bytes(), "accessor 17 does not exist"},
     };
