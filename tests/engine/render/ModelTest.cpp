@@ -452,3 +452,21 @@ TEST_F(ShippedModelTest, EveryCommittedModelCopiesIntoATemplateAndDraws) {
     }
     EXPECT_GE(models, 2);
 }
+
+TEST_F(ModelTemplateTest, InstancesRepaintAModelsMaterialPartByOverride) {
+    std::filesystem::create_directories(root->path() + "/resources/Vehicles");
+    std::ofstream(root->path() + "/resources/Vehicles/Crane.json")
+        << R"({"name": "Crane", "children": [{"name": "Visual", "model": "Models/Crane"}]})";
+    std::string error;
+    auto t = Parse(R"({"template": "Vehicles/Crane", "overrides": [
+        {"path": "Visual/Arm/Hook/Lamp", "component": "MeshRenderer", "fields": {"material": {"color": [0, 0, 1]}}}]})",
+                   error);
+    ASSERT_TRUE(t) << error;
+    GameObject* crane = Instantiate(t);
+    auto* lamp = crane->transform()->Find("Visual/Arm/Hook/Lamp")->gameObject()->GetComponent<MeshRenderer>();
+    EXPECT_EQ(lamp->material.color, Color(0, 0, 1, 1)) << "repainted";
+    EXPECT_EQ(lamp->material.emission, Color(1, 0.8f, 0)) << "the model's other material values stay";
+    auto* steel =
+        crane->transform()->Find("Visual/Arm/Hook/Steel")->gameObject()->GetComponent<MeshRenderer>();
+    EXPECT_EQ(steel->material.color, Color(0.5f, 0.5f, 0.5f, 1)) << "other parts keep the model's paint";
+}
