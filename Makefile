@@ -4,7 +4,7 @@ BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 GAME := $(BUILD_DIR)/app/cockpit-city
 
-.PHONY: all deps configure build run test test-sanitize bench fuzz clean format
+.PHONY: all deps configure build run test test-sanitize bench fuzz clean format models
 
 all: build
 
@@ -49,3 +49,15 @@ fuzz: deps
 	cmake -DSOURCE_DIR=$(CURDIR) -DBUILD_DIR=$(CURDIR)/build-fuzz -DCLANG=clang -DCLANGXX=clang++ \
 	  "-DTARGETS=save_fuzz;prefs_fuzz;template_fuzz" -DSECONDS=$(FUZZ_SECONDS) -DJOBS=$(JOBS) \
 	  -P fuzz/BuildAndRun.cmake
+
+# Regenerates the committed models (assets/models/*.glb) from their Blender scripts; needs
+# `scripts/install-deps --models`. Building and running the game never needs Blender.
+MODEL_SCRIPTS := $(filter-out tools/models/modelkit.py,$(wildcard tools/models/*.py))
+models:
+	@scripts/install-deps --models
+	@for s in $(MODEL_SCRIPTS); do \
+	  name=$$(basename $$s .py); \
+	  blender -b --factory-startup -P $$s -- assets/models/$$name.glb >/tmp/models-$$name.log 2>&1 \
+	    || { cat /tmp/models-$$name.log; echo "models: $$s failed"; exit 1; }; \
+	  grep -E "triangles \(budget" /tmp/models-$$name.log; \
+	done

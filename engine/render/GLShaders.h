@@ -84,7 +84,10 @@ void main() {
 #if LIT
     vec3 N = normalize(vNormal);
     if (!gl_FrontFacing) N = -N;
-    vec3 diffuse = uAmbient;
+    // Hemispheric ambient from the one ambient colour: the open sky above fills more than
+    // the ground below (up-facing ×1.15, walls ×0.8, undersides ×0.45), so shapes keep their
+    // form on the side away from the sun.
+    vec3 diffuse = uAmbient * (0.8 + 0.35 * N.y);
     // The sun: Lambert diffuse and a highlight, with Schlick's stand-in for pow(x, n):
     // x / (n − n·x + x).
     vec3 L = -uSunDirection;

@@ -6,9 +6,11 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ModelResources.h"
 #include "engine/render/Outline.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/SceneFog.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/SpriteBorders.h"
 #include "engine/render/SpriteRenderer.h"
@@ -48,6 +50,7 @@ void RegisterLoaders() {
     });
     Resources::RegisterLoader<Texture>([](const std::string& path,
                                           std::string& error) -> std::shared_ptr<Texture> {
+        if (path.find('#') != std::string::npos) return LoadModelTexture(path, error);
         std::string file = Resources::FindFile("resources/" + path + ".png");
         if (file.empty()) {
             error =
@@ -57,10 +60,12 @@ void RegisterLoaders() {
         return Texture::Load(file, &error);
     });
     Resources::RegisterLoader<Mesh>([](const std::string& path, std::string& error) -> std::shared_ptr<Mesh> {
+        if (path.find('#') != std::string::npos) return LoadModelMesh(path, error);
         auto mesh = Mesh::PrimitiveByName(path);
         if (!mesh)
             error = "no mesh \"" + path +
-                    "\" (meshes are the primitives Cube, Sphere, Cylinder, Capsule, Plane, Quad)";
+                    "\" (meshes are the primitives Cube, Sphere, Cylinder, Capsule, Plane, Quad, or a "
+                    "model's \"Models/<Name>#<Node>\")";
         return mesh;
     });
     Resources::RegisterLoader<Font>([](const std::string& path, std::string& error) -> std::shared_ptr<Font> {
@@ -74,6 +79,7 @@ void RegisterLoaders() {
         }
         return Font::Load(file, &error);
     });
+    RegisterModelResources();
 }
 
 } // namespace
@@ -125,6 +131,11 @@ void RegisterRenderTypes() {
         .CC_FIELD(Light, range)
         .CC_FIELD(Light, spotAngle);
     r.Component<MeshFilter, Component>("MeshFilter").CC_FIELD(MeshFilter, mesh);
+    r.Component<SceneFog, Behaviour>("SceneFog")
+        .CC_FIELD(SceneFog, fogStartDistance)
+        .CC_FIELD(SceneFog, fogEndDistance)
+        .CC_FIELD(SceneFog, matchHorizon)
+        .CC_FIELD(SceneFog, fogColor);
     r.Component<Renderer, Behaviour>("Renderer").CC_FIELD(Renderer, sortingOrder);
     r.Component<MeshRenderer, Renderer>("MeshRenderer").CC_FIELD(MeshRenderer, material);
     r.Component<SkinnedMeshRenderer, Renderer>("SkinnedMeshRenderer")

@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Transform.h"
+#include "engine/scene/ModelSource.h"
 #include "engine/scene/ResourcesInternal.h"
 
 #include <algorithm>
@@ -113,6 +114,13 @@ std::shared_ptr<TemplateData> TemplateReader::ReadTemplate(const Json& doc) {
     ReadPendingFields();
     return Finish();
 }
+
+namespace {
+ModelSource& TheModelSource() {
+    static ModelSource source;
+    return source;
+}
+} // namespace
 
 std::shared_ptr<TemplateData> TemplateReader::ReadScene(const Json& doc) {
     if (!doc.is_object()) {
@@ -283,6 +291,7 @@ int TemplateReader::ReadNode(const Json& j, const JsonPlace& at, int parent, int
     const Json* id = nullptr;
     const Json* components = nullptr;
     const Json* children = nullptr;
+    const Json* model = nullptr;
     for (auto it = j.begin(); it != j.end(); ++it) {
         const std::string& key = it.key();
         if (ReadCommon(it.value(), at, key, node)) continue;
@@ -292,15 +301,18 @@ int TemplateReader::ReadNode(const Json& j, const JsonPlace& at, int parent, int
             components = &it.value();
         else if (key == "children")
             children = &it.value();
+        else if (key == "model")
+            model = &it.value();
         else
             _d.Error(at / key, "unknown key in an object (keys: " +
                                    Keys({"id", "name", "tag", "layer", "active", "transform", "components",
-                                         "children", "template"}) +
+                                         "children", "model", "template"}) +
                                    ")");
     }
     int index = AddNode(std::move(node), parent);
     if (id) RegisterId(*id, at / "id", index);
     if (components) ReadComponents(*components, at / "components", index);
+    if (model) ReadModel(*model, at / "model", index, depth);
     if (children) {
         JsonPlace childrenAt(at, std::string_view("children"));
         if (!children->is_array())
@@ -478,6 +490,58 @@ void TemplateReader::ReadComponents(const Json& list, const std::string& ptr, in
         if (fields)
             _pending.push_back(
                 {nodeIndex, int(node.components.size()) - 1, fields, Child(cptr, "fields"), false});
+    }
+}
+
+void TemplateReader::ReadModel(const Json& j, const std::string& ptr, int nodeIndex, int depth) {
+    std::string path, node;
+    if (j.is_string()) {
+        path = j.get<std::string>();
+    } else if (j.is_object()) {
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            if (it.key() == "path" && it.value().is_string())
+                path = it.value().get<std::string>();
+            else if (it.key() == "node" && it.value().is_string())
+                node = it.value().get<std::string>();
+            else if (it.key() == "path" || it.key() == "node")
+                _d.Error(Child(ptr, it.key()), "expected a string, got " + detail::Describe(it.value()));
+            else
+                _d.Error(Child(ptr, it.key()), "unknown key in a model (keys: path, node)");
+        }
+        if (path.empty()) {
+            _d.Error(ptr, "a model needs a \"path\" (\"Models/<Name>\")");
+            return;
+        }
+    } else {
+        _d.Error(ptr, "expected a model path \"Models/<Name>\" or {\"path\": ..., \"node\": ...}, got " +
+                          detail::Describe(j));
+        return;
+    }
+    const ModelSource& source = GetModelSource();
+    if (!source) {
+        _d.Error(ptr, "models cannot be loaded here (the render module is not registered)");
+        return;
+    }
+    ModelSourceResult result = source(path, node);
+    if (!result.ok) {
+        _d.Error(result.badNode && j.is_object() ? Child(ptr, "node")
+                                                 : (j.is_object() ? Child(ptr, "path") : ptr),
+                 result.error);
+        return;
+    }
+    auto doc = std::make_unique<Json>();
+    std::string error;
+    if (!ParseJsonText(result.objectJson, *doc, error) || !doc->is_object()) {
+        _d.Error(ptr, "model \"" + path + "\" gave a malformed object: " + error);
+        return;
+    }
+    const Json& object = *doc;
+    _modelObjects.push_back(std::move(doc));
+    if (auto it = object.find("components"); it != object.end()) ReadComponents(*it, ptr, nodeIndex);
+    if (auto it = object.find("children"); it != object.end() && it->is_array()) {
+        JsonPlace modelAt(ptr);
+        for (const Json& child : *it)
+            ReadNode(child, modelAt, nodeIndex, depth + 1);
     }
 }
 
@@ -789,3 +853,15 @@ bool TemplateReader::ResolveTarget(const Json& target, const std::string& ptr, c
 }
 
 } // namespace engine::detail
+
+namespace engine {
+
+void SetModelSource(ModelSource source) {
+    detail::TheModelSource() = std::move(source);
+}
+
+const ModelSource& GetModelSource() {
+    return detail::TheModelSource();
+}
+
+} // namespace engine

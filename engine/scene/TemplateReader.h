@@ -82,6 +82,8 @@ private:
     bool RoomFor(size_t more, const std::string& ptr);
     void ReadComponents(const Json& list, const std::string& ptr, int node);
     void ReadOverride(const Json& j, const std::string& ptr, int instanceRoot);
+    /// Copies a model's objects in under (or onto) node: the "model" key.
+    void ReadModel(const Json& j, const std::string& ptr, int node, int depth);
     bool RegisterId(const Json& j, const std::string& ptr, int node);
     void ReadPendingFields();
     std::shared_ptr<TemplateData> Finish();
@@ -106,6 +108,8 @@ private:
     std::vector<PendingFields> _pending;
     /// Nested templates that failed to load in this file (each is read once).
     std::unordered_set<std::string> _failedTemplates;
+    /// The objects models contributed, kept while their fields are pending.
+    std::vector<std::unique_ptr<Json>> _modelObjects;
     ReadOptions _options;
 };
 

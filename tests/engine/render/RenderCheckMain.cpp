@@ -3,11 +3,13 @@
 //
 //   render-check --screenshot FILE [--width W] [--height H] [--frames N] [--assets DIR]
 //                [--empty] [--demo] [--resize WxH] [--first-frame FILE] [--fps N] [--f11]
+//                [--model Models/NAME]
 // --empty draws nothing (no scene: a blank frame); --demo adds lights, particles, a line, a
 // trail, a sprite, text labels and an outline on top of the scene, for looking at.
 // --resize changes the window's size after the first frame, --first-frame asks for a
 // screenshot of the first frame, --fps paces frames at N per second without vertical sync,
-// --f11 presses F11 (full screen) after the first frame.
+// --f11 presses F11 (full screen) after the first frame. --model shows that model alone on a
+// plain background instead of the scene.
 #include "engine/audio/Audio.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
@@ -17,6 +19,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
 #include "engine/scene/Register.h"
+#include "tests/engine/render/ModelViewScene.h"
 #include "tests/engine/render/RenderCheckScene.h"
 #include "tests/engine/render/RenderDemo.h"
 #include "vehicles/car/Register.h"
@@ -30,7 +33,7 @@ int main(int argc, char** argv) {
     std::string screenshot, assets = CC_SOURCE_DIR "/assets";
     int width = 540, height = 960, frames = 3;
     bool empty = false, demo = false, f11 = false;
-    std::string resize, firstFrame;
+    std::string resize, firstFrame, model;
     int fps = 0;
     CLI::App app{"Shows the RenderCheck scene and writes a screenshot"};
     app.add_option("--screenshot", screenshot, "PNG file for the last frame")->required();
@@ -44,6 +47,7 @@ int main(int argc, char** argv) {
     app.add_option("--first-frame", firstFrame);
     app.add_option("--fps", fps)->check(CLI::Range(1, 1000));
     app.add_flag("--f11", f11);
+    app.add_option("--model", model);
     CLI11_PARSE(app, argc, argv);
 
     using namespace engine;
@@ -65,7 +69,13 @@ int main(int argc, char** argv) {
     ro.screenshotPath = screenshot;
     ro.title = "render-check";
     if (!InstallRender(engine, ro)) return 2;
-    if (!empty) {
+    if (!model.empty()) {
+        std::string error;
+        if (!rendercheck::LoadModelView(model, error)) {
+            Debug::LogError("render-check: " + error);
+            return 3;
+        }
+    } else if (!empty) {
         std::string error;
         if (!rendercheck::LoadScene(error)) {
             Debug::LogError("render-check: " + error);

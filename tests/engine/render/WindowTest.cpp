@@ -3,10 +3,14 @@
 // checks the picture against Camera::WorldToScreenPoint, so the renderer and the camera's
 // conversions must agree to a few pixels.
 #include "engine/render/Camera.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/Texture.h"
+#include "tests/engine/render/ModelViewScene.h"
 #include "tests/engine/render/RenderCheckScene.h"
 #include "tests/engine/render/RenderTestSupport.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -179,3 +183,38 @@ TEST_F(WindowTest, EveryKindOfRendererDrawsInAWindow) {
 }
 
 } // namespace
+
+// Each vehicle model alone in a window: the picture is not empty, not one colour, and the
+// model's silhouette sits in the middle with background all round the edges.
+TEST_F(WindowTest, EachVehicleModelDrawsAsASolidColouredShape) {
+    const Color bg = rendercheck::kModelViewBackground;
+    auto isBackground = [&](Color c) {
+        return std::abs(c.r - bg.r) < 0.02f && std::abs(c.g - bg.g) < 0.02f && std::abs(c.b - bg.b) < 0.02f;
+    };
+    for (const char* model : {"Car", "Taxi", "TrafficSedan", "TrafficHatch", "TrafficVan", "Wreck",
+                              "TowTruck", "CraneTruck", "FireTruck"}) {
+        SCOPED_TRACE(model);
+        auto frame = Shoot(std::string("--width 320 --height 320 --model Models/") + model);
+        ASSERT_TRUE(frame);
+        int w = frame->width(), h = frame->height(), covered = 0;
+        std::vector<uint32_t> colours;
+        for (int y = 0; y < h; y += 2)
+            for (int x = 0; x < w; x += 2) {
+                Color c = frame->GetPixel(x, y);
+                if (isBackground(c)) continue;
+                ++covered;
+                uint32_t key = PackColor(
+                    {std::round(c.r * 16) / 16, std::round(c.g * 16) / 16, std::round(c.b * 16) / 16, 1});
+                if (std::find(colours.begin(), colours.end(), key) == colours.end()) colours.push_back(key);
+            }
+        float coverage = float(covered) / float((w / 2) * (h / 2));
+        EXPECT_GT(coverage, 0.08f) << "the model is missing or tiny";
+        EXPECT_LT(coverage, 0.8f) << "the model fills the frame";
+        EXPECT_GE(colours.size(), 12u) << "paint, glass, tyres and shading should differ";
+        EXPECT_FALSE(isBackground(frame->GetPixel(w / 2, h / 2))) << "nothing in the middle";
+        for (int x = 0; x < w; x += 8) {
+            EXPECT_TRUE(isBackground(frame->GetPixel(x, 1))) << "cut off at the bottom, x " << x;
+            EXPECT_TRUE(isBackground(frame->GetPixel(x, h - 2))) << "cut off at the top, x " << x;
+        }
+    }
+}
