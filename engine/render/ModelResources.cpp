@@ -15,14 +15,6 @@ namespace {
 using Json = nlohmann::ordered_json;
 constexpr std::string_view kPrefix = "Models/";
 
-std::string RootsText() {
-    if (!Engine::Exists()) return "no engine";
-    std::string out;
-    for (auto& r : Engine::Get().config().assetRoots)
-        out += (out.empty() ? "" : ", ") + r;
-    return out.empty() ? "no asset roots" : out;
-}
-
 std::string FileOf(const std::string& path) {
     return "models/" + path.substr(kPrefix.size()) + ".glb";
 }
@@ -159,7 +151,8 @@ std::shared_ptr<Model> LoadModelResource(const std::string& path, std::string& e
     }
     std::string file = Resources::FindFile(FileOf(path));
     if (file.empty()) {
-        error = "no model \"" + path + "\" (" + FileOf(path) + " is in none of: " + RootsText() + ")";
+        error =
+            "no model \"" + path + "\" (" + FileOf(path) + " is in none of: " + Resources::RootsText() + ")";
         return nullptr;
     }
     auto model = Model::Load(file, &error);

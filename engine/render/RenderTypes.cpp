@@ -22,43 +22,35 @@ namespace engine {
 
 namespace {
 
-std::string RootsText() {
-    if (!Engine::Exists()) return "no engine";
-    std::string out;
-    for (auto& r : Engine::Get().config().assetRoots)
-        out += (out.empty() ? "" : ", ") + r;
-    return out.empty() ? "no asset roots" : out;
-}
-
 void RegisterLoaders() {
-    Resources::RegisterLoader<Sprite>([](const std::string& path,
-                                         std::string& error) -> std::shared_ptr<Sprite> {
-        std::string file = Resources::FindFile("resources/" + path + ".png");
-        if (file.empty()) {
-            error =
-                "no sprite \"" + path + "\" (resources/" + path + ".png is in none of: " + RootsText() + ")";
-            return nullptr;
-        }
-        auto tex = Texture::Load(file, &error);
-        if (!tex) return nullptr;
-        auto sprite = Sprite::Create(std::move(tex));
-        sprite->SetName(path);
-        if (auto table = Resources::LoadRecord<SpriteBorders>("Sprites/SpriteBorders"))
-            for (const SpriteBorder& b : table->borders)
-                if (b.sprite == path) sprite->SetBorder(b.border);
-        return sprite;
-    });
-    Resources::RegisterLoader<Texture>([](const std::string& path,
-                                          std::string& error) -> std::shared_ptr<Texture> {
-        if (path.find('#') != std::string::npos) return LoadModelTexture(path, error);
-        std::string file = Resources::FindFile("resources/" + path + ".png");
-        if (file.empty()) {
-            error =
-                "no texture \"" + path + "\" (resources/" + path + ".png is in none of: " + RootsText() + ")";
-            return nullptr;
-        }
-        return Texture::Load(file, &error);
-    });
+    Resources::RegisterLoader<Sprite>(
+        [](const std::string& path, std::string& error) -> std::shared_ptr<Sprite> {
+            std::string file = Resources::FindFile("resources/" + path + ".png");
+            if (file.empty()) {
+                error = "no sprite \"" + path + "\" (resources/" + path +
+                        ".png is in none of: " + Resources::RootsText() + ")";
+                return nullptr;
+            }
+            auto tex = Texture::Load(file, &error);
+            if (!tex) return nullptr;
+            auto sprite = Sprite::Create(std::move(tex));
+            sprite->SetName(path);
+            if (auto table = Resources::LoadRecord<SpriteBorders>("Sprites/SpriteBorders"))
+                for (const SpriteBorder& b : table->borders)
+                    if (b.sprite == path) sprite->SetBorder(b.border);
+            return sprite;
+        });
+    Resources::RegisterLoader<Texture>(
+        [](const std::string& path, std::string& error) -> std::shared_ptr<Texture> {
+            if (path.find('#') != std::string::npos) return LoadModelTexture(path, error);
+            std::string file = Resources::FindFile("resources/" + path + ".png");
+            if (file.empty()) {
+                error = "no texture \"" + path + "\" (resources/" + path +
+                        ".png is in none of: " + Resources::RootsText() + ")";
+                return nullptr;
+            }
+            return Texture::Load(file, &error);
+        });
     Resources::RegisterLoader<Mesh>([](const std::string& path, std::string& error) -> std::shared_ptr<Mesh> {
         if (path.find('#') != std::string::npos) return LoadModelMesh(path, error);
         auto mesh = Mesh::PrimitiveByName(path);
@@ -73,7 +65,8 @@ void RegisterLoaders() {
         if (path == "DejaVuSans-Bold") return Font::Default(FontStyle::Bold);
         std::string file = Resources::FindFile("resources/" + path + ".ttf");
         if (file.empty()) {
-            error = "no font \"" + path + "\" (resources/" + path + ".ttf is in none of: " + RootsText() +
+            error = "no font \"" + path + "\" (resources/" + path +
+                    ".ttf is in none of: " + Resources::RootsText() +
                     "; the system fonts are \"DejaVuSans\" and \"DejaVuSans-Bold\")";
             return nullptr;
         }

@@ -35,14 +35,6 @@ std::unordered_map<std::type_index, Resources::RawLoader>& Loaders() {
     return loaders;
 }
 
-std::string RootsText() {
-    std::string s;
-    if (!Engine::Exists()) return "(no engine)";
-    for (auto& r : Engine::Get().config().assetRoots)
-        s += (s.empty() ? "" : ", ") + r;
-    return s.empty() ? "(no asset roots configured)" : s;
-}
-
 // Reads and checks a template file. On failure returns nullptr with either `reason` set (bad
 // path, no such file) or the file's own errors in `fileErrors`.
 std::shared_ptr<Template> ReadTemplateFile(const std::string& path, std::string& reason,
@@ -59,8 +51,8 @@ std::shared_ptr<Template> ReadTemplateFile(const std::string& path, std::string&
 
     std::string file = Resources::FindFile("resources/" + path + ".json");
     if (file.empty()) {
-        reason =
-            "no template \"" + path + "\" (resources/" + path + ".json is in none of: " + RootsText() + ")";
+        reason = "no template \"" + path + "\" (resources/" + path +
+                 ".json is in none of: " + Resources::RootsText() + ")";
         return nullptr;
     }
     fileErrors.SetFile(file);
@@ -302,6 +294,14 @@ void Resources::ClearCache() {
     cache.assets.clear();
     cache.assetPaths.clear();
     cache.records.clear();
+}
+
+std::string Resources::RootsText() {
+    std::string s;
+    if (!Engine::Exists()) return "(no engine)";
+    for (auto& r : Engine::Get().config().assetRoots)
+        s += (s.empty() ? "" : ", ") + r;
+    return s.empty() ? "(no asset roots configured)" : s;
 }
 
 } // namespace engine

@@ -55,6 +55,8 @@ public:
 
     /// The first existing file <root>/<relativePath> over the asset roots, or "" (for loaders).
     static std::string FindFile(std::string_view relativePath);
+    /// The asset roots FindFile searches, for error messages ("assets, build/assets").
+    static std::string RootsText();
     /// The resource path an asset was loaded from, or "" when it did not come from Resources.
     static std::string PathOf(const void* asset);
     /// Forgets every cached template, asset and record (tests, tools).

@@ -35,13 +35,12 @@ struct Include {
     std::string folder;
 };
 
-/// Every quoted include of our own folders in the source files under root/dir.
-std::vector<Include> IncludesUnder(const fs::path& root, const std::string& dir) {
-    static const std::set<std::string> ours = {"engine", "core",     "game", "vehicles", "world",
-                                               "sdk",    "services", "app",  "tools",    "tests"};
-    static const std::regex includeLine(R"re(^\s*#\s*include\s*"([^"]+)")re");
-    std::vector<Include> result;
-    if (!fs::exists(root / dir)) return result;
+/// Calls fn(file, line number, header) for every #include line (quoted when quoted is true,
+/// else angle-bracketed) of the C++ files under root/dir.
+template <class F> void ForEachInclude(const fs::path& root, const std::string& dir, bool quoted, F&& fn) {
+    static const std::regex quotedLine(R"re(^\s*#\s*include\s*"([^"]+)")re");
+    static const std::regex systemLine(R"re(^\s*#\s*include\s*<([^>]+)>)re");
+    if (!fs::exists(root / dir)) return;
     for (const auto& entry : fs::recursive_directory_iterator(root / dir)) {
         if (!entry.is_regular_file()) continue;
         auto ext = entry.path().extension().string();
@@ -52,12 +51,22 @@ std::vector<Include> IncludesUnder(const fs::path& root, const std::string& dir)
         while (std::getline(in, text)) {
             ++lineNo;
             std::smatch m;
-            if (!std::regex_search(text, m, includeLine)) continue;
-            std::string folder = FolderOf(m[1]);
-            if (folder.empty() || !ours.count(folder.substr(0, folder.find('/')))) continue;
-            result.push_back({fs::relative(entry.path(), root).string(), lineNo, folder});
+            if (std::regex_search(text, m, quoted ? quotedLine : systemLine))
+                fn(fs::relative(entry.path(), root).string(), lineNo, std::string(m[1]));
         }
     }
+}
+
+/// Every quoted include of our own folders in the source files under root/dir.
+std::vector<Include> IncludesUnder(const fs::path& root, const std::string& dir) {
+    static const std::set<std::string> ours = {"engine", "core",     "game", "vehicles", "world",
+                                               "sdk",    "services", "app",  "tools",    "tests"};
+    std::vector<Include> result;
+    ForEachInclude(root, dir, true, [&](const std::string& file, int line, const std::string& header) {
+        std::string folder = FolderOf(header);
+        if (!folder.empty() && ours.count(folder.substr(0, folder.find('/'))))
+            result.push_back({file, line, folder});
+    });
     return result;
 }
 
@@ -130,26 +139,11 @@ namespace {
 /// one of the prefixes.
 std::vector<Include> SystemIncludesUnder(const fs::path& root, const std::string& dir,
                                          const std::vector<std::string>& prefixes) {
-    static const std::regex includeLine(R"re(^\s*#\s*include\s*<([^>]+)>)re");
     std::vector<Include> result;
-    if (!fs::exists(root / dir)) return result;
-    for (const auto& entry : fs::recursive_directory_iterator(root / dir)) {
-        if (!entry.is_regular_file()) continue;
-        auto ext = entry.path().extension().string();
-        if (ext != ".h" && ext != ".cpp" && ext != ".inl") continue;
-        std::ifstream in(entry.path());
-        std::string text;
-        int lineNo = 0;
-        while (std::getline(in, text)) {
-            ++lineNo;
-            std::smatch m;
-            if (!std::regex_search(text, m, includeLine)) continue;
-            std::string header = m[1];
-            for (const std::string& p : prefixes)
-                if (header.rfind(p, 0) == 0)
-                    result.push_back({fs::relative(entry.path(), root).string(), lineNo, header});
-        }
-    }
+    ForEachInclude(root, dir, false, [&](const std::string& file, int line, const std::string& header) {
+        for (const std::string& p : prefixes)
+            if (header.rfind(p, 0) == 0) result.push_back({file, line, header});
+    });
     return result;
 }
 
