@@ -4,6 +4,31 @@
 // registry is added here too (a failure prints the registry's current table).
 #include "app/GameModules.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/input/KeyCode.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Font.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Outline.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/TextMeshLabel.h"
+#include "engine/spline/SplineFollower.h"
+#include "engine/spline/SplinePoint.h"
+#include "engine/tween/Ease.h"
+#include "engine/tween/TweenAnimation.h"
+#include "engine/tween/TweenTypes.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Collider2D.h"
+#include "engine/ui/EventTrigger.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "game/levels/Controller.h"
+#include "game/levels/SteeringDirection.h"
 
 #include <gtest/gtest.h>
 
@@ -80,6 +105,38 @@ TEST(EnumTables, EveryRegisteredEnumKeepsItsStoredNamesAndValues) {
     for (auto& [name, values] : actual)
         EXPECT_TRUE(kExpected.count(name)) << name << " is registered but not in the expected table";
     if (HasFailure()) std::printf("The registry's enum tables:\n%s", Print(actual).c_str());
+}
+
+// Each enum declared from one list is registered with its whole table: every enumerator has
+// its stored name (none left out by a list written separately at the registration).
+template <engine::NamedEnum... E> size_t ExpectRegisteredWithEveryEnumerator() {
+    auto& r = engine::TypeRegistry::Instance();
+    auto check = []<class T>(const engine::EnumInfo* info, T) {
+        ASSERT_NE(info, nullptr) << typeid(T).name() << " is not registered";
+        SCOPED_TRACE(info->name);
+        const auto names = EnumNames(T{});
+        ASSERT_EQ(info->values.size(), names.size());
+        for (size_t i = 0; i < names.size(); ++i) {
+            EXPECT_EQ(info->values[i].first, names[i].name);
+            EXPECT_EQ(info->values[i].second, static_cast<int>(names[i].value));
+        }
+    };
+    (check(r.FindEnum(typeid(E)), E{}), ...);
+    return sizeof...(E);
+}
+
+TEST(EnumTables, ListDeclaredEnumsAreRegisteredWithEveryEnumerator) {
+    using namespace engine;
+    cockpit::RegisterAllTypes();
+    size_t listed = ExpectRegisteredWithEveryEnumerator<
+        KeyCode, ForceMode, RigidbodyConstraints, LightType, CameraClearFlags, RenderMode, PrimitiveType,
+        ParticleSystemSimulationSpace, ParticleSystemShapeType, TextAlignment, OutlineMode, FontStyle,
+        TextAnchor, SplineType, SplineSpace, SplinePointType, SplineWrapMode, LoopType, TweenAnimationType,
+        Ease, CanvasRenderMode, ScaleMode, ScreenMatchMode, ImageType, FillMethod, HorizontalWrapMode,
+        VerticalWrapMode, SelectableTransition, Slider::Direction, EventTriggerType, RigidbodyType2D,
+        Controller, SteeringDirection>();
+    // Every registered enum is one of these.
+    EXPECT_EQ(TypeRegistry::Instance().Enums().size(), listed);
 }
 
 } // namespace
