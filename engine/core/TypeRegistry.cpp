@@ -1,5 +1,7 @@
 #include "engine/core/TypeRegistry.h"
 
+#include <algorithm>
+
 namespace engine {
 
 const int* EnumInfo::ValueOf(std::string_view n) const {
@@ -104,6 +106,15 @@ const EnumInfo* TypeRegistry::FindEnum(std::type_index t) const {
 const EnumInfo* TypeRegistry::FindEnum(std::string_view name) const {
     auto it = _enumsByName.find(std::string(name));
     return it == _enumsByName.end() ? nullptr : it->second;
+}
+
+std::vector<const EnumInfo*> TypeRegistry::Enums() const {
+    std::vector<const EnumInfo*> all;
+    all.reserve(_enums.size());
+    for (auto& [t, info] : _enums)
+        all.push_back(info.get());
+    std::sort(all.begin(), all.end(), [](const EnumInfo* a, const EnumInfo* b) { return a->name < b->name; });
+    return all;
 }
 
 } // namespace engine

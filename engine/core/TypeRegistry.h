@@ -4,6 +4,7 @@
 // and event lists call methods through it.
 #pragma once
 
+#include "engine/core/EnumNames.h"
 #include "engine/core/Object.h"
 
 #include <functional>
@@ -139,6 +140,9 @@ public:
     /// Registers a plain record (a struct stored by value).
     template <class T> TypeBuilder<T> Record(std::string name);
     template <class E> void Enum(std::string name, std::vector<std::pair<std::string, E>> values);
+    /// Registers an enum declared with CC_ENUM (engine/core/EnumNames.h): its stored names are
+    /// its enumerators' names, from the table declared beside it.
+    template <NamedEnum E> void Enum(std::string name);
 
     const TypeInfo* Find(std::string_view name) const;
     const TypeInfo* Find(std::type_index t) const;
@@ -146,6 +150,8 @@ public:
     const TypeInfo* Of(const Object& obj) const;
     const EnumInfo* FindEnum(std::type_index t) const;
     const EnumInfo* FindEnum(std::string_view name) const;
+    /// Every registered enumeration, by name.
+    std::vector<const EnumInfo*> Enums() const;
 
     /// Internal: adds or returns the entry for t.
     TypeInfo& Add(std::string name, std::type_index t, const TypeInfo* base);
@@ -169,33 +175,20 @@ private:
 //   r.Component<RectTransform, Transform>("RectTransform")
 //       .Field("anchorMin", &RectTransform::_anchorMin); // a stored name of its own
 //
-// and an enumeration's names taken from its enumerators:
+// and an enumeration's names taken from its enumerators. An enum declared from one list
+// (CC_ENUM, engine/core/EnumNames.h) carries its own table:
 //
-//   r.Enum<Controller>("Controller", CC_ENUM_NAMES(Controller, Steering, Joystick));
+//   CC_ENUM(Controller, Steering, Joystick);           // beside the enum's users, in its header
+//   r.Enum<Controller>("Controller");                  // stored as "Steering", "Joystick"
 //
-// The enumerator list may itself be a macro kept beside the enum, which then declares the
-// enum from the same list (see game/levels/Controller.h).
+// CC_ENUM_NAMES builds the table from a list at the call, for an enum declared elsewhere
+// (one this game does not own):
+//
+//   r.Enum<Mode>("Mode", CC_ENUM_NAMES(Mode, Steering, Joystick));
 #define CC_FIELD(Type, member) Field(#member, &Type::member)
 
 #define CC_ENUM_NAMES(Enum, ...)                                                                             \
     std::vector<std::pair<std::string, Enum>> {                                                              \
         CC_DETAIL_FOR_EACH(CC_DETAIL_ENUM_NAME, Enum, __VA_ARGS__)                                           \
     }
-
-// A for-each over up to 342 arguments (C++20 __VA_OPT__): F(Enum, a), F(Enum, b), ...
 #define CC_DETAIL_ENUM_NAME(Enum, value) {#value, Enum::value},
-#define CC_DETAIL_PARENS ()
-#define CC_DETAIL_EXPAND(...)                                                                                \
-    CC_DETAIL_EXPAND4(CC_DETAIL_EXPAND4(CC_DETAIL_EXPAND4(CC_DETAIL_EXPAND4(__VA_ARGS__))))
-#define CC_DETAIL_EXPAND4(...)                                                                               \
-    CC_DETAIL_EXPAND3(CC_DETAIL_EXPAND3(CC_DETAIL_EXPAND3(CC_DETAIL_EXPAND3(__VA_ARGS__))))
-#define CC_DETAIL_EXPAND3(...)                                                                               \
-    CC_DETAIL_EXPAND2(CC_DETAIL_EXPAND2(CC_DETAIL_EXPAND2(CC_DETAIL_EXPAND2(__VA_ARGS__))))
-#define CC_DETAIL_EXPAND2(...)                                                                               \
-    CC_DETAIL_EXPAND1(CC_DETAIL_EXPAND1(CC_DETAIL_EXPAND1(CC_DETAIL_EXPAND1(__VA_ARGS__))))
-#define CC_DETAIL_EXPAND1(...) __VA_ARGS__
-#define CC_DETAIL_FOR_EACH(F, Arg, ...)                                                                      \
-    __VA_OPT__(CC_DETAIL_EXPAND(CC_DETAIL_FOR_EACH_HELPER(F, Arg, __VA_ARGS__)))
-#define CC_DETAIL_FOR_EACH_HELPER(F, Arg, a, ...)                                                            \
-    F(Arg, a) __VA_OPT__(CC_DETAIL_FOR_EACH_AGAIN CC_DETAIL_PARENS(F, Arg, __VA_ARGS__))
-#define CC_DETAIL_FOR_EACH_AGAIN() CC_DETAIL_FOR_EACH_HELPER

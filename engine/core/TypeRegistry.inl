@@ -187,4 +187,13 @@ template <class E> void TypeRegistry::Enum(std::string name, std::vector<std::pa
     AddEnum(std::move(info));
 }
 
+template <NamedEnum E> void TypeRegistry::Enum(std::string name) {
+    EnumInfo info;
+    info.name = std::move(name);
+    info.type = typeid(E);
+    for (const EnumEntry<E>& e : EnumNames(E{}))
+        info.values.emplace_back(std::string(e.name), static_cast<int>(e.value));
+    AddEnum(std::move(info));
+}
+
 } // namespace engine

@@ -50,13 +50,7 @@ InputBackend InstalledInputBackend() {
 }
 
 void RegisterInputTypes() {
-    int count = 0;
-    const auto* keys = AllKeyCodes(&count);
-    std::vector<std::pair<std::string, KeyCode>> values;
-    values.reserve(count);
-    for (int i = 0; i < count; ++i)
-        values.emplace_back(std::string(keys[i].first), keys[i].second);
-    TypeRegistry::Instance().Enum<KeyCode>("KeyCode", std::move(values));
+    TypeRegistry::Instance().Enum<KeyCode>("KeyCode");
 }
 
 } // namespace engine

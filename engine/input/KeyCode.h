@@ -4,82 +4,86 @@
 // read the same everywhere.
 #pragma once
 
+#include "engine/core/EnumNames.h"
+
 #include <optional>
 #include <string_view>
 
 namespace engine {
 
-enum class KeyCode : int {
-    None = 0,
-    Backspace = 8,
-    Tab = 9,
-    Return = 13,
-    Escape = 27,
-    Space = 32,
-    Alpha0 = 48,
-    Alpha1,
-    Alpha2,
-    Alpha3,
-    Alpha4,
-    Alpha5,
-    Alpha6,
-    Alpha7,
-    Alpha8,
-    Alpha9,
-    BackQuote = 96,
-    A = 97,
-    B,
-    C,
-    D,
-    E,
-    F,
-    G,
-    H,
-    I,
-    J,
-    K,
-    L,
-    M,
-    N,
-    O,
-    P,
-    Q,
-    R,
-    S,
-    T,
-    U,
-    V,
-    W,
-    X,
-    Y,
-    Z,
-    Delete = 127,
-    UpArrow = 273,
-    DownArrow = 274,
-    RightArrow = 275,
-    LeftArrow = 276,
-    F1 = 282,
-    F2,
-    F3,
-    F4,
-    F5,
-    F6,
-    F7,
-    F8,
-    F9,
-    F10,
-    F11,
-    F12,
-    RightShift = 303,
-    LeftShift = 304,
-    RightControl = 305,
-    LeftControl = 306,
-    RightAlt = 307,
-    LeftAlt = 308,
-    Mouse0 = 323, ///< left button (also the primary pointer)
-    Mouse1 = 324, ///< right button
-    Mouse2 = 325, ///< middle button
-};
+// clang-format off
+CC_ENUM_VALUES(KeyCode, int,
+    (None, 0),
+    (Backspace, 8),
+    (Tab, 9),
+    (Return, 13),
+    (Escape, 27),
+    (Space, 32),
+    (Alpha0, 48),
+    (Alpha1, 49),
+    (Alpha2, 50),
+    (Alpha3, 51),
+    (Alpha4, 52),
+    (Alpha5, 53),
+    (Alpha6, 54),
+    (Alpha7, 55),
+    (Alpha8, 56),
+    (Alpha9, 57),
+    (BackQuote, 96),
+    (A, 97),
+    (B, 98),
+    (C, 99),
+    (D, 100),
+    (E, 101),
+    (F, 102),
+    (G, 103),
+    (H, 104),
+    (I, 105),
+    (J, 106),
+    (K, 107),
+    (L, 108),
+    (M, 109),
+    (N, 110),
+    (O, 111),
+    (P, 112),
+    (Q, 113),
+    (R, 114),
+    (S, 115),
+    (T, 116),
+    (U, 117),
+    (V, 118),
+    (W, 119),
+    (X, 120),
+    (Y, 121),
+    (Z, 122),
+    (Delete, 127),
+    (UpArrow, 273),
+    (DownArrow, 274),
+    (RightArrow, 275),
+    (LeftArrow, 276),
+    (F1, 282),
+    (F2, 283),
+    (F3, 284),
+    (F4, 285),
+    (F5, 286),
+    (F6, 287),
+    (F7, 288),
+    (F8, 289),
+    (F9, 290),
+    (F10, 291),
+    (F11, 292),
+    (F12, 293),
+    (RightShift, 303),
+    (LeftShift, 304),
+    (RightControl, 305),
+    (LeftControl, 306),
+    (RightAlt, 307),
+    (LeftAlt, 308),
+    (Mouse0, 323), ///< left button (also the primary pointer)
+    (Mouse1, 324), ///< right button
+    (Mouse2, 325) ///< middle button
+);
+// clang-format on
 
 /// One past the largest KeyCode value: the size of a table indexed by key.
 inline constexpr int kKeyCodeCount = 326;
@@ -88,7 +92,5 @@ inline constexpr int kKeyCodeCount = 326;
 std::string_view KeyCodeName(KeyCode key);
 /// The key named like its enumerator; nothing for an unknown name.
 std::optional<KeyCode> ParseKeyCode(std::string_view name);
-/// Every named key, in value order (for tables and the type registry).
-const std::pair<std::string_view, KeyCode>* AllKeyCodes(int* count);
 
 } // namespace engine

@@ -15,11 +15,8 @@ namespace engine {
 
 void RegisterPhysicsTypes() {
     auto& r = TypeRegistry::Instance();
-    r.Enum<ForceMode>("ForceMode", CC_ENUM_NAMES(ForceMode, Force, Acceleration, Impulse, VelocityChange));
-    r.Enum<RigidbodyConstraints>("RigidbodyConstraints",
-                                 CC_ENUM_NAMES(RigidbodyConstraints, None, FreezePositionX, FreezePositionY,
-                                               FreezePositionZ, FreezeRotationX, FreezeRotationY,
-                                               FreezeRotationZ, FreezePosition, FreezeRotation, FreezeAll));
+    r.Enum<ForceMode>("ForceMode");
+    r.Enum<RigidbodyConstraints>("RigidbodyConstraints");
     r.Record<PhysicsMaterial>("PhysicsMaterial")
         .CC_FIELD(PhysicsMaterial, friction)
         .CC_FIELD(PhysicsMaterial, bounciness);

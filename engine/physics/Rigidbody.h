@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/EnumNames.h"
 #include "engine/math/Quaternion.h"
 
 namespace engine {
@@ -15,26 +16,17 @@ class PhysicsWorld;
 } // namespace detail
 
 /// How AddForce and AddTorque interpret their vector (applied at the next step).
-enum class ForceMode {
-    Force,          ///< N: Δv = f·dt/m
-    Acceleration,   ///< m/s²: Δv = f·dt
-    Impulse,        ///< N·s: Δv = f/m
-    VelocityChange, ///< m/s: Δv = f
-};
+CC_ENUM(ForceMode,
+        Force,         ///< N: Δv = f·dt/m
+        Acceleration,  ///< m/s²: Δv = f·dt
+        Impulse,       ///< N·s: Δv = f/m
+        VelocityChange ///< m/s: Δv = f
+);
 
 /// Axes frozen by Rigidbody::constraints (bit flags).
-enum class RigidbodyConstraints : int {
-    None = 0,
-    FreezePositionX = 2,
-    FreezePositionY = 4,
-    FreezePositionZ = 8,
-    FreezeRotationX = 16,
-    FreezeRotationY = 32,
-    FreezeRotationZ = 64,
-    FreezePosition = 14,
-    FreezeRotation = 112,
-    FreezeAll = 126,
-};
+CC_ENUM_VALUES(RigidbodyConstraints, int, (None, 0), (FreezePositionX, 2), (FreezePositionY, 4),
+               (FreezePositionZ, 8), (FreezeRotationX, 16), (FreezeRotationY, 32), (FreezeRotationZ, 64),
+               (FreezePosition, 14), (FreezeRotation, 112), (FreezeAll, 126));
 inline RigidbodyConstraints operator|(RigidbodyConstraints a, RigidbodyConstraints b) {
     return RigidbodyConstraints(int(a) | int(b));
 }

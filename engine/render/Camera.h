@@ -8,6 +8,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/EnumNames.h"
 #include "engine/core/Layers.h"
 #include "engine/math/Color.h"
 #include "engine/math/Matrix4x4.h"
@@ -18,12 +19,11 @@
 
 namespace engine {
 
-enum class CameraClearFlags {
-    Skybox,     ///< the sky gradient of RenderSettings
-    SolidColor, ///< backgroundColor
-    Depth,      ///< keeps the colour of cameras drawn before, clears depth
-    Nothing,
-};
+CC_ENUM(CameraClearFlags,
+        Skybox,     ///< the sky gradient of RenderSettings
+        SolidColor, ///< backgroundColor
+        Depth,      ///< keeps the colour of cameras drawn before, clears depth
+        Nothing);
 
 class Camera : public Behaviour {
 public:

@@ -6,6 +6,7 @@
 // a box given by its bottom-left corner and size, lines running downwards from the top.
 #pragma once
 
+#include "engine/core/EnumNames.h"
 #include "engine/math/Color.h"
 #include "engine/math/Rect.h"
 #include "engine/render/Texture.h"
@@ -21,20 +22,11 @@ namespace engine {
 
 class Font;
 
-enum class FontStyle { Normal, Bold };
+CC_ENUM(FontStyle, Normal, Bold);
 
 /// Where a block of text sits in its box.
-enum class TextAnchor {
-    UpperLeft,
-    UpperCenter,
-    UpperRight,
-    MiddleLeft,
-    MiddleCenter,
-    MiddleRight,
-    LowerLeft,
-    LowerCenter,
-    LowerRight,
-};
+CC_ENUM(TextAnchor, UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft,
+        LowerCenter, LowerRight);
 
 /// One glyph of an atlas; metrics in atlas pixels.
 struct Glyph {

@@ -3,11 +3,12 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/EnumNames.h"
 #include "engine/math/Color.h"
 
 namespace engine {
 
-enum class LightType { Spot, Directional, Point };
+CC_ENUM(LightType, Spot, Directional, Point);
 
 class Light : public Behaviour {
 public:

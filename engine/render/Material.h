@@ -3,6 +3,7 @@
 // renderer's colour at run time never changes another's.
 #pragma once
 
+#include "engine/core/EnumNames.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
 #include "engine/render/Texture.h"
@@ -11,11 +12,11 @@
 
 namespace engine {
 
-enum class RenderMode {
-    Opaque,      ///< depth-tested and depth-written, drawn first
-    Transparent, ///< alpha-blended (colour alpha × texture alpha), drawn back to front
-    Additive,    ///< added to what is behind (glows, sparks)
-};
+CC_ENUM(RenderMode,
+        Opaque,      ///< depth-tested and depth-written, drawn first
+        Transparent, ///< alpha-blended (colour alpha × texture alpha), drawn back to front
+        Additive     ///< added to what is behind (glows, sparks)
+);
 
 struct Material {
     /// Multiplies the texture (and vertex colours).

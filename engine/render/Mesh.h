@@ -6,6 +6,7 @@
 // Cylinder and Capsule 2 high with radius 0.5, Plane 10×10 facing +Y, Quad 1×1 facing −Z.
 #pragma once
 
+#include "engine/core/EnumNames.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
@@ -18,7 +19,7 @@
 
 namespace engine {
 
-enum class PrimitiveType { Sphere, Capsule, Cylinder, Cube, Plane, Quad };
+CC_ENUM(PrimitiveType, Sphere, Capsule, Cylinder, Cube, Plane, Quad);
 
 class Mesh {
 public:

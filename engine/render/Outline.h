@@ -3,14 +3,15 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/EnumNames.h"
 #include "engine/math/Color.h"
 
 namespace engine {
 
-enum class OutlineMode {
-    OutlineAll,     ///< visible through other objects too
-    OutlineVisible, ///< only where the rim is not hidden
-};
+CC_ENUM(OutlineMode,
+        OutlineAll,    ///< visible through other objects too
+        OutlineVisible ///< only where the rim is not hidden
+);
 
 class Outline : public Behaviour {
 public:

@@ -5,6 +5,7 @@
 // on the object it struck (the struck object's behaviours get this system's object).
 #pragma once
 
+#include "engine/core/EnumNames.h"
 #include "engine/core/Layers.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
@@ -17,8 +18,8 @@
 
 namespace engine {
 
-enum class ParticleSystemSimulationSpace { Local, World };
-enum class ParticleSystemShapeType { Cone, Sphere, Point };
+CC_ENUM(ParticleSystemSimulationSpace, Local, World);
+CC_ENUM(ParticleSystemShapeType, Cone, Sphere, Point);
 
 /// A number of particles emitted at a time (seconds from the start of each cycle).
 struct ParticleBurst {

@@ -79,18 +79,14 @@ void RegisterLoaders() {
 
 void RegisterRenderTypes() {
     auto& r = TypeRegistry::Instance();
-    r.Enum<LightType>("LightType", CC_ENUM_NAMES(LightType, Spot, Directional, Point));
-    r.Enum<CameraClearFlags>("CameraClearFlags",
-                             CC_ENUM_NAMES(CameraClearFlags, Skybox, SolidColor, Depth, Nothing));
-    r.Enum<RenderMode>("RenderMode", CC_ENUM_NAMES(RenderMode, Opaque, Transparent, Additive));
-    r.Enum<PrimitiveType>("PrimitiveType",
-                          CC_ENUM_NAMES(PrimitiveType, Sphere, Capsule, Cylinder, Cube, Plane, Quad));
-    r.Enum<ParticleSystemSimulationSpace>("ParticleSystemSimulationSpace",
-                                          CC_ENUM_NAMES(ParticleSystemSimulationSpace, Local, World));
-    r.Enum<ParticleSystemShapeType>("ParticleSystemShapeType",
-                                    CC_ENUM_NAMES(ParticleSystemShapeType, Cone, Sphere, Point));
-    r.Enum<TextAlignment>("TextAlignment", CC_ENUM_NAMES(TextAlignment, Left, Center, Right));
-    r.Enum<OutlineMode>("OutlineMode", CC_ENUM_NAMES(OutlineMode, OutlineAll, OutlineVisible));
+    r.Enum<LightType>("LightType");
+    r.Enum<CameraClearFlags>("CameraClearFlags");
+    r.Enum<RenderMode>("RenderMode");
+    r.Enum<PrimitiveType>("PrimitiveType");
+    r.Enum<ParticleSystemSimulationSpace>("ParticleSystemSimulationSpace");
+    r.Enum<ParticleSystemShapeType>("ParticleSystemShapeType");
+    r.Enum<TextAlignment>("TextAlignment");
+    r.Enum<OutlineMode>("OutlineMode");
 
     r.Record<SpriteBorder>("SpriteBorder").CC_FIELD(SpriteBorder, sprite).CC_FIELD(SpriteBorder, border);
     r.Record<SpriteBorders>("SpriteBorders").CC_FIELD(SpriteBorders, borders);

@@ -3,6 +3,7 @@
 // the −Z side as a quad is. An optional background panel sits behind the text.
 #pragma once
 
+#include "engine/core/EnumNames.h"
 #include "engine/math/Color.h"
 #include "engine/render/Font.h"
 #include "engine/render/Renderer.h"
@@ -11,7 +12,7 @@
 
 namespace engine {
 
-enum class TextAlignment { Left, Center, Right };
+CC_ENUM(TextAlignment, Left, Center, Right);
 
 class TextMeshLabel : public Renderer {
 public:

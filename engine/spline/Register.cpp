@@ -7,11 +7,10 @@ namespace engine {
 
 void RegisterSplineTypes() {
     auto& r = TypeRegistry::Instance();
-    r.Enum<SplineType>("SplineType", CC_ENUM_NAMES(SplineType, CatmullRom, Bezier, Linear));
-    r.Enum<SplineSpace>("SplineSpace", CC_ENUM_NAMES(SplineSpace, World, Local));
-    r.Enum<SplinePointType>("SplinePointType",
-                            CC_ENUM_NAMES(SplinePointType, SmoothMirrored, SmoothFree, Broken));
-    r.Enum<SplineWrapMode>("SplineWrapMode", CC_ENUM_NAMES(SplineWrapMode, Default, Loop, PingPong));
+    r.Enum<SplineType>("SplineType");
+    r.Enum<SplineSpace>("SplineSpace");
+    r.Enum<SplinePointType>("SplinePointType");
+    r.Enum<SplineWrapMode>("SplineWrapMode");
     r.Record<SplinePoint>("SplinePoint")
         .CC_FIELD(SplinePoint, position)
         .CC_FIELD(SplinePoint, tangent)

@@ -3,6 +3,7 @@
 // also be placed at a fraction of the path. Runs in Update while enabled and following.
 #pragma once
 
+#include "engine/core/EnumNames.h"
 #include "engine/core/EventList.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/spline/SplinePath.h"
@@ -10,11 +11,11 @@
 namespace engine {
 
 /// What a follower does at the end of its path.
-enum class SplineWrapMode {
-    Default,  ///< stops at the end
-    Loop,     ///< jumps back to the start and goes on
-    PingPong, ///< turns round and goes back
-};
+CC_ENUM(SplineWrapMode,
+        Default, ///< stops at the end
+        Loop,    ///< jumps back to the start and goes on
+        PingPong ///< turns round and goes back
+);
 
 class SplineFollower : public MonoBehaviour {
 public:

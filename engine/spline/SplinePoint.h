@@ -1,30 +1,31 @@
 // The editable control point of a spline path and the small enumerations of the spline module.
 #pragma once
 
+#include "engine/core/EnumNames.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
 
 namespace engine {
 
 /// How the curve passes through the points of a SplinePath.
-enum class SplineType {
-    CatmullRom, ///< smooth through every point; tangents are not used
-    Bezier,     ///< cubic segments shaped by each point's tangent handles
-    Linear,     ///< straight lines between the points
-};
+CC_ENUM(SplineType,
+        CatmullRom, ///< smooth through every point; tangents are not used
+        Bezier,     ///< cubic segments shaped by each point's tangent handles
+        Linear      ///< straight lines between the points
+);
 
 /// The space a SplinePath stores its points in.
-enum class SplineSpace {
-    World, ///< scene coordinates; moving the path's object does not move the curve
-    Local, ///< relative to the path's transform; the curve moves with its object
-};
+CC_ENUM(SplineSpace,
+        World, ///< scene coordinates; moving the path's object does not move the curve
+        Local  ///< relative to the path's transform; the curve moves with its object
+);
 
 /// How a point's two tangent handles relate (what editing one of them does to the other).
-enum class SplinePointType {
-    SmoothMirrored, ///< the handles are mirrored through the point
-    SmoothFree,     ///< the handles stay on one line but keep their own lengths
-    Broken,         ///< the handles are independent
-};
+CC_ENUM(SplinePointType,
+        SmoothMirrored, ///< the handles are mirrored through the point
+        SmoothFree,     ///< the handles stay on one line but keep their own lengths
+        Broken          ///< the handles are independent
+);
 
 /// One control point. Tangents are handle positions in the same space as `position`:
 /// `tangent` shapes the curve arriving at the point, `tangent2` the curve leaving it.

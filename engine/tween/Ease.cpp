@@ -159,12 +159,7 @@ float EaseValue(Ease ease, float t, float s) {
 }
 
 void RegisterEaseEnum() {
-    TypeRegistry::Instance().Enum<Ease>(
-        "Ease",
-        CC_ENUM_NAMES(Ease, Linear, InSine, OutSine, InOutSine, InQuad, OutQuad, InOutQuad, InCubic, OutCubic,
-                      InOutCubic, InQuart, OutQuart, InOutQuart, InQuint, OutQuint, InOutQuint, InExpo,
-                      OutExpo, InOutExpo, InCirc, OutCirc, InOutCirc, InElastic, OutElastic, InOutElastic,
-                      InBack, OutBack, InOutBack, InBounce, OutBounce, InOutBounce));
+    TypeRegistry::Instance().Enum<Ease>("Ease");
 }
 
 } // namespace engine

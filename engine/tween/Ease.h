@@ -2,42 +2,15 @@
 // progress. Most curves start at 0 and end at 1; back and elastic curves leave 0..1 on the way.
 #pragma once
 
+#include "engine/core/EnumNames.h"
+
 namespace engine {
 
 /// The easing curves a tween can use. The default of a tween is OutQuad; of a sequence, Linear.
-enum class Ease {
-    Linear,
-    InSine,
-    OutSine,
-    InOutSine,
-    InQuad,
-    OutQuad,
-    InOutQuad,
-    InCubic,
-    OutCubic,
-    InOutCubic,
-    InQuart,
-    OutQuart,
-    InOutQuart,
-    InQuint,
-    OutQuint,
-    InOutQuint,
-    InExpo,
-    OutExpo,
-    InOutExpo,
-    InCirc,
-    OutCirc,
-    InOutCirc,
-    InElastic,
-    OutElastic,
-    InOutElastic,
-    InBack,
-    OutBack,
-    InOutBack,
-    InBounce,
-    OutBounce,
-    InOutBounce,
-};
+CC_ENUM(Ease, Linear, InSine, OutSine, InOutSine, InQuad, OutQuad, InOutQuad, InCubic, OutCubic, InOutCubic,
+        InQuart, OutQuart, InOutQuart, InQuint, OutQuint, InOutQuint, InExpo, OutExpo, InOutExpo, InCirc,
+        OutCirc, InOutCirc, InElastic, OutElastic, InOutElastic, InBack, OutBack, InOutBack, InBounce,
+        OutBounce, InOutBounce);
 
 /// The overshoot of the back curves (about 10 % past the end).
 inline constexpr float kDefaultOvershoot = 1.70158f;

@@ -11,10 +11,8 @@ namespace engine {
 void RegisterTweenTypes() {
     auto& r = TypeRegistry::Instance();
     RegisterEaseEnum();
-    r.Enum<LoopType>("LoopType", CC_ENUM_NAMES(LoopType, Restart, Yoyo));
-    r.Enum<TweenAnimationType>(
-        "TweenAnimationType",
-        CC_ENUM_NAMES(TweenAnimationType, Move, LocalMove, Rotate, LocalRotate, Scale, Fade, AnchorPos));
+    r.Enum<LoopType>("LoopType");
+    r.Enum<TweenAnimationType>("TweenAnimationType");
     r.Component<TweenAnimation, MonoBehaviour>("TweenAnimation")
         .CC_FIELD(TweenAnimation, id)
         .CC_FIELD(TweenAnimation, animationType)

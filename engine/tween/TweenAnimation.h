@@ -3,6 +3,7 @@
 // event list (Play, PlayById, Restart, Kill...).
 #pragma once
 
+#include "engine/core/EnumNames.h"
 #include "engine/core/EventList.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/tween/Tween.h"
@@ -12,15 +13,15 @@
 namespace engine {
 
 /// What a TweenAnimation animates.
-enum class TweenAnimationType {
-    Move,        ///< world position to endValue
-    LocalMove,   ///< local position to endValue
-    Rotate,      ///< world Euler angles to endValue (fast mode: the short way per axis)
-    LocalRotate, ///< local Euler angles to endValue (fast mode)
-    Scale,       ///< local scale to endValue
-    Fade,        ///< alpha of the object's image or text (else its canvas group) to endAlpha
-    AnchorPos,   ///< anchored position of the object's rectangle to endValue's x and y
-};
+CC_ENUM(TweenAnimationType,
+        Move,        ///< world position to endValue
+        LocalMove,   ///< local position to endValue
+        Rotate,      ///< world Euler angles to endValue (fast mode: the short way per axis)
+        LocalRotate, ///< local Euler angles to endValue (fast mode)
+        Scale,       ///< local scale to endValue
+        Fade,        ///< alpha of the object's image or text (else its canvas group) to endAlpha
+        AnchorPos    ///< anchored position of the object's rectangle to endValue's x and y
+);
 
 class TweenAnimation : public MonoBehaviour {
 public:

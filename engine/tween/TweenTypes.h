@@ -1,13 +1,15 @@
 // Small enumerations shared by the tween API and the tween-animation component.
 #pragma once
 
+#include "engine/core/EnumNames.h"
+
 namespace engine {
 
 /// How a tween with several loops repeats.
-enum class LoopType {
-    Restart, ///< each loop starts again from the start value
-    Yoyo,    ///< loops alternate forward and backward (2 loops end at the start value)
-};
+CC_ENUM(LoopType,
+        Restart, ///< each loop starts again from the start value
+        Yoyo     ///< loops alternate forward and backward (2 loops end at the start value)
+);
 
 /// How a rotation tween given by Euler angles turns.
 enum class RotateMode {

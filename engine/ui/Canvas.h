@@ -6,6 +6,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/EnumNames.h"
 
 #include <vector>
 
@@ -13,13 +14,11 @@ namespace engine {
 
 class RectTransform;
 
-enum class CanvasRenderMode {
-    ScreenSpaceOverlay = 0,
-    /// Treated as an overlay: the UI is drawn over the scene, not at a camera's plane.
-    ScreenSpaceCamera = 1,
-    /// Not drawn or hit-tested; the elements keep their world poses.
-    WorldSpace = 2,
-};
+CC_ENUM(CanvasRenderMode, ScreenSpaceOverlay,
+        /// Treated as an overlay: the UI is drawn over the scene, not at a camera's plane.
+        ScreenSpaceCamera,
+        /// Not drawn or hit-tested; the elements keep their world poses.
+        WorldSpace);
 
 class Canvas : public Behaviour {
 public:

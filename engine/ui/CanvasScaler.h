@@ -7,20 +7,20 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/EnumNames.h"
 #include "engine/math/Vector2.h"
 
 namespace engine {
 
-enum class ScaleMode {
-    ConstantPixelSize = 0, ///< scaleFactor as given
-    ScaleWithScreenSize = 1,
-};
+CC_ENUM(ScaleMode,
+        ConstantPixelSize, ///< scaleFactor as given
+        ScaleWithScreenSize);
 
-enum class ScreenMatchMode {
-    MatchWidthOrHeight = 0, ///< blend of the width and height ratios by matchWidthOrHeight
-    Expand = 1,             ///< the smaller ratio: the whole reference area stays visible
-    Shrink = 2,             ///< the larger ratio: the reference area covers the screen
-};
+CC_ENUM(ScreenMatchMode,
+        MatchWidthOrHeight, ///< blend of the width and height ratios by matchWidthOrHeight
+        Expand,             ///< the smaller ratio: the whole reference area stays visible
+        Shrink              ///< the larger ratio: the reference area covers the screen
+);
 
 class CanvasScaler : public Behaviour {
 public:

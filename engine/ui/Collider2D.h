@@ -7,6 +7,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/EnumNames.h"
 #include "engine/math/Vector2.h"
 
 namespace engine {
@@ -44,7 +45,7 @@ public:
     int GetWorldPolygon(Vector2 out[4]) const override;
 };
 
-enum class RigidbodyType2D { Dynamic = 0, Kinematic = 1, Static = 2 };
+CC_ENUM(RigidbodyType2D, Dynamic, Kinematic, Static);
 
 /// Marks the colliders on its object and below as moving, so that their triggers report. It
 /// does not move the object: UI elements move by their own code and tweens.

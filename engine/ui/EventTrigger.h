@@ -3,6 +3,7 @@
 // and listeners that receive the pointer data (the steering wheel's press, drag and release).
 #pragma once
 
+#include "engine/core/EnumNames.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/ui/EventListOf.h"
 #include "engine/ui/PointerEvents.h"
@@ -11,25 +12,8 @@
 
 namespace engine {
 
-enum class EventTriggerType {
-    PointerEnter = 0,
-    PointerExit = 1,
-    PointerDown = 2,
-    PointerUp = 3,
-    PointerClick = 4,
-    Drag = 5,
-    Drop = 6,
-    Scroll = 7,
-    UpdateSelected = 8,
-    Select = 9,
-    Deselect = 10,
-    Move = 11,
-    InitializePotentialDrag = 12,
-    BeginDrag = 13,
-    EndDrag = 14,
-    Submit = 15,
-    Cancel = 16,
-};
+CC_ENUM(EventTriggerType, PointerEnter, PointerExit, PointerDown, PointerUp, PointerClick, Drag, Drop, Scroll,
+        UpdateSelected, Select, Deselect, Move, InitializePotentialDrag, BeginDrag, EndDrag, Submit, Cancel);
 
 class EventTrigger : public MonoBehaviour,
                      public IPointerEnterHandler,

@@ -4,6 +4,7 @@
 // or radial, e.g. progress bars and the loading bar).
 #pragma once
 
+#include "engine/core/EnumNames.h"
 #include "engine/ui/Graphic.h"
 
 #include <memory>
@@ -12,9 +13,9 @@ namespace engine {
 
 class Sprite;
 
-enum class ImageType { Simple = 0, Sliced = 1, Tiled = 2, Filled = 3 };
+CC_ENUM(ImageType, Simple, Sliced, Tiled, Filled);
 
-enum class FillMethod { Horizontal = 0, Vertical = 1, Radial90 = 2, Radial180 = 3, Radial360 = 4 };
+CC_ENUM(FillMethod, Horizontal, Vertical, Radial90, Radial180, Radial360);
 
 /// fillOrigin values per fill method.
 enum class OriginHorizontal { Left = 0, Right = 1 };

@@ -20,29 +20,19 @@ namespace engine {
 void RegisterUiTypes() {
     auto& r = TypeRegistry::Instance();
 
-    r.Enum<CanvasRenderMode>("CanvasRenderMode", CC_ENUM_NAMES(CanvasRenderMode, ScreenSpaceOverlay,
-                                                               ScreenSpaceCamera, WorldSpace));
-    r.Enum<ScaleMode>("ScaleMode", CC_ENUM_NAMES(ScaleMode, ConstantPixelSize, ScaleWithScreenSize));
-    r.Enum<ScreenMatchMode>("ScreenMatchMode",
-                            CC_ENUM_NAMES(ScreenMatchMode, MatchWidthOrHeight, Expand, Shrink));
-    r.Enum<ImageType>("ImageType", CC_ENUM_NAMES(ImageType, Simple, Sliced, Tiled, Filled));
-    r.Enum<FillMethod>("FillMethod",
-                       CC_ENUM_NAMES(FillMethod, Horizontal, Vertical, Radial90, Radial180, Radial360));
-    r.Enum<FontStyle>("FontStyle", CC_ENUM_NAMES(FontStyle, Normal, Bold));
-    r.Enum<TextAnchor>("TextAnchor",
-                       CC_ENUM_NAMES(TextAnchor, UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter,
-                                     MiddleRight, LowerLeft, LowerCenter, LowerRight));
-    r.Enum<HorizontalWrapMode>("HorizontalWrapMode", CC_ENUM_NAMES(HorizontalWrapMode, Wrap, Overflow));
-    r.Enum<VerticalWrapMode>("VerticalWrapMode", CC_ENUM_NAMES(VerticalWrapMode, Truncate, Overflow));
-    r.Enum<SelectableTransition>("Transition",
-                                 CC_ENUM_NAMES(SelectableTransition, None, ColorTint, SpriteSwap, Animation));
-    r.Enum<Slider::Direction>("Slider.Direction", CC_ENUM_NAMES(Slider::Direction, LeftToRight, RightToLeft,
-                                                                BottomToTop, TopToBottom));
-    r.Enum<EventTriggerType>(
-        "EventTriggerType", CC_ENUM_NAMES(EventTriggerType, PointerEnter, PointerExit, PointerDown, PointerUp,
-                                          PointerClick, Drag, Drop, Scroll, UpdateSelected, Select, Deselect,
-                                          Move, InitializePotentialDrag, BeginDrag, EndDrag, Submit, Cancel));
-    r.Enum<RigidbodyType2D>("RigidbodyType2D", CC_ENUM_NAMES(RigidbodyType2D, Dynamic, Kinematic, Static));
+    r.Enum<CanvasRenderMode>("CanvasRenderMode");
+    r.Enum<ScaleMode>("ScaleMode");
+    r.Enum<ScreenMatchMode>("ScreenMatchMode");
+    r.Enum<ImageType>("ImageType");
+    r.Enum<FillMethod>("FillMethod");
+    r.Enum<FontStyle>("FontStyle");
+    r.Enum<TextAnchor>("TextAnchor");
+    r.Enum<HorizontalWrapMode>("HorizontalWrapMode");
+    r.Enum<VerticalWrapMode>("VerticalWrapMode");
+    r.Enum<SelectableTransition>("Transition");
+    r.Enum<Slider::Direction>("Slider.Direction");
+    r.Enum<EventTriggerType>("EventTriggerType");
+    r.Enum<RigidbodyType2D>("RigidbodyType2D");
 
     r.Record<ColorBlock>("ColorBlock")
         .CC_FIELD(ColorBlock, normalColor)

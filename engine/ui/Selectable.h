@@ -4,6 +4,7 @@
 // interactable when its own switch and every canvas group above allow it.
 #pragma once
 
+#include "engine/core/EnumNames.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/math/Color.h"
 #include "engine/ui/PointerEvents.h"
@@ -16,7 +17,7 @@ class Graphic;
 class Image;
 class Sprite;
 
-enum class SelectableTransition { None = 0, ColorTint = 1, SpriteSwap = 2, Animation = 3 };
+CC_ENUM(SelectableTransition, None, ColorTint, SpriteSwap, Animation);
 
 /// The tint for each state of a control.
 struct ColorBlock {

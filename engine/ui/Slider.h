@@ -3,6 +3,7 @@
 // pointer along its direction. onValueChanged runs when the value changes.
 #pragma once
 
+#include "engine/core/EnumNames.h"
 #include "engine/ui/EventListOf.h"
 #include "engine/ui/Selectable.h"
 
@@ -12,7 +13,7 @@ class RectTransform;
 
 class Slider : public Selectable, public IDragHandler, public IInitializePotentialDragHandler {
 public:
-    enum class Direction { LeftToRight = 0, RightToLeft = 1, BottomToTop = 2, TopToBottom = 3 };
+    CC_NESTED_ENUM(Direction, LeftToRight, RightToLeft, BottomToTop, TopToBottom);
 
     /// Anchored from the start up to the value (or, for a Filled image, its fill amount).
     Ref<RectTransform> fillRect;

@@ -4,6 +4,7 @@
 // optional best fit that picks the largest size between two bounds that fits the rectangle.
 #pragma once
 
+#include "engine/core/EnumNames.h"
 #include "engine/render/Font.h"
 #include "engine/ui/Graphic.h"
 
@@ -11,8 +12,8 @@
 
 namespace engine {
 
-enum class HorizontalWrapMode { Wrap = 0, Overflow = 1 };
-enum class VerticalWrapMode { Truncate = 0, Overflow = 1 };
+CC_ENUM(HorizontalWrapMode, Wrap, Overflow);
+CC_ENUM(VerticalWrapMode, Truncate, Overflow);
 
 class Text : public Graphic {
 public:

@@ -2,7 +2,7 @@
 // joystick.
 #pragma once
 
-/// The enumerators in order (Steering = 0, Joystick = 1); their names are the stored names.
-#define CC_CONTROLLER_VALUES Steering, Joystick
+#include "engine/core/EnumNames.h"
 
-enum class Controller { CC_CONTROLLER_VALUES };
+/// Steering = 0, Joystick = 1; the enumerators' names are the stored names.
+CC_ENUM(Controller, Steering, Joystick);

@@ -15,9 +15,8 @@
 
 void RegisterLevelTypes() {
     auto& r = engine::TypeRegistry::Instance();
-    r.Enum<Controller>("Controller", CC_ENUM_NAMES(Controller, CC_CONTROLLER_VALUES));
-    r.Enum<SteeringDirection>("SteeringDirection",
-                              CC_ENUM_NAMES(SteeringDirection, CC_STEERING_DIRECTION_VALUES));
+    r.Enum<Controller>("Controller");
+    r.Enum<SteeringDirection>("SteeringDirection");
     r.Record<LevelOrder>("LevelOrder").CC_FIELD(LevelOrder, levelName).CC_FIELD(LevelOrder, index);
     r.Record<Level>("Level")
         .CC_FIELD(Level, vehicleLevel)

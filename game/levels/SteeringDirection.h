@@ -3,7 +3,7 @@
 // controls.
 #pragma once
 
-/// The enumerators in order (XAxis = 0 ... ZInverse = 5); their names are the stored names.
-#define CC_STEERING_DIRECTION_VALUES XAxis, YAxis, ZAxis, XInverse, YInverse, ZInverse
+#include "engine/core/EnumNames.h"
 
-enum class SteeringDirection { CC_STEERING_DIRECTION_VALUES };
+/// XAxis = 0 ... ZInverse = 5; the enumerators' names are the stored names.
+CC_ENUM(SteeringDirection, XAxis, YAxis, ZAxis, XInverse, YInverse, ZInverse);
