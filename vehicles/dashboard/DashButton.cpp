@@ -17,7 +17,8 @@ void DashButton::Start() {
             transform()->SetPosition({screen.x, screen.y, p.z});
         }
     }
-    if (auto* button = gameObject()->GetComponent<Button>()) button->onClick.AddListener(this, &DashButton::Click);
+    if (auto* button = gameObject()->GetComponent<Button>())
+        button->onClick.AddListener(this, &DashButton::Click);
     if (auto* image = gameObject()->GetComponent<Image>()) image->color = Color(0, 0, 0, 0);
 }
 

@@ -17,8 +17,9 @@ void GearController::Start() {
         else if (auto* own = gameObject()->GetComponent<Image>())
             own->color = Color(0, 0, 0, 0);
     }
-    Tween::DelayedCall(kInitialLampDelay, [this] { InGameEventsManager::GearIndication(_forward); })
-        .SetTarget(this);
+    Tween::DelayedCall(kInitialLampDelay, [this] {
+        InGameEventsManager::GearIndication(_forward);
+    }).SetTarget(this);
 }
 
 void GearController::OnDestroy() {
@@ -27,7 +28,8 @@ void GearController::OnDestroy() {
 
 void GearController::ChangeGear() {
     _forward = !_forward;
-    if (_shifter && (gearDirection == SteeringDirection::XAxis || gearDirection == SteeringDirection::ZAxis)) {
+    if (_shifter &&
+        (gearDirection == SteeringDirection::XAxis || gearDirection == SteeringDirection::ZAxis)) {
         float a = _forward ? startValue : endValue;
         Vector3 end = gearDirection == SteeringDirection::XAxis ? Vector3(a, 0, 0) : Vector3(0, 0, a);
         // A quick second click turns the lever from where it is to the newer gear.
@@ -38,7 +40,8 @@ void GearController::ChangeGear() {
     InGameEventsManager::GearIndication(_forward);
 }
 
-void GearController::SetDashboardLever(SteeringDirection direction, Transform* shifter, float start, float end) {
+void GearController::SetDashboardLever(SteeringDirection direction, Transform* shifter, float start,
+                                       float end) {
     gearDirection = direction;
     _shifter = shifter;
     startValue = start;

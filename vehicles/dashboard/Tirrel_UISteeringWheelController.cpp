@@ -48,7 +48,8 @@ void Tirrel_UISteeringWheelController::SetUpEvents() {
     eventTrigger->Add(EventTriggerType::PointerUp).AddListener(release);
 }
 
-void Tirrel_UISteeringWheelController::SetDashboardWheel(SteeringDirection direction, Transform* steeringWheel) {
+void Tirrel_UISteeringWheelController::SetDashboardWheel(SteeringDirection direction,
+                                                         Transform* steeringWheel) {
     steeringDirection = direction;
     _steeringWheel = steeringWheel;
     PlaceOverModel();
@@ -92,7 +93,8 @@ void Tirrel_UISteeringWheelController::TurningStep() {
         // is flipped on the left so that clockwise always turns right. Inside the dead zone the
         // angle is not applied, but the previous angle is still updated, so leaving the zone
         // does not jump.
-        if (Vector2::Distance(steeringWheelCenter, steeringWheelTouchPos) > steeringWheelCenterDeadZoneRadius) {
+        if (Vector2::Distance(steeringWheelCenter, steeringWheelTouchPos) >
+            steeringWheelCenterDeadZoneRadius) {
             float change = steeringWheelNewAngle - steeringWheelTempAngle;
             if (steeringWheelTouchPos.x > steeringWheelCenter.x)
                 steeringWheelAngle += change;
@@ -127,12 +129,24 @@ void Tirrel_UISteeringWheelController::TurnModel() {
     if (!model) return;
     float a = steeringWheelAngle;
     switch (steeringDirection) {
-    case SteeringDirection::XAxis: TransformUtility::SetLocalEulerX(model, a); break;
-    case SteeringDirection::YAxis: TransformUtility::SetLocalEulerY(model, a); break;
-    case SteeringDirection::ZAxis: TransformUtility::SetLocalEulerZ(model, a); break;
-    case SteeringDirection::XInverse: TransformUtility::SetLocalEulerX(model, -a); break;
-    case SteeringDirection::YInverse: TransformUtility::SetLocalEulerY(model, -a); break;
-    case SteeringDirection::ZInverse: TransformUtility::SetLocalEulerZ(model, -a); break;
+    case SteeringDirection::XAxis:
+        TransformUtility::SetLocalEulerX(model, a);
+        break;
+    case SteeringDirection::YAxis:
+        TransformUtility::SetLocalEulerY(model, a);
+        break;
+    case SteeringDirection::ZAxis:
+        TransformUtility::SetLocalEulerZ(model, a);
+        break;
+    case SteeringDirection::XInverse:
+        TransformUtility::SetLocalEulerX(model, -a);
+        break;
+    case SteeringDirection::YInverse:
+        TransformUtility::SetLocalEulerY(model, -a);
+        break;
+    case SteeringDirection::ZInverse:
+        TransformUtility::SetLocalEulerZ(model, -a);
+        break;
     }
 }
 

@@ -34,7 +34,8 @@ void OffscreenIndicator::OnLevelComplete() {
 }
 
 void OffscreenIndicator::ShowArrow(bool show) {
-    if (indicatorUI && indicatorUI->gameObject()->activeSelf() != show) indicatorUI->gameObject()->SetActive(show);
+    if (indicatorUI && indicatorUI->gameObject()->activeSelf() != show)
+        indicatorUI->gameObject()->SetActive(show);
 }
 
 void OffscreenIndicator::UpdateIndicator() {

@@ -18,8 +18,9 @@ using Quellin::Core::Singletons::SingletonBase;
 
 void RegisterGuidanceTypes() {
     auto& r = TypeRegistry::Instance();
-    r.Enum<PositionDirection>("PositionDirection",
-                              {{"X", PositionDirection::X}, {"Y", PositionDirection::Y}, {"Z", PositionDirection::Z}});
+    r.Enum<PositionDirection>(
+        "PositionDirection",
+        {{"X", PositionDirection::X}, {"Y", PositionDirection::Y}, {"Z", PositionDirection::Z}});
 
     using L = VehicleDirectionalLine;
     r.Component<L, SingletonBase>("VehicleDirectionalLine")

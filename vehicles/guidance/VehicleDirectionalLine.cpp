@@ -45,7 +45,8 @@ void VehicleDirectionalLine::ControlPosition() {
     transform()->SetPositionAndRotation(carPoint->position(), carPoint->rotation());
 }
 
-Vector3 VehicleDirectionalLine::CalculateCubicBezierPoint(float t, Vector3 a, Vector3 b, Vector3 c, Vector3 d) {
+Vector3 VehicleDirectionalLine::CalculateCubicBezierPoint(float t, Vector3 a, Vector3 b, Vector3 c,
+                                                          Vector3 d) {
     float u = 1.0f - t;
     return a * (u * u * u) + b * (3.0f * u * u * t) + c * (3.0f * u * t * t) + d * (t * t * t);
 }
@@ -72,9 +73,15 @@ void VehicleDirectionalLine::PlaceControlPoints() {
     if (p3) {
         Vector3 p = p3->localPosition();
         switch (direction) {
-        case PositionDirection::X: p.x = offset; break;
-        case PositionDirection::Y: p.y = offset; break;
-        case PositionDirection::Z: p.z = offset; break;
+        case PositionDirection::X:
+            p.x = offset;
+            break;
+        case PositionDirection::Y:
+            p.y = offset;
+            break;
+        case PositionDirection::Z:
+            p.z = offset;
+            break;
         }
         p3->SetLocalPosition(p);
     }
@@ -91,7 +98,8 @@ void VehicleDirectionalLine::DrawBezierCurve() {
     Vector3 a = p0->position(), b = p1->position(), c = p2->position(), d = p3->position();
     float y = transform()->position().y;
     // t is accumulated by repeated addition, so whether the sample at t = 1 is taken depends
-    // on how the additions round (0.1 gives 11 samples in float).
+    // on how the additions round: with 0.1 the eleventh t is just above 1 in float, so the
+    // curve has 10 samples and ends at t = 0.9.
     for (float t = 0.0f; t <= 1.0f; t += curveAmount) {
         Vector3 point = CalculateCubicBezierPoint(t, a, b, c, d);
         curvePoints.push_back({point.x, y, point.z});

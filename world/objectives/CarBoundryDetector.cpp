@@ -6,5 +6,6 @@
 #include "engine/physics/Collision.h"
 
 void CarBoundryDetector::OnCollisionEnter(const engine::Collision& collision) {
-    if (collision.gameObject && collision.gameObject->tag() == kBoundaryTag) InGameEventsManager::OnBoundryDetect();
+    if (collision.gameObject && collision.gameObject->tag() == kBoundaryTag)
+        InGameEventsManager::OnBoundryDetect();
 }

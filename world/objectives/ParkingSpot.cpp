@@ -35,7 +35,8 @@ Vector3 ParkingSpot::TestBoxHalfExtents() const {
 
 void ParkingSpot::Update() {
     if (!_ready || isOccupied) return;
-    if (Physics::OverlapBox(TestBoxCenter(), TestBoxHalfExtents(), Quaternion::identity(), playerLayerMask).empty())
+    if (Physics::OverlapBox(TestBoxCenter(), TestBoxHalfExtents(), Quaternion::identity(), playerLayerMask)
+            .empty())
         return;
     Fire();
 }

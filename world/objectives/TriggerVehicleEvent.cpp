@@ -36,7 +36,8 @@ Vector3 TriggerVehicleEvent::TestBoxHalfExtents() const {
 
 void TriggerVehicleEvent::Update() {
     if (!_ready || isOccupied) return;
-    if (Physics::OverlapBox(TestBoxCenter(), TestBoxHalfExtents(), Quaternion::identity(), playerLayerMask).empty())
+    if (Physics::OverlapBox(TestBoxCenter(), TestBoxHalfExtents(), Quaternion::identity(), playerLayerMask)
+            .empty())
         return;
     Fire();
 }
