@@ -22,6 +22,11 @@ void DashButton::Start() {
     if (auto* image = gameObject()->GetComponent<Image>()) image->color = Color(0, 0, 0, 0);
 }
 
+void DashButton::OnDestroy() {
+    if (auto* button = gameObject()->GetComponent<Button>())
+        button->onClick.RemoveListener(this, &DashButton::Click);
+}
+
 void DashButton::Click() {
     if (!_button) return;
     for (TweenAnimation* animation : _button->gameObject()->GetComponents<TweenAnimation>())

@@ -24,4 +24,5 @@ public:
 
 protected:
     void Start() override;
+    void OnDestroy() override;
 };

@@ -39,13 +39,22 @@ void Tirrel_UISteeringWheelController::SetUpEvents() {
                           "' has no EventTrigger; one was added so that the wheel takes touches.");
         eventTrigger = gameObject()->AddComponent<EventTrigger>();
     }
-    eventTrigger->Add(EventTriggerType::PointerDown).AddListener([this](const PointerEventData& e) {
-        PressStep(e);
-    });
-    eventTrigger->Add(EventTriggerType::Drag).AddListener([this](const PointerEventData& e) { DragStep(e); });
+    auto add = [this](EventTriggerType type, std::function<void(const PointerEventData&)> fn) {
+        int id = eventTrigger->Add(type).AddListener(std::move(fn));
+        _listeners.emplace_back(eventTrigger->triggers.size() - 1, id);
+    };
+    add(EventTriggerType::PointerDown, [this](const PointerEventData& e) { PressStep(e); });
+    add(EventTriggerType::Drag, [this](const PointerEventData& e) { DragStep(e); });
     auto release = [this](const PointerEventData&) { ReleaseStep(); };
-    eventTrigger->Add(EventTriggerType::EndDrag).AddListener(release);
-    eventTrigger->Add(EventTriggerType::PointerUp).AddListener(release);
+    add(EventTriggerType::EndDrag, release);
+    add(EventTriggerType::PointerUp, release);
+}
+
+void Tirrel_UISteeringWheelController::OnDestroy() {
+    if (!eventTrigger) return;
+    for (auto [entry, id] : _listeners)
+        if (entry < eventTrigger->triggers.size()) eventTrigger->triggers[entry].callback.RemoveListener(id);
+    _listeners.clear();
 }
 
 void Tirrel_UISteeringWheelController::SetDashboardWheel(SteeringDirection direction,

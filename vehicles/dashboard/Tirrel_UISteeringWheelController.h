@@ -15,6 +15,9 @@
 #include "engine/core/MonoBehaviour.h"
 #include "engine/math/Vector2.h"
 
+#include <utility>
+#include <vector>
+
 namespace engine {
 class Camera;
 class CanvasGroup;
@@ -72,6 +75,7 @@ protected:
     void Awake() override;
     void Update() override;
     void OnDisable() override;
+    void OnDestroy() override;
 
 private:
     void PlaceOverModel();
@@ -82,4 +86,8 @@ private:
     void TurningStep();
     void TurnModel();
     void RefreshCenter();
+
+    /// The trigger entries this wheel added (entry index, listener id), removed again when
+    /// the wheel is destroyed before its trigger.
+    std::vector<std::pair<size_t, int>> _listeners;
 };

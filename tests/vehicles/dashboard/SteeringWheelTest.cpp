@@ -197,3 +197,21 @@ TEST_F(SteeringWheelTest, DisablingTheHeldWheelReleasesItAndZeroesTheInput) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SteeringWheelTest, AWheelDestroyedBeforeItsTriggerLeavesNoListenerBehind) {
+    Tirrel_UISteeringWheelController* wheel = MakeWheel();
+    auto* trigger = wheel->gameObject()->GetComponent<EventTrigger>();
+    ASSERT_EQ(trigger->triggers.size(), 4u);
+    Step();
+    Object::Destroy(wheel);
+    Step();
+    for (const auto& entry : trigger->triggers)
+        EXPECT_EQ(entry.callback.listenerCount(), 0);
+    Tap(centre + Vector2(0, 40)); // the area still takes touches, and nothing runs
+    DragAround(0, 90);
+    Up(AtBearing(90));
+}
+
+} // namespace
