@@ -121,7 +121,7 @@ TEST_F(JoystickTest, TheLeverTiltsWithTheInputAndKeepsItsQuaternionYAsDegrees) {
     Step();
 
     // A lever yawed by 90 degrees has quaternion y = 0.7071: the next frame turns it to a yaw
-    // of 0.7071 degrees, as written.
+    // of 0.7071 degrees: the component is read as degrees, not converted.
     lever->SetLocalEulerAngles({0, 90, 0});
     Step();
     EXPECT_NEAR(lever->localEulerAngles().y, std::sqrt(0.5f), 1e-3f);
