@@ -3,12 +3,16 @@
 #include "vehicles/dashboard/ChangeVehicle.h"
 #include "vehicles/dashboard/DashButton.h"
 #include "vehicles/dashboard/Dashboard.h"
+#include "vehicles/dashboard/DashboardLayout.h"
+#include "vehicles/dashboard/DesktopControls.h"
 #include "vehicles/dashboard/GearController.h"
 #include "vehicles/dashboard/GearIndication.h"
 #include "vehicles/dashboard/Joy.h"
 #include "vehicles/dashboard/Steer.h"
 #include "vehicles/dashboard/Tirrel_UIJoystick.h"
 #include "vehicles/dashboard/Tirrel_UISteeringWheelController.h"
+
+#include "vehicles/cameras/CameraViewSetting.h"
 
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/Camera.h"
@@ -94,4 +98,19 @@ void RegisterDashboardTypes() {
         .CC_FIELD(ChangeVehicle, endPoint)
         .CC_FIELD(ChangeVehicle, virtualCamera)
         .CC_FIELD(ChangeVehicle, cameraOffset);
+
+    r.Component<DesktopControls, MonoBehaviour>("DesktopControls")
+        .CC_FIELD(DesktopControls, wheel)
+        .CC_FIELD(DesktopControls, gear)
+        .CC_FIELD(DesktopControls, turnSpeed)
+        .CC_FIELD(DesktopControls, deadZone);
+
+    r.Component<DashboardLayout, MonoBehaviour>("DashboardLayout")
+        .CC_FIELD(DashboardLayout, camera)
+        .CC_FIELD(DashboardLayout, view)
+        .CC_FIELD(DashboardLayout, wheel)
+        .CC_FIELD(DashboardLayout, gear)
+        .CC_FIELD(DashboardLayout, wheelRadius)
+        .CC_FIELD(DashboardLayout, gearRadius)
+        .Method("Layout", &DashboardLayout::Layout);
 }

@@ -88,6 +88,20 @@ void Tirrel_UISteeringWheelController::ReleaseStep() {
     InGameEventsManager::SteerPressed(false);
 }
 
+void Tirrel_UISteeringWheelController::SetHeld(bool held) {
+    if (held == steeringWheelPressed) return;
+    if (held && !isActiveAndEnabled()) return;
+    steeringWheelPressed = held;
+    // A touch that follows starts from where the finger lands, not from a stale point.
+    steeringWheelTempAngle = TouchAngle();
+    InGameEventsManager::SteerPressed(held);
+}
+
+void Tirrel_UISteeringWheelController::TurnTo(float angle) {
+    steeringWheelAngle = Mathf::Clamp(angle, -steeringWheelMaximumsteerAngle, steeringWheelMaximumsteerAngle);
+    TurnModel();
+}
+
 void Tirrel_UISteeringWheelController::Update() {
     TurningStep();
     // Round half to even (Mathf::Round) to whole hundredths of the full lock.

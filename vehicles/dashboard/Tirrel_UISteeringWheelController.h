@@ -67,6 +67,13 @@ public:
     /// model where the camera shows it.
     void SetDashboardWheel(SteeringDirection direction, engine::Transform* steeringWheel);
 
+    /// Holds or lets go of the wheel without a pointer (the keyboard and gamepad bridge): the
+    /// same press state and press event a touch gives. A disabled wheel cannot be held.
+    void SetHeld(bool held);
+    /// Turns the wheel to an angle in degrees (clamped to the full lock), as a finger would;
+    /// the input follows at the next update.
+    void TurnTo(float angle);
+
     /// Unsigned angle (0..180 degrees) between screen up and the vector from the wheel's
     /// centre to the touch point; 0 when that vector has no length.
     float TouchAngle() const;
