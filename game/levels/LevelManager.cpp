@@ -264,6 +264,8 @@ void LevelManager::LevelComplete() {
 
     levelCompleted = true;
     AdvancePosition();
+    Debug::Log("Level complete: " + levelName + " (position " + std::to_string(currentLevel - 1) +
+               "); the next start is position " + std::to_string(save.Level));
 
     ToggleCarText(CurrentVehicleObject(), "");
     int reward = 0;

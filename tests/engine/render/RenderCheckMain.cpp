@@ -8,6 +8,7 @@
 // --resize changes the window's size after the first frame, --first-frame asks for a
 // screenshot of the first frame, --fps paces frames at N per second without vertical sync,
 // --f11 presses F11 (full screen) after the first frame.
+#include "core/singletons/Register.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
@@ -20,6 +21,7 @@
 #include "tests/engine/render/RenderCheckScene.h"
 #include "tests/engine/render/RenderDemo.h"
 #include "vehicles/car/Register.h"
+#include "vehicles/guidance/Register.h"
 
 #include <CLI/CLI.hpp>
 #include <SDL.h>
@@ -54,6 +56,8 @@ int main(int argc, char** argv) {
     RegisterPhysicsTypes();
     RegisterAudioTypes();
     RegisterCarTypes();
+    RegisterSingletonTypes();
+    RegisterGuidanceTypes();
     EngineConfig config;
     config.headless = false;
     config.assetRoots = {assets, CC_BUILD_ASSETS};

@@ -4,10 +4,12 @@
 
 #include "tests/engine/physics/PhysicsTest.h"
 
+#include "core/singletons/Register.h"
 #include "vehicles/car/CorvaneCarController.h"
 #include "vehicles/car/Register.h"
 #include "vehicles/dashboard/GearController.h"
 #include "vehicles/dashboard/Tirrel_UISteeringWheelController.h"
+#include "vehicles/guidance/Register.h"
 
 #include "engine/audio/Audio.h"
 #include "engine/input/InputSystem.h"
@@ -28,6 +30,9 @@ protected:
         engine::RegisterAudioTypes();
         engine::RegisterRenderTypes();
         RegisterCarTypes();
+        // The car template carries its text bubble and guide line.
+        RegisterSingletonTypes();
+        RegisterGuidanceTypes();
     }
     void InstallSubsystems(engine::Engine& e) override {
         PhysicsTest::InstallSubsystems(e);
