@@ -22,6 +22,7 @@
 #include "tests/engine/render/RenderDemo.h"
 #include "vehicles/car/Register.h"
 #include "vehicles/guidance/Register.h"
+#include "world/objectives/Register.h"
 
 #include <CLI/CLI.hpp>
 #include <SDL.h>
@@ -58,6 +59,7 @@ int main(int argc, char** argv) {
     RegisterCarTypes();
     RegisterSingletonTypes();
     RegisterGuidanceTypes();
+    RegisterObjectiveTypes();
     EngineConfig config;
     config.headless = false;
     config.assetRoots = {assets, CC_BUILD_ASSETS};

@@ -13,6 +13,7 @@
 #include "tests/support/EngineTest.h"
 #include "vehicles/car/Register.h"
 #include "vehicles/guidance/Register.h"
+#include "world/objectives/Register.h"
 
 namespace rendertest {
 
@@ -28,6 +29,7 @@ protected:
         RegisterCarTypes();
         RegisterSingletonTypes();
         RegisterGuidanceTypes();
+        RegisterObjectiveTypes();
     }
     void InstallSubsystems(engine::Engine& e) override {
         engine::RenderOptions o;
