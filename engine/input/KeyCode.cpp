@@ -79,6 +79,16 @@ constexpr std::array kKeys{
     Entry{"Mouse0", KeyCode::Mouse0},
     Entry{"Mouse1", KeyCode::Mouse1},
     Entry{"Mouse2", KeyCode::Mouse2},
+    Entry{"JoystickButton0", KeyCode::JoystickButton0},
+    Entry{"JoystickButton1", KeyCode::JoystickButton1},
+    Entry{"JoystickButton2", KeyCode::JoystickButton2},
+    Entry{"JoystickButton3", KeyCode::JoystickButton3},
+    Entry{"JoystickButton4", KeyCode::JoystickButton4},
+    Entry{"JoystickButton5", KeyCode::JoystickButton5},
+    Entry{"JoystickButton6", KeyCode::JoystickButton6},
+    Entry{"JoystickButton7", KeyCode::JoystickButton7},
+    Entry{"JoystickButton8", KeyCode::JoystickButton8},
+    Entry{"JoystickButton9", KeyCode::JoystickButton9},
 };
 
 } // namespace

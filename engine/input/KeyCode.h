@@ -79,10 +79,22 @@ enum class KeyCode : int {
     Mouse0 = 323, ///< left button (also the primary pointer)
     Mouse1 = 324, ///< right button
     Mouse2 = 325, ///< middle button
+    // Game controller buttons (any controller): the face buttons A, B, X, Y, the shoulder
+    // buttons, Back and Start, and the left and right triggers pulled past half way.
+    JoystickButton0 = 330, ///< A
+    JoystickButton1 = 331, ///< B
+    JoystickButton2 = 332, ///< X
+    JoystickButton3 = 333, ///< Y
+    JoystickButton4 = 334, ///< left shoulder
+    JoystickButton5 = 335, ///< right shoulder
+    JoystickButton6 = 336, ///< Back
+    JoystickButton7 = 337, ///< Start
+    JoystickButton8 = 338, ///< left trigger
+    JoystickButton9 = 339, ///< right trigger
 };
 
 /// One past the largest KeyCode value: the size of a table indexed by key.
-inline constexpr int kKeyCodeCount = 326;
+inline constexpr int kKeyCodeCount = 340;
 
 /// The key's enumerator name ("Space", "LeftArrow", "Alpha7"); "None" for unknown values.
 std::string_view KeyCodeName(KeyCode key);

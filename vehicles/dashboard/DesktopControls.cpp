@@ -20,9 +20,16 @@ float Axis(const char* name, KeyCode negative, KeyCode positive) {
 } // namespace
 
 void DesktopControls::Update() {
-    if (gear && (Input::GetKeyDown(KeyCode::E) || Input::GetKeyDown(KeyCode::Tab))) gear->ChangeGear();
+    if (gear && (Input::GetKeyDown(KeyCode::E) || Input::GetKeyDown(KeyCode::Tab) ||
+                 Input::GetKeyDown(KeyCode::JoystickButton0)))
+        gear->ChangeGear();
     if (!wheel) return;
-    const float throttle = Axis("Vertical", KeyCode::S, KeyCode::W);
+    // The right trigger drives forward and the left one in reverse, as the up and down keys do.
+    float throttle = Axis("Vertical", KeyCode::S, KeyCode::W);
+    if (Input::GetKey(KeyCode::JoystickButton9))
+        throttle = 1.0f;
+    else if (Input::GetKey(KeyCode::JoystickButton8))
+        throttle = -1.0f;
     const float steer = Axis("Horizontal", KeyCode::A, KeyCode::D);
     const bool drive = Mathf::Abs(throttle) > deadZone;
     if (drive) {

@@ -1,10 +1,10 @@
 // DesktopControls: the keyboard and a game controller's left stick drive the dashboard's own
 // controls, the same ones the touch areas drive, so every level is playable without a touch
-// screen. Up (W, the up arrow, the stick pushed forward) holds the wheel in the forward gear,
-// down (S, the down arrow, the stick pulled back) holds it in reverse, changing the gear
-// first when needed; left and right (A/D, the arrows, the stick) turn the wheel; E or Tab
-// changes the gear. It only lets go of a wheel it holds itself, so the mouse and the keys
-// can take turns.
+// screen. Up (W, the up arrow, the stick pushed forward, the right trigger) holds the wheel in
+// the forward gear, down (S, the down arrow, the stick pulled back, the left trigger) holds it
+// in reverse, changing the gear first when needed; left and right (A/D, the arrows, the left
+// stick) turn the wheel; E, Tab or the controller's A button changes the gear. It only lets go of a wheel it
+// holds itself, so the mouse and the keys can take turns.
 #pragma once
 
 #include "engine/core/MonoBehaviour.h"
