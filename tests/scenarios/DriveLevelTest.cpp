@@ -91,6 +91,9 @@ TEST_F(DriveLevelTest, TheAutoplayBotCompletesEachLevelAndTheSaveHoldsTheNextPos
         }
         ASSERT_TRUE(manager->levelCompleted) << "not completed in two minutes";
         EXPECT_EQ(reversed, c.needsReverse);
+        // The chase camera is behind the car (on the L-street it swings round at the corner).
+        Vector3 behind = car->transform()->position() - Camera::main()->transform()->position();
+        EXPECT_GT(Vector3::Dot(car->transform()->forward(), behind), 5.0f);
         EXPECT_TRUE(log.Contains(std::string("Level complete: ") + c.level));
         // The progress is on disk: a fresh read of the save file holds the next position.
         SaveData::Instance().Level = -1;
