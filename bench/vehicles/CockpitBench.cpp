@@ -21,6 +21,7 @@
 #include "vehicles/guidance/PathIndicator.h"
 #include "vehicles/guidance/Register.h"
 #include "vehicles/guidance/VehicleDirectionalLine.h"
+#include "world/objectives/Register.h"
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Application.h"
@@ -162,6 +163,7 @@ struct Fixture {
         RegisterCarTypes();
         RegisterDashboardTypes();
         RegisterGuidanceTypes();
+        RegisterObjectiveTypes();
         EngineConfig config;
         config.headless = true;
         config.headlessStep = 1.0f / 60.0f;
