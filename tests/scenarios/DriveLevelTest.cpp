@@ -8,6 +8,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/vcam/CameraBrain.h"
+#include "engine/vcam/VirtualCamera.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/LevelProperties.h"
 #include "tests/support/EngineTest.h"
@@ -114,6 +116,27 @@ TEST_F(DriveLevelTest, AfterACompletionTheAutoplayBotStartsTheNextLevel) {
         Simulate(1.0f);
     EXPECT_TRUE(log.Contains("Level complete: Level_1"));
     EXPECT_NE(GameObject::Find("Level_2(Clone)"), nullptr) << "the next start plays the next level";
+}
+
+TEST_F(DriveLevelTest, LevelTwoOpensWithAnOverviewThenHandsBackToTheChaseCamera) {
+    SaveData::Instance().Level = 1;
+    SaveSystem::SaveProgress();
+    Restart();
+    LogCapture log;
+    CorvaneCarController* car = LoadGame();
+    ASSERT_NE(car, nullptr);
+    auto* brain = Camera::main()->GetComponent<CameraBrain>();
+    ASSERT_NE(brain, nullptr);
+    Simulate(1.0f);
+    ASSERT_NE(brain->ActiveVirtualCamera(), nullptr) << "the overview camera drives the main camera";
+    EXPECT_EQ(brain->ActiveVirtualCamera()->name(), "OverviewCam");
+    EXPECT_GT(Camera::main()->transform()->position().y, 12.0f) << "high over the street";
+    Simulate(4.0f);
+    EXPECT_EQ(brain->ActiveVirtualCamera(), nullptr);
+    Vector3 behind = car->transform()->position() - Camera::main()->transform()->position();
+    EXPECT_GT(Vector3::Dot(car->transform()->forward(), behind), 5.0f) << "the chase camera again";
+    EXPECT_LT(Camera::main()->transform()->position().y, 8.0f);
+    EXPECT_EQ(log.Count(LogType::Error), 0);
 }
 
 TEST_F(DriveLevelTest, ASavedPositionPastTheListStartsTheFirstLevel) {
