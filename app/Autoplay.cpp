@@ -1,15 +1,23 @@
 #include "app/Autoplay.h"
 
+#include "game/levels/LevelManager.h"
+#include "game/levels/LevelProperties.h"
+#include "vehicles/car/CorvaneCarController.h"
+#include "vehicles/dashboard/GearController.h"
+#include "vehicles/dashboard/Tirrel_UISteeringWheelController.h"
+
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/ScriptedInput.h"
-#include "engine/physics/Collider.h"
-#include "engine/physics/Physics.h"
-#include "game/levels/LevelProperties.h"
-#include "vehicles/car/CorvaneCarController.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/RectTransform.h"
 
 #include <cmath>
+#include <deque>
+#include <functional>
+#include <string>
 
 namespace cockpit {
 
@@ -17,127 +25,176 @@ namespace {
 
 using namespace engine;
 
-/// km/h the bot cruises at.
-constexpr float kCruiseSpeed = 45.0f;
-/// Metres from the goal at which it brakes to a stop.
-constexpr float kArriveDistance = 10.0f;
-/// Degrees off the goal's bearing before it steers.
-constexpr float kSteerDeadZone = 4.0f;
-/// Metres ahead within which an obstacle makes it steer around.
-constexpr float kLookAhead = 14.0f;
-/// Half the width (m) of the corridor the car needs, with a little room on each side.
-constexpr float kHalfWidth = 1.1f;
+/// km/h the bot keeps to on the open road, and near the goal or a route point.
+constexpr float kCruiseSpeed = 32.0f;
+constexpr float kSlowSpeed = 16.0f;
+/// Metres from the goal (or the next route point) inside which it slows down.
+constexpr float kSlowDistance = 14.0f;
+/// Metres within which a route point counts as passed.
+constexpr float kRoutePointReached = 7.0f;
+/// Degrees of bearing that ask for the full lock.
+constexpr float kFullLockBearing = 35.0f;
+/// Pixels from the wheel's centre at which the finger circles.
+constexpr float kFingerRadius = 50.0f;
+/// Largest finger motion around the wheel per frame, degrees.
+constexpr float kFingerStep = 25.0f;
+/// Seconds after a completion before the next level is loaded (the result screen's pause).
+constexpr float kNextLevelDelay = 2.0f;
 
-// True when nothing but the car itself (or a trigger) lies on the segment from a to b.
-bool Clear(Vector3 a, Vector3 b, const Transform* car) {
-    Vector3 d = b - a;
-    float length = d.magnitude();
-    if (length < 0.01f) return true;
-    for (const RaycastHit& hit : Physics::RaycastAll(a, d / length, length)) {
-        if (!hit.collider || hit.collider->isTrigger) continue;
-        if (hit.collider->transform()->IsChildOf(car)) continue;
-        return false;
-    }
-    return true;
+Vector2 Flat(Vector3 p) {
+    return {p.x, p.y};
 }
 
-// Free distance along a direction from the car's nose, up to kLookAhead. Three rays, from
-// the middle and both front corners, so that a thin post between them is not missed.
-float FreeDistance(Vector3 nose, Vector3 dir, Vector3 side, const Transform* car) {
-    float best = kLookAhead;
-    for (float offset : {-kHalfWidth, 0.0f, kHalfWidth})
-        for (const RaycastHit& hit : Physics::RaycastAll(nose + side * offset, dir, kLookAhead)) {
-            if (!hit.collider || hit.collider->isTrigger || hit.collider->transform()->IsChildOf(car))
-                continue;
-            best = Mathf::Min(best, hit.distance);
-        }
-    return best;
-}
-
+// The autoplay bot plays as a player does, through the pointer only: it holds the steering
+// wheel's touch area to drive, circles the finger around the wheel's centre to steer, lets go
+// to slow down, and lifts the finger to tap the gear button when the goal lies behind it.
+// It follows the level's route points (children of an object named "AutoplayRoute" in the
+// level, in order) and then the goal; when the level completes it waits, as on the result
+// screen, and starts the next level.
 struct Bot {
-    bool forward = false, brake = false, left = false, right = false;
-    bool arrived = false;
-    /// Instance id of the level the bot is driving (a new level starts a new drive).
     int level = 0;
-    /// Side it passes an obstacle on (-1 left, +1 right, 0 none), kept until the way is clear.
-    int avoidSide = 0;
-    /// Seconds it has been pushing without moving, and seconds left of backing out.
-    float stuckFor = 0.0f, reverseFor = 0.0f;
+    size_t routeIndex = 0;
+    bool holding = false;
+    /// Finger angle clockwise from screen up around the wheel's centre, degrees.
+    float finger = 90.0f;
+    bool completedSeen = false;
+    float afterComplete = 0.0f;
+    float stuckFor = 0.0f;
+    /// Seconds left of backing out after getting stuck.
+    float escapeFor = 0.0f;
+    /// Pointer actions, one per frame (a tap needs its down and up in separate frames).
+    std::deque<std::function<void()>> queue;
 
-    static void Set(KeyCode key, bool& held, bool want) {
-        if (held == want) return;
-        held = want;
-        if (want)
-            ScriptedInput::PressKey(key);
-        else
-            ScriptedInput::ReleaseKey(key);
+    Vector2 FingerPoint(const Tirrel_UISteeringWheelController& wheel) const {
+        float a = finger * Mathf::Deg2Rad;
+        return wheel.steeringWheelCenter + Vector2(std::sin(a), std::cos(a)) * kFingerRadius;
+    }
+
+    void Press(const Tirrel_UISteeringWheelController& wheel) {
+        finger = 90.0f;
+        ScriptedInput::PointerDown(FingerPoint(wheel));
+        holding = true;
+    }
+    void Release(const Tirrel_UISteeringWheelController& wheel) {
+        ScriptedInput::PointerUp(FingerPoint(wheel));
+        holding = false;
+    }
+    void TapGear(Tirrel_UISteeringWheelController& wheel, GearController& gear) {
+        if (holding) Release(wheel);
+        Ref<GearController> g(&gear);
+        queue.push_back([g] {
+            if (auto* area = g ? g->gameObject()->GetComponent<RectTransform>() : nullptr)
+                ScriptedInput::PointerDown(Flat(area->position()));
+        });
+        queue.push_back([g] {
+            if (auto* area = g ? g->gameObject()->GetComponent<RectTransform>() : nullptr)
+                ScriptedInput::PointerUp(Flat(area->position()));
+        });
+    }
+
+    Vector3 Target(const LevelProperties& props, Transform* car) {
+        Transform* root = props.transform();
+        Transform* route = root->Find("AutoplayRoute");
+        while (route && routeIndex < size_t(route->childCount())) {
+            Vector3 p = route->GetChild(int(routeIndex))->position();
+            if (Vector2(p.x - car->position().x, p.z - car->position().z).magnitude() > kRoutePointReached)
+                return p;
+            ++routeIndex;
+        }
+        return props.endPoint->position();
     }
 
     void Drive() {
-        auto* car = FindObjectOfType<CorvaneCarController>();
-        auto* props = FindObjectOfType<LevelProperties>();
-        if (!car || !props || !props->endPoint) {
-            Apply(false, false, false, false);
+        if (!queue.empty()) {
+            queue.front()();
+            queue.pop_front();
             return;
         }
-        if (props->GetInstanceID() != level) {
-            level = props->GetInstanceID();
-            arrived = false;
+        LevelManager* manager = LevelManager::Instance();
+        LevelProperties* props = manager ? manager->levelProperties() : nullptr;
+        if (!manager || !props || !props->endPoint || !manager->currentCarController ||
+            !manager->steeringWheelController || !manager->gearController) {
+            holding = false;
+            return;
         }
-        Transform* t = car->transform();
-        Vector3 goal = props->endPoint->position();
+        if (manager->GetInstanceID() != level) {
+            level = manager->GetInstanceID();
+            routeIndex = 0;
+            holding = false;
+            completedSeen = false;
+            afterComplete = 0.0f;
+            stuckFor = escapeFor = 0.0f;
+        }
+        Tirrel_UISteeringWheelController& wheel = *manager->steeringWheelController;
+        GearController& gear = *manager->gearController;
+        CorvaneCarController& car = *manager->currentCarController;
+
+        if (manager->levelCompleted) {
+            if (holding) Release(wheel);
+            if (!completedSeen) {
+                completedSeen = true;
+                Debug::Log("Autoplay: " + manager->levelName + " is complete");
+            }
+            afterComplete += Time::unscaledDeltaTime();
+            if (afterComplete >= kNextLevelDelay) {
+                level = 0;
+                SceneManager::LoadScene(SceneManager::GetActiveScene().buildIndex);
+            }
+            return;
+        }
+        // The controls come up with the level; until the wheel takes touches there is nothing
+        // to hold.
+        if (!wheel.isActiveAndEnabled()) return;
+
+        Transform* t = car.transform();
+        Vector3 goal = Target(*props, t);
         Vector3 local = t->InverseTransformPoint(goal);
         float distance = Vector2(local.x, local.z).magnitude();
-        // Bearing of the goal from the car's nose, degrees, positive to the right. When the
-        // goal is out of sight (behind buildings), keep going the way the car points.
-        Vector3 eye = t->position() + Vector3::up();
-        float bearing = std::atan2(local.x, local.z) * Mathf::Rad2Deg;
-        if (!Clear(eye, goal + Vector3::up(), t) && std::fabs(bearing) < 90.0f) bearing = 0.0f;
-        float cruise = kCruiseSpeed;
-        // Something right ahead (a cone, a wall): turn to the side with more room.
-        Vector3 nose = t->position() + Vector3::up() * 0.4f + t->forward() * 2.5f;
-        Vector3 flat = Vector3(t->forward().x, 0, t->forward().z).normalized();
-        Vector3 side = Vector3::Cross(Vector3::up(), flat);
-        if (FreeDistance(nose, flat, side, t) < kLookAhead) {
-            if (avoidSide == 0) {
-                Quaternion turnLeft = Quaternion::Euler(0, -30, 0), turnRight = Quaternion::Euler(0, 30, 0);
-                float leftRoom = FreeDistance(nose, turnLeft * flat, turnLeft * side, t);
-                float rightRoom = FreeDistance(nose, turnRight * flat, turnRight * side, t);
-                avoidSide = leftRoom > rightRoom ? -1 : 1;
-            }
-            bearing = 30.0f * float(avoidSide);
-            cruise = 15.0f;
-        } else {
-            avoidSide = 0;
-        }
-
-        // Pushing against something without moving: back out for a moment, wheels turned
-        // the other way.
         float dt = Time::deltaTime();
-        if (reverseFor > 0.0f) {
-            reverseFor -= dt;
-            Apply(false, true, bearing > 0.0f, bearing < 0.0f);
+
+        // Which way to go: toward a goal ahead in the forward gear, toward one behind in
+        // reverse; while backing out of a dead end, the other way for a moment.
+        bool wantForward = local.z >= -2.0f || std::fabs(local.x) > -local.z;
+        if (escapeFor > 0.0f) {
+            escapeFor -= dt;
+            wantForward = !wantForward;
+        }
+        if (gear.Forward() != wantForward) {
+            TapGear(wheel, gear);
             return;
         }
-        stuckFor = (forward && car->carSpeed < 2.0f) ? stuckFor + dt : 0.0f;
-        if (stuckFor > 1.0f) {
-            stuckFor = 0.0f;
-            reverseFor = 1.5f;
-        }
-        if (distance < kArriveDistance && !arrived) {
-            arrived = true;
-            Debug::Log("Autoplay: reached the goal");
-        }
-        bool go = !arrived && car->carSpeed < cruise;
-        bool stop = (arrived && car->carSpeed > 1.0f) || car->carSpeed > cruise + 10.0f;
-        Apply(go, stop, !arrived && bearing < -kSteerDeadZone, !arrived && bearing > kSteerDeadZone);
-    }
+        // Bearing of the target from the nose (or from the tail in reverse), degrees, positive
+        // to the right. Reversing, the tail goes the way the wheel is turned.
+        float bearing = wantForward ? std::atan2(local.x, local.z) : std::atan2(local.x, -local.z);
+        bearing *= Mathf::Rad2Deg;
+        if (escapeFor > 0.0f) bearing = -bearing;
 
-    void Apply(bool w, bool s, bool a, bool d) {
-        Set(KeyCode::W, forward, w);
-        Set(KeyCode::S, brake, s);
-        Set(KeyCode::A, left, a);
-        Set(KeyCode::D, right, d);
+        float cruise = distance < kSlowDistance ? kSlowSpeed : kCruiseSpeed;
+        float speed = std::fabs(car.carSpeed);
+        bool go = speed < cruise;
+        if (holding && speed > cruise + 6.0f) go = false;
+        if (holding && !go && speed > cruise) {
+            Release(wheel);
+            return;
+        }
+        if (!holding) {
+            if (speed < cruise) Press(wheel);
+            return;
+        }
+        // Pushing without moving (a wall, a kerb): back out for a moment.
+        stuckFor = speed < 1.0f ? stuckFor + dt : 0.0f;
+        if (stuckFor > 2.0f && escapeFor <= 0.0f) {
+            stuckFor = 0.0f;
+            escapeFor = 1.5f;
+        }
+        // Circle the finger until the wheel shows the angle the bearing asks for.
+        float want =
+            Mathf::Clamp(bearing / kFullLockBearing, -1.0f, 1.0f) * wheel.steeringWheelMaximumsteerAngle;
+        float turn = Mathf::Clamp(want - wheel.steeringWheelAngle, -kFingerStep, kFingerStep);
+        if (std::fabs(turn) > 0.5f) {
+            finger += turn;
+            ScriptedInput::PointerMove(FingerPoint(wheel));
+        }
     }
 };
 
@@ -145,7 +202,7 @@ struct Bot {
 
 void InstallAutoplay(Engine& engine) {
     auto bot = std::make_shared<Bot>();
-    // After Update, so that it reads this frame's car and queues keys for the next frame.
+    // After Update, so that it reads this frame's car and queues the pointer for the next frame.
     engine.AddHook(EnginePhase::AfterUpdate, 900, [bot] { bot->Drive(); });
 }
 

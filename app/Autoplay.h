@@ -1,6 +1,7 @@
-// The autoplay driver: a simple bot that drives the level's player car to the level's goal
-// through the same keys a player presses (W, S, A, D), so headless runs and demos show a
-// level being played.
+// The autoplay driver: a bot that plays the game scene as a player does, through the pointer:
+// it holds the steering wheel's touch area to drive, circles the finger around the wheel to
+// steer, and taps the gear button to reverse; once a level completes it starts the next one.
+// Headless runs and demos show the levels being played.
 #pragma once
 
 namespace engine {
@@ -9,9 +10,8 @@ class Engine;
 
 namespace cockpit {
 
-/// Adds the bot to the frame loop. Each frame it looks at the player car and the goal of the
-/// current level and queues the keys for the next frame: throttle up to a cruising speed,
-/// steering towards the goal, braking to a stop on arrival.
+/// Adds the bot to the frame loop. Each frame it looks at the level manager's car, controls
+/// and goal and queues the pointer for the next frame.
 void InstallAutoplay(engine::Engine& engine);
 
 } // namespace cockpit

@@ -23,6 +23,7 @@
 #include "vehicles/car/Register.h"
 #include "vehicles/dashboard/Register.h"
 #include "vehicles/guidance/Register.h"
+#include "world/objectives/Register.h"
 
 namespace cockpit {
 
@@ -50,6 +51,7 @@ void RegisterAllTypes() {
     RegisterCarTypes();
     RegisterDashboardTypes();
     RegisterGuidanceTypes();
+    RegisterObjectiveTypes();
 }
 
 bool InstallModules(engine::Engine& e, const ModuleOptions& o) {

@@ -81,12 +81,24 @@ CC_ENUM_VALUES(KeyCode, int,
     (LeftAlt, 308),
     (Mouse0, 323), ///< left button (also the primary pointer)
     (Mouse1, 324), ///< right button
-    (Mouse2, 325) ///< middle button
+    (Mouse2, 325), ///< middle button
+    // A game controller's buttons (SDL's game-controller layout) and its triggers, pulled past
+    // half way, read as keys.
+    (JoystickButton0, 330), ///< A
+    (JoystickButton1, 331), ///< B
+    (JoystickButton2, 332), ///< X
+    (JoystickButton3, 333), ///< Y
+    (JoystickButton4, 334), ///< left shoulder
+    (JoystickButton5, 335), ///< right shoulder
+    (JoystickButton6, 336), ///< Back
+    (JoystickButton7, 337), ///< Start
+    (JoystickButton8, 338), ///< left trigger
+    (JoystickButton9, 339) ///< right trigger
 );
 // clang-format on
 
 /// One past the largest KeyCode value: the size of a table indexed by key.
-inline constexpr int kKeyCodeCount = 326;
+inline constexpr int kKeyCodeCount = 340;
 
 /// The key's enumerator name ("Space", "LeftArrow", "Alpha7"); "None" for unknown values.
 std::string_view KeyCodeName(KeyCode key);

@@ -14,6 +14,29 @@ namespace engine {
 
 namespace {
 
+KeyCode ControllerButton(Uint8 button) {
+    switch (button) {
+    case SDL_CONTROLLER_BUTTON_A:
+        return KeyCode::JoystickButton0;
+    case SDL_CONTROLLER_BUTTON_B:
+        return KeyCode::JoystickButton1;
+    case SDL_CONTROLLER_BUTTON_X:
+        return KeyCode::JoystickButton2;
+    case SDL_CONTROLLER_BUTTON_Y:
+        return KeyCode::JoystickButton3;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+        return KeyCode::JoystickButton4;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+        return KeyCode::JoystickButton5;
+    case SDL_CONTROLLER_BUTTON_BACK:
+        return KeyCode::JoystickButton6;
+    case SDL_CONTROLLER_BUTTON_START:
+        return KeyCode::JoystickButton7;
+    default:
+        return KeyCode::None;
+    }
+}
+
 KeyCode Translate(SDL_Keycode sym) {
     // Letters, digits and the ASCII keys share their codes with KeyCode.
     if ((sym >= SDLK_a && sym <= SDLK_z) || (sym >= SDLK_0 && sym <= SDLK_9))
@@ -219,7 +242,20 @@ void SdlInputBackend::Handle(const void* sdlEvent) {
         }
         RefreshSticks();
         break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: {
+        KeyCode key = ControllerButton(e.cbutton.button);
+        if (key != KeyCode::None) in.SetKey(key, e.type == SDL_CONTROLLERBUTTONDOWN);
+        break;
+    }
     case SDL_CONTROLLERAXISMOTION:
+        // The triggers read as buttons, held while pulled past half way.
+        if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT ||
+            e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) {
+            bool left = e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT;
+            in.SetKey(left ? KeyCode::JoystickButton8 : KeyCode::JoystickButton9, e.caxis.value > 16384);
+            break;
+        }
         for (auto& c : _pads) {
             if (c.id != e.caxis.which) continue;
             if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)

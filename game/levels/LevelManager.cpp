@@ -204,16 +204,13 @@ void LevelManager::SetDashBoard() {
 }
 
 void LevelManager::ApplyDashBoard(const DashBoards& entry) {
-    if (steeringWheelController) {
-        steeringWheelController->steeringDirection = entry.direction;
-        steeringWheelController->_steeringWheel = entry.steering;
-    }
-    if (gearController) {
-        gearController->gearDirection = entry.gearDirection;
-        gearController->_shifter = entry.gearButton;
-        gearController->startValue = entry.gearStartValue;
-        gearController->endValue = entry.gearEndValue;
-    }
+    // Through the controls' own setters, so that the wheel's touch area moves over the new
+    // wheel model at once.
+    if (steeringWheelController)
+        steeringWheelController->SetDashboardWheel(entry.direction, entry.steering.get());
+    if (gearController)
+        gearController->SetDashboardLever(entry.gearDirection, entry.gearButton.get(), entry.gearStartValue,
+                                          entry.gearEndValue);
 }
 
 void LevelManager::DeactiveController() {
@@ -267,6 +264,8 @@ void LevelManager::LevelComplete() {
 
     levelCompleted = true;
     AdvancePosition();
+    Debug::Log("Level complete: " + levelName + " (position " + std::to_string(currentLevel - 1) +
+               "); the next start is position " + std::to_string(save.Level));
 
     ToggleCarText(CurrentVehicleObject(), "");
     int reward = 0;

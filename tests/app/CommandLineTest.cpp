@@ -127,4 +127,35 @@ TEST(CommandLineTest, WindowedRunShowsTheLevelFromBehindTheCar) {
     EXPECT_GT(red, 100) << "the player's car is in view";
 }
 
+TEST(CommandLineTest, WindowedLevelOneShowsTheCockpitWheelOverTheRoad) {
+    testsupport::TempDir dir;
+    auto frame = testsupport::ShootUnderXvfb(
+        COCKPIT_CITY_BIN, "--frames 90 --no-audio --data-dir " + dir.path(), dir.File("cockpit.png"));
+    ASSERT_TRUE(frame);
+    ASSERT_EQ(frame->width(), 540);
+    auto at = [&](int x, int yFromTop) {
+        const uint8_t* p =
+            &frame->pixels()[(size_t(frame->height() - 1 - yFromTop) * frame->width() + x) * 4];
+        return std::array<int, 3>{p[0], p[1], p[2]};
+    };
+    auto count = [&](int x0, int y0, int x1, int y1, auto&& is) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                n += is(at(x, y));
+        return n;
+    };
+    auto black = [](std::array<int, 3> c) { return c[0] < 26 && c[1] < 26 && c[2] < 26; };
+    auto asphalt = [](std::array<int, 3> c) {
+        return c[0] > 35 && c[0] < 110 && std::abs(c[0] - c[1]) < 12 && std::abs(c[2] - c[0]) < 20;
+    };
+    // The wheel's black rim and spokes in the lower left quarter, where the dashboard keeps it,
+    // and none of that black on the open road above the dashboard (down to just above the car's
+    // dark bumper and tyres, at about 580 px).
+    int rim = count(90, 640, 270, 860, black);
+    EXPECT_GT(rim, 1500) << "the steering wheel is in the lower left";
+    EXPECT_LT(count(0, 380, 540, 570, black), 200) << "the road ahead is not hidden";
+    EXPECT_GT(count(0, 380, 540, 600, asphalt), 20000) << "the road is in view ahead of the car";
+}
+
 } // namespace

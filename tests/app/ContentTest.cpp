@@ -4,12 +4,19 @@
 // Content uses the types of every folder: they are registered the way the game registers
 // them (cockpit::RegisterAllTypes).
 #include "app/GameModules.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/ContentCheck.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/vcam/CameraBrain.h"
+#include "game/levels/LevelManager.h"
 #include "game/levels/LevelProperties.h"
 #include "tests/support/EngineTest.h"
+#include "vehicles/car/CorvaneCarController.h"
+#include "vehicles/dashboard/Tirrel_UIJoystick.h"
+#include "vehicles/dashboard/Tirrel_UISteeringWheelController.h"
+#include "vehicles/guidance/CarText.h"
 
 #include <gmock/gmock.h>
 
@@ -64,6 +71,39 @@ TEST_F(ContentTest, LoadingSceneGoesOnToTheGameScene) {
     Step(2);
     EXPECT_EQ(SceneManager::GetActiveScene().name, "Game");
     EXPECT_EQ(SceneManager::GetActiveScene().buildIndex, 1);
+    EXPECT_EQ(log.Count(LogType::Error), 0);
+}
+
+TEST_F(ContentTest, TheGameSceneKeepsTheCockpitContract) {
+    LogCapture log;
+    ASSERT_TRUE(SceneManager::LoadSceneNow(1));
+    Step();
+    // "Canvas": the wheel's touch area, the joystick on child 1, the tutorial joystick on
+    // child 2, then the gear button.
+    GameObject* canvas = GameObject::Find("Canvas");
+    ASSERT_NE(canvas, nullptr);
+    ASSERT_GE(canvas->transform()->childCount(), 4);
+    EXPECT_TRUE(
+        canvas->transform()->GetChild(0)->gameObject()->GetComponent<Tirrel_UISteeringWheelController>());
+    EXPECT_TRUE(canvas->transform()->GetChild(1)->gameObject()->GetComponent<Tirrel_UIJoystick>());
+    EXPECT_EQ(canvas->transform()->GetChild(2)->name(), "TutorialJoystick");
+    LevelManager* manager = LevelManager::Instance();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_TRUE(manager->steeringWheelController);
+    EXPECT_TRUE(manager->gearController);
+    EXPECT_TRUE(manager->cameraFollow);
+    // Entry 2 of the dashboards is the car's (a vehicle change asks for 2), and the dashboard
+    // rides in front of the main camera.
+    ASSERT_GE(manager->dashBoards.size(), 3u);
+    ASSERT_TRUE(manager->dashBoards[2].dashboard);
+    EXPECT_EQ(manager->dashBoards[2].dashboard->name(), "Dashboard_Car");
+    EXPECT_TRUE(manager->dashBoards[2].dashboard->transform()->IsChildOf(Camera::main()->transform()));
+    EXPECT_TRUE(Camera::main()->GetComponent<CameraBrain>()) << "the main camera has its brain";
+    // The shipped car is played from the cockpit.
+    auto* car = manager->currentCarController.get();
+    ASSERT_NE(car, nullptr);
+    EXPECT_TRUE(car->useTouchControls);
+    EXPECT_TRUE(car->GetComponent<CarText>());
     EXPECT_EQ(log.Count(LogType::Error), 0);
 }
 

@@ -1,5 +1,5 @@
 // Whole-level runs: the game scene set up from the saved position, the player driving the
-// level's car from the keyboard, the follow camera chasing it.
+// level's car from the keyboard or the autoplay bot, the follow camera chasing it.
 #include "app/Autoplay.h"
 #include "app/GameModules.h"
 #include "core/save/SaveData.h"
@@ -8,9 +8,13 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/vcam/CameraBrain.h"
+#include "engine/vcam/VirtualCamera.h"
+#include "game/levels/LevelManager.h"
 #include "game/levels/LevelProperties.h"
 #include "tests/support/EngineTest.h"
 #include "vehicles/car/CorvaneCarController.h"
+#include "vehicles/dashboard/GearController.h"
 
 using namespace engine;
 
@@ -60,24 +64,79 @@ TEST_F(DriveLevelTest, TheCarDrivesUpTheRoadAndTheCameraFollows) {
     EXPECT_EQ(log.Count(LogType::Error), 0);
 }
 
-TEST_F(DriveLevelTest, TheAutoplayBotDrivesEachLevelToItsGoalAndStops) {
-    // Level 1 is a straight road, level 2 turns off it, level 3 has cones in the lane.
-    for (int position : {0, 1, 2}) {
-        SCOPED_TRACE("position " + std::to_string(position));
-        SaveData::Instance().Level = position;
+TEST_F(DriveLevelTest, TheAutoplayBotCompletesEachLevelAndTheSaveHoldsTheNextPosition) {
+    // The bot plays through the pointer only: the wheel's touch area, the gear button.
+    // Level 1 is a straight park, level 2 a wall that needs reversing, level 3 an L-shaped
+    // street with the goal off screen at the start.
+    struct Case {
+        int position;
+        const char* level;
+        bool needsReverse;
+    };
+    for (Case c : {Case{0, "Level_1", false}, Case{1, "Level_2", true}, Case{2, "Level_3", false}}) {
+        SCOPED_TRACE(c.level);
+        SaveData::Instance().Level = c.position;
         SaveSystem::SaveProgress();
         Restart();
         cockpit::InstallAutoplay(*engine);
         LogCapture log;
         CorvaneCarController* car = LoadGame();
         ASSERT_NE(car, nullptr);
-        Vector3 goal = FindObjectOfType<LevelProperties>()->endPoint->position();
-        Simulate(60.0f);
-        EXPECT_TRUE(log.Contains("Autoplay: reached the goal"));
-        Vector3 at = car->transform()->position();
-        EXPECT_LT(Vector2(at.x - goal.x, at.z - goal.z).magnitude(), 25.0f);
-        EXPECT_LT(car->GetComponent<Rigidbody>()->velocity().magnitude(), 1.0f) << "it stops at the goal";
+        ASSERT_TRUE(car->useTouchControls) << "the shipped car plays from the cockpit";
+        LevelManager* manager = LevelManager::Instance();
+        ASSERT_NE(manager, nullptr);
+        EXPECT_EQ(manager->levelName, c.level);
+        bool reversed = false;
+        for (int second = 0; second < 120 && !manager->levelCompleted; ++second) {
+            Simulate(1.0f);
+            if (manager->gearController && !manager->gearController->Forward()) reversed = true;
+        }
+        ASSERT_TRUE(manager->levelCompleted) << "not completed in two minutes";
+        EXPECT_EQ(reversed, c.needsReverse);
+        // The chase camera is behind the car (on the L-street it swings round at the corner).
+        Vector3 behind = car->transform()->position() - Camera::main()->transform()->position();
+        EXPECT_GT(Vector3::Dot(car->transform()->forward(), behind), 5.0f);
+        EXPECT_TRUE(log.Contains(std::string("Level complete: ") + c.level));
+        // The progress is on disk: a fresh read of the save file holds the next position.
+        SaveData::Instance().Level = -1;
+        SaveSystem::LoadProgress();
+        EXPECT_EQ(SaveData::Instance().Level, c.position + 1);
+        EXPECT_EQ(log.Count(LogType::Error), 0);
     }
+}
+
+TEST_F(DriveLevelTest, AfterACompletionTheAutoplayBotStartsTheNextLevel) {
+    SaveData::Instance().Level = 0;
+    SaveSystem::SaveProgress();
+    Restart();
+    cockpit::InstallAutoplay(*engine);
+    LogCapture log;
+    ASSERT_NE(LoadGame(), nullptr);
+    for (int second = 0; second < 90 && !GameObject::Find("Level_2(Clone)"); ++second)
+        Simulate(1.0f);
+    EXPECT_TRUE(log.Contains("Level complete: Level_1"));
+    EXPECT_NE(GameObject::Find("Level_2(Clone)"), nullptr) << "the next start plays the next level";
+}
+
+TEST_F(DriveLevelTest, LevelTwoOpensWithAnOverviewThenHandsBackToTheChaseCamera) {
+    SaveData::Instance().Level = 1;
+    SaveSystem::SaveProgress();
+    Restart();
+    LogCapture log;
+    CorvaneCarController* car = LoadGame();
+    ASSERT_NE(car, nullptr);
+    auto* brain = Camera::main()->GetComponent<CameraBrain>();
+    ASSERT_NE(brain, nullptr);
+    Simulate(1.0f);
+    ASSERT_NE(brain->ActiveVirtualCamera(), nullptr) << "the overview camera drives the main camera";
+    EXPECT_EQ(brain->ActiveVirtualCamera()->name(), "OverviewCam");
+    EXPECT_GT(Camera::main()->transform()->position().y, 12.0f) << "high over the street";
+    Simulate(4.0f);
+    EXPECT_EQ(brain->ActiveVirtualCamera(), nullptr);
+    Vector3 behind = car->transform()->position() - Camera::main()->transform()->position();
+    EXPECT_GT(Vector3::Dot(car->transform()->forward(), behind), 5.0f) << "the chase camera again";
+    EXPECT_LT(Camera::main()->transform()->position().y, 8.0f);
+    EXPECT_EQ(log.Count(LogType::Error), 0);
 }
 
 TEST_F(DriveLevelTest, ASavedPositionPastTheListStartsTheFirstLevel) {

@@ -1,6 +1,7 @@
-// CarText: the text bubble over the player vehicle and the guide line that goes with it. A
-// non-empty text shows the guide line (carTrail) and the bubble (carText) with that text; the
-// empty text hides the guide line.
+// CarText: the text bubble over the player's vehicle with the level's instruction. A text
+// pops the bubble up (0.3 s, out-back) and switches the guide line on; the empty text
+// switches the guide line off. One second after the next touch the bubble shrinks away
+// (0.3 s, in-back).
 #pragma once
 
 #include "engine/core/MonoBehaviour.h"
@@ -9,16 +10,25 @@
 
 class CarText : public engine::MonoBehaviour {
 public:
-    /// The bubble. Its first child holds the text component: any component with a string
-    /// field "text" (a UI Text, a 3D label).
-    engine::Ref<engine::Transform> carText;
-    /// The guide line, shown while a text is.
-    engine::Ref<engine::GameObject> carTrail;
-    /// The bubble's scale while it shows a text.
-    float scaleValue = 1.0f;
+    /// Seconds of the pop-up and of the shrink.
+    static constexpr float kTweenSeconds = 0.3f;
 
-    /// Shows the guide line and the bubble with text; the empty text hides the guide line.
+    /// The bubble; its first child holds the text (a 3D label or a UI text).
+    engine::Ref<engine::Transform> carText;
+    /// The guide line's object (the VehicleDirectionalLine among the children, found at start).
+    engine::Ref<engine::GameObject> carTrail;
+    /// The bubble's shown scale.
+    float scaleValue = 1.0f;
+    /// Seconds left before the bubble shrinks once a touch started the countdown.
+    float timer = 2.0f;
+    bool startTimer = false;
+
+    /// Shows the text, or with the empty text hides the guide line.
     void ToggleCarText(const std::string& text);
-    /// Shows the bubble (at scaleValue) with text.
+    /// Pops the bubble up with the text.
     void ChangeText(const std::string& text);
+
+protected:
+    void Start() override;
+    void Update() override;
 };

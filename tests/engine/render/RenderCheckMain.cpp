@@ -10,6 +10,7 @@
 // screenshot of the first frame, --fps paces frames at N per second without vertical sync,
 // --f11 presses F11 (full screen) after the first frame. --model shows that model alone on a
 // plain background instead of the scene.
+#include "core/singletons/Register.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
@@ -23,6 +24,8 @@
 #include "tests/engine/render/RenderCheckScene.h"
 #include "tests/engine/render/RenderDemo.h"
 #include "vehicles/car/Register.h"
+#include "vehicles/guidance/Register.h"
+#include "world/objectives/Register.h"
 
 #include <CLI/CLI.hpp>
 #include <SDL.h>
@@ -58,6 +61,9 @@ int main(int argc, char** argv) {
     RegisterPhysicsTypes();
     RegisterAudioTypes();
     RegisterCarTypes();
+    RegisterSingletonTypes();
+    RegisterGuidanceTypes();
+    RegisterObjectiveTypes();
     EngineConfig config;
     config.headless = false;
     config.assetRoots = {assets, CC_BUILD_ASSETS};

@@ -3,6 +3,7 @@
 // and the null renderer installed at a 540 × 960 screen.
 #pragma once
 
+#include "core/singletons/Register.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Application.h"
 #include "engine/core/Register.h"
@@ -11,6 +12,8 @@
 #include "engine/scene/Register.h"
 #include "tests/support/EngineTest.h"
 #include "vehicles/car/Register.h"
+#include "vehicles/guidance/Register.h"
+#include "world/objectives/Register.h"
 
 namespace rendertest {
 
@@ -24,6 +27,9 @@ protected:
         engine::RegisterPhysicsTypes();
         engine::RegisterAudioTypes();
         RegisterCarTypes();
+        RegisterSingletonTypes();
+        RegisterGuidanceTypes();
+        RegisterObjectiveTypes();
     }
     void InstallSubsystems(engine::Engine& e) override {
         engine::RenderOptions o;

@@ -4,10 +4,13 @@
 
 #include "tests/engine/physics/PhysicsTest.h"
 
+#include "core/singletons/Register.h"
 #include "vehicles/car/CorvaneCarController.h"
 #include "vehicles/car/Register.h"
 #include "vehicles/dashboard/GearController.h"
 #include "vehicles/dashboard/Tirrel_UISteeringWheelController.h"
+#include "vehicles/guidance/Register.h"
+#include "world/objectives/Register.h"
 
 #include "engine/audio/Audio.h"
 #include "engine/input/InputSystem.h"
@@ -28,6 +31,10 @@ protected:
         engine::RegisterAudioTypes();
         engine::RegisterRenderTypes();
         RegisterCarTypes();
+        // The car template carries its text bubble, guide line and boundary detector.
+        RegisterSingletonTypes();
+        RegisterGuidanceTypes();
+        RegisterObjectiveTypes();
     }
     void InstallSubsystems(engine::Engine& e) override {
         PhysicsTest::InstallSubsystems(e);

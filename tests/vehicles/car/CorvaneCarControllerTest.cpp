@@ -155,14 +155,16 @@ TEST_F(ControllerTest, ReleasedWheelDampsEveryFrameAndSnapsToRest) {
 
 TEST_F(ControllerTest, ApplyBrakesFreezesTheSteeringUntilCleared) {
     CorvaneCarController* c = SettledCar(true);
+    // Held at full right lock (the finger at the wheel's centre leaves the angle alone): the
+    // wheel's input is 1.
     wheel->steeringWheelPressed = true;
-    wheel->input = 1.0f;
+    wheel->steeringWheelAngle = wheel->steeringWheelMaximumsteerAngle;
     Step(30);
     float angle = c->frontLeftCollider->steerAngle;
     EXPECT_NEAR(angle, 27.0f, 0.01f);
     EXPECT_NEAR(c->steeringAngle, 27.0f, 1e-4f);
     c->applyBrakes = true;
-    wheel->input = -1.0f;
+    wheel->steeringWheelAngle = -wheel->steeringWheelMaximumsteerAngle;
     Simulate(3.0f);
     EXPECT_EQ(c->frontLeftCollider->steerAngle, angle);
     EXPECT_EQ(c->frontRightCollider->steerAngle, angle);

@@ -1,0 +1,41 @@
+// DashboardLayout: keeps the 3D dashboard in front of the camera and the invisible touch areas
+// over the models they drive. Whenever the screen's size changes (and at the first frame) it
+// has the dashboard's CameraViewSetting place it again for the new aspect; every frame it
+// moves the steering wheel's and the gear's touch areas to where their models show on screen
+// and sizes them to the models' on-screen size.
+#pragma once
+
+#include "engine/core/MonoBehaviour.h"
+
+namespace engine {
+class Camera;
+class RectTransform;
+} // namespace engine
+class CameraViewSetting;
+class GearController;
+class Tirrel_UISteeringWheelController;
+
+class DashboardLayout : public engine::MonoBehaviour {
+public:
+    /// The camera that sees the dashboard (the main camera when unset).
+    engine::Ref<engine::Camera> camera;
+    /// The dashboard's placement, redone when the screen changes size.
+    engine::Ref<CameraViewSetting> view;
+    /// The controls whose touch areas follow their models (_steeringWheel and _shifter).
+    engine::Ref<Tirrel_UISteeringWheelController> wheel;
+    engine::Ref<GearController> gear;
+    /// World radius (m) around each model that the touch area covers.
+    float wheelRadius = 0.5f;
+    float gearRadius = 0.3f;
+
+    /// Places the dashboard and the touch areas now.
+    void Layout();
+
+protected:
+    void LateUpdate() override;
+
+private:
+    void Cover(engine::RectTransform* area, engine::Transform* model, float radius, engine::Camera* cam);
+    int _width = -1;
+    int _height = -1;
+};
