@@ -1,7 +1,5 @@
 #include "app/GameModules.h"
 
-#include "core/save/Register.h"
-#include "core/singletons/Register.h"
 #include "engine/audio/Audio.h"
 #include "engine/console/DebugConsole.h"
 #include "engine/core/Register.h"
@@ -14,16 +12,7 @@
 #include "engine/tween/Register.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/vcam/Register.h"
-#include "game/analytics/Register.h"
-#include "game/cash/Register.h"
-#include "game/levels/Register.h"
-#include "game/onboarding/Register.h"
-#include "game/ui/Register.h"
-#include "vehicles/cameras/Register.h"
-#include "vehicles/car/Register.h"
-#include "vehicles/dashboard/Register.h"
-#include "vehicles/guidance/Register.h"
-#include "world/objectives/Register.h"
+#include "game/GameTypes.h"
 
 namespace cockpit {
 
@@ -39,19 +28,7 @@ void RegisterAllTypes() {
     engine::RegisterTweenTypes();
     engine::RegisterSplineTypes();
     engine::RegisterVirtualCameraTypes();
-
-    RegisterSaveTypes();
-    RegisterSingletonTypes();
-    RegisterLevelTypes();
-    RegisterGameUiTypes();
-    RegisterCashTypes();
-    RegisterOnboardingTypes();
-    RegisterAnalyticsTypes();
-    RegisterCameraTypes();
-    RegisterCarTypes();
-    RegisterDashboardTypes();
-    RegisterGuidanceTypes();
-    RegisterObjectiveTypes();
+    RegisterGameTypes();
 }
 
 bool InstallModules(engine::Engine& e, const ModuleOptions& o) {

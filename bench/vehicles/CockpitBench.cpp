@@ -7,21 +7,15 @@
 //                    guide line following the car's steering, the off-screen arrow, a path
 //                    bent by the wheel and the text bubble.
 // The difference between the two is the dashboard and guidance logic of one frame.
-#include "core/singletons/Register.h"
-#include "game/levels/Register.h"
 #include "vehicles/car/CorvaneCarController.h"
-#include "vehicles/car/Register.h"
 #include "vehicles/dashboard/GearController.h"
 #include "vehicles/dashboard/GearIndication.h"
-#include "vehicles/dashboard/Register.h"
 #include "vehicles/dashboard/Tirrel_UIJoystick.h"
 #include "vehicles/dashboard/Tirrel_UISteeringWheelController.h"
 #include "vehicles/guidance/CarText.h"
 #include "vehicles/guidance/OffscreenIndicator.h"
 #include "vehicles/guidance/PathIndicator.h"
-#include "vehicles/guidance/Register.h"
 #include "vehicles/guidance/VehicleDirectionalLine.h"
-#include "world/objectives/Register.h"
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Application.h"
@@ -53,6 +47,7 @@
 #include "engine/ui/UiSystem.h"
 #include "engine/vcam/CameraBrain.h"
 #include "engine/vcam/Register.h"
+#include "game/GameTypes.h"
 
 #include <benchmark/benchmark.h>
 
@@ -158,12 +153,7 @@ struct Fixture {
         RegisterVirtualCameraTypes();
         RegisterSplineTypes();
         RegisterInputTypes();
-        RegisterSingletonTypes();
-        RegisterLevelTypes();
-        RegisterCarTypes();
-        RegisterDashboardTypes();
-        RegisterGuidanceTypes();
-        RegisterObjectiveTypes();
+        RegisterGameTypes();
         EngineConfig config;
         config.headless = true;
         config.headlessStep = 1.0f / 60.0f;

@@ -4,34 +4,24 @@
 // temporary asset folder; the managers and controls the level manager calls are the game's
 // own components, observed through their state.
 #include "game/levels/LevelManager.h"
+#include "game/GameTypes.h"
 #include "game/levels/LevelProperties.h"
-#include "game/levels/Register.h"
 
 #include "game/analytics/GameProgressionEvents.h"
-#include "game/analytics/Register.h"
 #include "game/cash/CashManager.h"
-#include "game/cash/Register.h"
 #include "game/cash/VehicleUnlockManager.h"
 #include "game/events/EventsManager.h"
 #include "game/onboarding/OnboardingManager.h"
-#include "game/onboarding/Register.h"
-#include "game/ui/Register.h"
 #include "game/ui/UiManager.h"
 
 #include "vehicles/cameras/CameraFollow.h"
-#include "vehicles/cameras/Register.h"
 #include "vehicles/car/CorvaneCarController.h"
-#include "vehicles/car/Register.h"
 #include "vehicles/dashboard/GearController.h"
-#include "vehicles/dashboard/Register.h"
 #include "vehicles/dashboard/Tirrel_UISteeringWheelController.h"
 #include "vehicles/guidance/CarText.h"
-#include "vehicles/guidance/Register.h"
 
-#include "core/save/Register.h"
 #include "core/save/SaveData.h"
 #include "core/save/SaveSystem.h"
-#include "core/singletons/Register.h"
 
 #include "engine/audio/Audio.h"
 #include "engine/core/TypeRegistry.h"
@@ -108,17 +98,7 @@ protected:
         engine::RegisterAudioTypes();
         engine::RegisterRenderTypes();
         engine::RegisterUiTypes();
-        RegisterSaveTypes();
-        RegisterSingletonTypes();
-        RegisterLevelTypes();
-        RegisterGameUiTypes();
-        RegisterCashTypes();
-        RegisterOnboardingTypes();
-        RegisterAnalyticsTypes();
-        RegisterCameraTypes();
-        RegisterCarTypes();
-        RegisterDashboardTypes();
-        RegisterGuidanceTypes();
+        RegisterGameTypes();
     }
 
     /// The managers the level manager calls, awake in the scene: the game UI with its progress

@@ -1,0 +1,29 @@
+#include "game/GameTypes.h"
+
+#include "core/save/Register.h"
+#include "core/singletons/Register.h"
+#include "game/analytics/Register.h"
+#include "game/cash/Register.h"
+#include "game/levels/Register.h"
+#include "game/onboarding/Register.h"
+#include "game/ui/Register.h"
+#include "vehicles/cameras/Register.h"
+#include "vehicles/car/Register.h"
+#include "vehicles/dashboard/Register.h"
+#include "vehicles/guidance/Register.h"
+#include "world/objectives/Register.h"
+
+void RegisterGameTypes() {
+    RegisterSaveTypes();
+    RegisterSingletonTypes();
+    RegisterLevelTypes();
+    RegisterGameUiTypes();
+    RegisterCashTypes();
+    RegisterOnboardingTypes();
+    RegisterAnalyticsTypes();
+    RegisterCameraTypes();
+    RegisterCarTypes();
+    RegisterDashboardTypes();
+    RegisterGuidanceTypes();
+    RegisterObjectiveTypes();
+}
