@@ -44,10 +44,7 @@ TEST(CommandLineTest, BadArgumentsGiveOneLineAndStatusTwo) {
     for (const Row& r : rows) {
         std::string args = std::string(r.args) + " --data-dir " + dir.path();
         testsupport::ProgramRun run =
-            r.window
-                ? testsupport::RunProgram("LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s '-screen 0 1280x1024x24' " +
-                                          std::string(COCKPIT_CITY_BIN) + " " + args)
-                : RunGame(args);
+            r.window ? testsupport::RunUnderXvfb(std::string(COCKPIT_CITY_BIN) + " " + args) : RunGame(args);
         EXPECT_EQ(run.status, r.status) << r.args << "\n" << run.output;
         EXPECT_THAT(run.output, testing::HasSubstr(r.says)) << r.args << "\n" << run.output;
         if (r.status == 2) {

@@ -25,12 +25,31 @@ ProgramRun RunProgram(const std::string& commandLine) {
     return r;
 }
 
+ProgramRun RunUnderXvfb(const std::string& commandLine) {
+    // The command runs in a shell inside the display and prints its own status last, so that the
+    // status reported is the program's and not xvfb-run's clean-up.
+    static const std::string kMarker = "[cc-status] ";
+    std::string script = commandLine + "; printf '\\n" + kMarker + "%d\\n' $?";
+    std::string quoted; // script inside single quotes: each ' becomes '\''
+    for (char c : script)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    ProgramRun run = RunProgram(
+        "LIBGL_ALWAYS_SOFTWARE=1 ALSOFT_DRIVERS=null xvfb-run -a -s '-screen 0 1280x1024x24' sh -c '" +
+        quoted + "'");
+    size_t at = run.output.rfind(kMarker);
+    if (at == std::string::npos) {
+        run.status = -1; // the display never ran the command
+        return run;
+    }
+    run.status = std::atoi(run.output.c_str() + at + kMarker.size());
+    run.output.erase(at);
+    return run;
+}
+
 std::shared_ptr<engine::Texture> ShootUnderXvfb(const std::string& program, const std::string& args,
                                                 const std::string& png) {
-    std::string cmd =
-        "LIBGL_ALWAYS_SOFTWARE=1 ALSOFT_DRIVERS=null xvfb-run -a -s '-screen 0 1280x1024x24' '" + program +
-        "' " + args + " --screenshot '" + png + "'";
-    ProgramRun run = RunProgram(cmd);
+    std::string cmd = "'" + program + "' " + args + " --screenshot '" + png + "'";
+    ProgramRun run = RunUnderXvfb(cmd);
     EXPECT_EQ(run.status, 0) << cmd << "\n" << run.output;
     std::string error;
     auto tex = engine::Texture::Load(png, &error);

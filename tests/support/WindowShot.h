@@ -21,6 +21,11 @@ struct ProgramRun {
 /// Runs a shell command line and captures its output.
 ProgramRun RunProgram(const std::string& commandLine);
 
+/// Runs a shell command line in a virtual X display (Xvfb, Mesa's software GL, the null sound
+/// driver) and captures its output. The status is the command's own: xvfb-run's occasional
+/// failure to remove its temporary folder afterwards does not count against the program.
+ProgramRun RunUnderXvfb(const std::string& commandLine);
+
 /// Runs program with args and "--screenshot <png>" in a virtual X display, then loads the
 /// picture. A failed run or a missing picture is a test failure (with the command and its
 /// output) and gives nullptr. With CC_KEEP_SCREENSHOTS=<folder> the picture is also kept

@@ -8,6 +8,7 @@
 #include "tests/engine/render/ModelViewScene.h"
 #include "tests/engine/render/RenderCheckScene.h"
 #include "tests/engine/render/RenderTestSupport.h"
+#include "tests/support/WindowShot.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,18 +26,12 @@ protected:
     /// Runs render-check under Xvfb; returns the screenshot, or nullptr (with the program's
     /// output in the failure message).
     std::shared_ptr<Texture> Shoot(const std::string& args) {
-        std::string png = dataDir->File("frame.png"), log = dataDir->File("render-check.log");
-        output.clear();
-        std::string cmd =
-            "LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s \"-screen 0 1280x1024x24\" " RENDER_CHECK_BIN
-            " --screenshot '" +
-            png + "' --assets '" + testsupport::SourceDir() + "/assets' " + args + " > '" + log + "' 2>&1";
-        int status = std::system(cmd.c_str());
-        std::ifstream in(log);
-        std::stringstream out;
-        out << in.rdbuf();
-        output = out.str();
-        EXPECT_EQ(status, 0) << cmd << "\n" << output;
+        std::string png = dataDir->File("frame.png");
+        std::string cmd = RENDER_CHECK_BIN " --screenshot '" + png + "' --assets '" +
+                          testsupport::SourceDir() + "/assets' " + args;
+        testsupport::ProgramRun run = testsupport::RunUnderXvfb(cmd);
+        output = run.output;
+        EXPECT_EQ(run.status, 0) << cmd << "\n" << output;
         std::string error;
         auto tex = Texture::Load(png, &error);
         EXPECT_TRUE(tex) << error << "\n" << output;
