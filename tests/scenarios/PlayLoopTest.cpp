@@ -31,6 +31,7 @@ TEST_F(PlayLoopTest, ThreeLevelsInARowThroughTheUiPayEveryRewardAndAdvanceThePos
     save.Level = 0;
     save.LevelCycle = 1;
     save.Coins = 0.0f;
+    save.CurrentVehicle = 0;
     SaveSystem::SaveProgress();
     Restart();
     cockpit::InstallAutoplay(*engine);
@@ -77,6 +78,8 @@ TEST_F(PlayLoopTest, ThreeLevelsInARowThroughTheUiPayEveryRewardAndAdvanceThePos
     SaveData::Instance().Level = -1;
     SaveSystem::LoadProgress();
     EXPECT_EQ(SaveData::Instance().Coins, rewards);
+    // Level 3 unlocks the taxi when its result panel has popped in.
+    EXPECT_EQ(SaveData::Instance().CurrentVehicle, 1);
     EXPECT_EQ(SaveData::Instance().Level, 3 % int(LevelManager::Instance()->levels.size()));
     EXPECT_EQ(LevelManager::Instance()->levelName, "Level_1");
     EXPECT_EQ(log.Count(LogType::Error), 0);
