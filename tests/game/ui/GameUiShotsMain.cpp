@@ -3,6 +3,7 @@
 // reward counted up and its multiplier bar, or the level-fail panel.
 //
 //   game-ui-shots --state complete --width 540 --height 960 --screenshot shot.png
+//   game-ui-shots --state complete --level 2 ...   (with the vehicle unlock card)
 #include "app/GameModules.h"
 #include "core/save/SaveData.h"
 #include "core/save/SaveSystem.h"
@@ -22,7 +23,7 @@
 
 int main(int argc, char** argv) {
     std::string state = "menu", screenshot, assets = std::string(CC_SOURCE_DIR) + "/assets";
-    int width = 540, height = 960;
+    int width = 540, height = 960, level = 0;
     CLI::App app{"Photographs one screen of the game UI"};
     app.add_option("--state", state, "menu, gameplay, complete or fail")
         ->check(CLI::IsMember({"menu", "gameplay", "complete", "fail"}));
@@ -30,6 +31,8 @@ int main(int argc, char** argv) {
     app.add_option("--height", height)->check(CLI::Range(64, 8192));
     app.add_option("--screenshot", screenshot)->required();
     app.add_option("--assets", assets);
+    app.add_option("--level", level, "Saved position to play (2 unlocks a vehicle when complete)")
+        ->check(CLI::Range(0, 1000));
     CLI11_PARSE(app, argc, argv);
 
     using namespace engine;
@@ -51,7 +54,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "game-ui-shots: no window\n");
         return 1;
     }
-    SaveData::Instance().Level = 0;
+    SaveData::Instance().Level = level;
+    SaveData::Instance().CurrentVehicle = 0;
     SaveData::Instance().Coins = 1250;
     SaveSystem::SaveProgress();
     if (!SceneManager::LoadSceneNow(1)) return 1;
