@@ -62,7 +62,7 @@ TEST_P(GameUiWindowTest, EachScreenShowsItsPanelWhereTheLayoutPutsIt) {
     // Level complete: the dark frame, Next (green) at the bottom of it.
     auto complete = Shoot("complete");
     ASSERT_TRUE(complete);
-    EXPECT_TRUE(DarkBlue(At(*complete, 0.2f, 0.5f)));
+    EXPECT_TRUE(DarkBlue(At(*complete, 0.12f, 0.6f)));
     EXPECT_TRUE(Greenish(At(*complete, 0.5f, 0.73f)));
     // Level fail: the dark frame in the middle, the blue Retry button on it.
     auto fail = Shoot("fail");
