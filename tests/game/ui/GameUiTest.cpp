@@ -19,6 +19,7 @@
 #include "game/events/EventsManager.h"
 #include "game/levels/LevelManager.h"
 #include "game/loading/LoadingScreen.h"
+#include "game/ui/UIScaleTween.h"
 #include "game/ui/UiManager.h"
 #include "tests/support/EngineTest.h"
 
@@ -281,6 +282,41 @@ TEST_F(GameUiTest, AFailureOffersRetryOfTheSameLevel) {
     EXPECT_NE(LevelManager::Instance()->GetInstanceID(), before);
     Step(2);
     EXPECT_EQ(LevelManager::Instance()->levelName, "Level_2");
+}
+
+TEST_F(GameUiTest, ScaleTweensPopInRunTheirStepAndFlyTheBannerOut) {
+    LoadGame();
+    GameObject* banner = GameObject::Create("Banner");
+    banner->SetActive(false);
+    auto* pop = banner->AddComponent<UIScaleTween>();
+    pop->scale = 1.5f;
+    pop->speed = 0.3f;
+    pop->delay = 0.2f;
+    int completed = 0;
+    pop->onComplete.AddListener([&] { ++completed; });
+    banner->SetActive(true);
+    EXPECT_EQ(banner->transform()->localScale(), Vector3::zero());
+    Simulate(0.6f);
+    EXPECT_NEAR(banner->transform()->localScale().x, 1.5f, 1e-4f);
+    EXPECT_EQ(completed, 0);
+    Simulate(1.0f);
+    EXPECT_EQ(completed, 1) << "1 s after the pop-in";
+    // Disabled, it goes back to 0 and pops in again on the next enable.
+    banner->SetActive(false);
+    EXPECT_EQ(banner->transform()->localScale(), Vector3::zero());
+    banner->SetActive(true);
+    Simulate(0.6f);
+    EXPECT_NEAR(banner->transform()->localScale().x, 1.5f, 1e-4f);
+
+    banner->transform()->SetPosition({0, 500, 0});
+    pop->HardLevelIndication();
+    Simulate(0.2f);
+    EXPECT_NEAR(banner->transform()->position().y, 500.0f, 1.0f) << "it waits 0.25 s";
+    Simulate(0.2f);
+    EXPECT_NEAR(banner->transform()->position().y, 200.0f, 20.0f) << "300 down in 0.15 s";
+    Simulate(0.5f);
+    EXPECT_FALSE(banner->activeSelf()) << "gone off the top, then hidden";
+    EXPECT_NEAR(banner->transform()->position().y, 2000.0f, 1e-3f);
 }
 
 } // namespace
