@@ -2,6 +2,7 @@
 
 #include "game/levels/LevelManager.h"
 #include "game/levels/LevelProperties.h"
+#include "game/ui/UiManager.h"
 #include "vehicles/car/CorvaneCarController.h"
 #include "vehicles/dashboard/GearController.h"
 #include "vehicles/dashboard/Tirrel_UISteeringWheelController.h"
@@ -12,7 +13,9 @@
 #include "engine/core/Time.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 #include <cmath>
 #include <deque>
@@ -38,8 +41,8 @@ constexpr float kFullLockBearing = 35.0f;
 constexpr float kFingerRadius = 50.0f;
 /// Largest finger motion around the wheel per frame, degrees.
 constexpr float kFingerStep = 25.0f;
-/// Seconds after a completion before the next level is loaded (the result screen's pause).
-constexpr float kNextLevelDelay = 2.0f;
+/// Seconds the bot looks at the counted-up reward before it presses Next.
+constexpr float kLookAtReward = 1.2f;
 
 Vector2 Flat(Vector3 p) {
     return {p.x, p.y};
@@ -49,8 +52,10 @@ Vector2 Flat(Vector3 p) {
 // wheel's touch area to drive, circles the finger around the wheel's centre to steer, lets go
 // to slow down, and lifts the finger to tap the gear button when the goal lies behind it.
 // It follows the level's route points (children of an object named "AutoplayRoute" in the
-// level, in order) and then the goal; when the level completes it waits, as on the result
-// screen, and starts the next level.
+// level, in order) and then the goal. Around the drive it uses the game UI as a player does:
+// it taps Play on the menu, waits on the level-complete panel until the reward has counted up,
+// takes the plain reward with Next (the coins fly in and the loading screen brings the next
+// level), and taps Retry on the level-fail panel.
 struct Bot {
     int level = 0;
     size_t routeIndex = 0;
@@ -59,6 +64,8 @@ struct Bot {
     float finger = 90.0f;
     bool completedSeen = false;
     float afterComplete = 0.0f;
+    /// The UI button tapped in this scene (each is tapped once).
+    bool playTapped = false, nextTapped = false, retryTapped = false;
     float stuckFor = 0.0f;
     /// Seconds left of backing out after getting stuck.
     float escapeFor = 0.0f;
@@ -90,6 +97,21 @@ struct Bot {
             if (auto* area = g ? g->gameObject()->GetComponent<RectTransform>() : nullptr)
                 ScriptedInput::PointerUp(Flat(area->position()));
         });
+    }
+
+    /// Queues a tap on a button: down in one frame, up in the next.
+    void Tap(const Ref<Button>& button) {
+        queue.push_back([button] {
+            if (auto* rect = button ? button->gameObject()->GetComponent<RectTransform>() : nullptr)
+                ScriptedInput::PointerDown(Flat(rect->position()));
+        });
+        queue.push_back([button] {
+            if (auto* rect = button ? button->gameObject()->GetComponent<RectTransform>() : nullptr)
+                ScriptedInput::PointerUp(Flat(rect->position()));
+        });
+    }
+    static bool Showing(const Ref<Button>& button) {
+        return button && button->gameObject()->activeInHierarchy();
     }
 
     Vector3 Target(const LevelProperties& props, Transform* car) {
@@ -124,21 +146,45 @@ struct Bot {
             completedSeen = false;
             afterComplete = 0.0f;
             stuckFor = escapeFor = 0.0f;
+            playTapped = nextTapped = retryTapped = false;
         }
         Tirrel_UISteeringWheelController& wheel = *manager->steeringWheelController;
         GearController& gear = *manager->gearController;
         CorvaneCarController& car = *manager->currentCarController;
+        UiManager* ui = UiManager::Instance();
 
+        // The menu: tap Play before anything else.
+        if (ui && ui->menuPanel && ui->menuPanel->activeInHierarchy()) {
+            if (!playTapped && Showing(ui->playButton)) {
+                playTapped = true;
+                Tap(ui->playButton);
+            }
+            return;
+        }
+        // The level-fail panel: retry.
+        if (ui && ui->levelFailPanel && ui->levelFailPanel->activeInHierarchy()) {
+            if (holding) Release(wheel);
+            if (!retryTapped && Showing(ui->levelFailRetry)) {
+                retryTapped = true;
+                Debug::Log("Autoplay: " + manager->levelName + " failed; retrying");
+                Tap(ui->levelFailRetry);
+            }
+            return;
+        }
         if (manager->levelCompleted) {
             if (holding) Release(wheel);
             if (!completedSeen) {
                 completedSeen = true;
                 Debug::Log("Autoplay: " + manager->levelName + " is complete");
             }
+            // Next comes up once the reward has counted up; take the plain reward with it.
+            if (nextTapped || !ui || !Showing(ui->nextButton)) return;
             afterComplete += Time::unscaledDeltaTime();
-            if (afterComplete >= kNextLevelDelay) {
-                level = 0;
-                SceneManager::LoadScene(SceneManager::GetActiveScene().buildIndex);
+            if (afterComplete >= kLookAtReward) {
+                nextTapped = true;
+                Debug::Log("Autoplay: taking the reward " +
+                           (ui->levelRewardText ? ui->levelRewardText->text : "") + " with Next");
+                Tap(ui->nextButton);
             }
             return;
         }

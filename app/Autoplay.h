@@ -1,6 +1,7 @@
 // The autoplay driver: a bot that plays the game scene as a player does, through the pointer:
 // it holds the steering wheel's touch area to drive, circles the finger around the wheel to
-// steer, and taps the gear button to reverse; once a level completes it starts the next one.
+// steer, and taps the gear button to reverse; it taps Play on the menu, Next on the
+// level-complete panel (the plain reward) and Retry on the level-fail panel.
 // Headless runs and demos show the levels being played.
 #pragma once
 

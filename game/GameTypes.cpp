@@ -5,6 +5,7 @@
 #include "game/analytics/Register.h"
 #include "game/cash/Register.h"
 #include "game/levels/Register.h"
+#include "game/loading/Register.h"
 #include "game/onboarding/Register.h"
 #include "game/ui/Register.h"
 #include "vehicles/cameras/Register.h"
@@ -17,6 +18,7 @@ void RegisterGameTypes() {
     RegisterSaveTypes();
     RegisterSingletonTypes();
     RegisterLevelTypes();
+    RegisterLoadingTypes();
     RegisterGameUiTypes();
     RegisterCashTypes();
     RegisterOnboardingTypes();

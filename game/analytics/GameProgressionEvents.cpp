@@ -14,3 +14,8 @@ void GameProgressionEvents::LevelCompleteEvent(int levelNumber, float duration) 
     GameLog::ShowMessage("Level_Complete Level_" + std::to_string(levelNumber) + " Duration_" +
                          std::to_string(engine::Mathf::RoundToInt(duration)));
 }
+
+void GameProgressionEvents::LevelFailEvent(int levelNumber, float duration) {
+    GameLog::ShowMessage("Level_Fail Level_" + std::to_string(levelNumber) + " Duration_" +
+                         std::to_string(engine::Mathf::RoundToInt(duration)));
+}

@@ -1,5 +1,6 @@
-// Registers the coin and unlock managers (CashManager, VehicleUnlockManager) with the type
-// registry. Call once at start-up after the engine's own registrations.
+// Registers the coin, multiplier and unlock components (CashManager, MultiplierHandle,
+// CheckMultiplier, VehicleUnlockManager) with the type registry. Call once at start-up after
+// the engine's own registrations.
 #pragma once
 
 void RegisterCashTypes();

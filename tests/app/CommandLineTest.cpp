@@ -96,9 +96,10 @@ TEST(CommandLineTest, HeadlessRunPlaysTheGameSceneAndKeepsItsFiles) {
 }
 
 TEST(CommandLineTest, WindowedRunShowsTheLevelFromBehindTheCar) {
+    // The game opens on the menu; the autoplay bot taps Play, which clears the view.
     testsupport::TempDir dir;
     auto frame = testsupport::ShootUnderXvfb(
-        COCKPIT_CITY_BIN, "--frames 90 --no-audio --data-dir " + dir.path(), dir.File("game.png"));
+        COCKPIT_CITY_BIN, "--frames 90 --autoplay --no-audio --data-dir " + dir.path(), dir.File("game.png"));
     ASSERT_TRUE(frame);
     ASSERT_EQ(frame->width(), 540);
     ASSERT_EQ(frame->height(), 960);

@@ -35,6 +35,7 @@
 #include "engine/scene/Register.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/Template.h"
+#include "engine/tween/Register.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
@@ -89,6 +90,7 @@ protected:
     void Configure(engine::EngineConfig& config) override { config.assetRoots = {assets->path()}; }
     void InstallSubsystems(engine::Engine& e) override {
         engine::InstallInput(e, engine::InputBackend::Scripted);
+        engine::InstallTweens(e);
     }
     void RegisterTypes() override {
         EngineTest::RegisterTypes();
@@ -130,6 +132,10 @@ protected:
         progression = GameObject::Create("GameProgressionEvents")->AddComponent<GameProgressionEvents>();
         progression->Init();
     }
+    /// Lets the reward counter finish (it starts 2.2 s after the completion and counts for 1 s).
+    void ShowReward() { Simulate(3.4f); }
+    /// Lets a payment's count-up (1.5 s) finish.
+    void CountUp() { Simulate(1.6f); }
     /// The hint sets showing.
     std::vector<int> ShownHints() const {
         std::vector<int> shown;
@@ -452,8 +458,10 @@ TEST_F(LevelManagerTest, TheOrderMapsAPositionToAnotherTemplateAndRecord) {
         // The reward is that of the completed position's record (levels[0] = 100), not of
         // the record in use.
         EventsManager::RaiseOnLevelComplete();
+        ShowReward();
         EXPECT_EQ(rewardText->text, "+100");
         lm->OnClickNext();
+        CountUp();
         EXPECT_EQ(SaveData::Instance().Coins, 100.0f);
         GameObject::DestroyImmediate(lm->gameObject());
         for (GameObject* g : engine->activeScene().GetRootGameObjects())
@@ -477,7 +485,6 @@ TEST_F(LevelManagerTest, CompletingPositionFourAdvancesSavesAndStopsTheVehicle) 
     EXPECT_EQ(lm->currentLevel, 5);
     EXPECT_EQ(SaveData::Instance().Level, 5);
     EXPECT_EQ(SaveData::Instance().LevelCycle, 1);
-    EXPECT_EQ(rewardText->text, "+500");
     // Stopped: brakes on, every control hidden, the label hidden.
     EXPECT_TRUE(Car(lm)->applyBrakes);
     for (auto* c :
@@ -485,6 +492,8 @@ TEST_F(LevelManagerTest, CompletingPositionFourAdvancesSavesAndStopsTheVehicle) 
         EXPECT_FALSE((*c)->activeSelf());
     EXPECT_FALSE(LabelShown(lm));
     EXPECT_EQ(Reloaded().Level, 5);
+    ShowReward();
+    EXPECT_EQ(rewardText->text, "+500");
 }
 
 TEST_F(LevelManagerTest, CompletingOrSkippingTheLastPositionRaisesTheLevelNumberOffset) {
@@ -512,6 +521,7 @@ TEST_F(LevelManagerTest, CompletingOrSkippingTheLastPositionRaisesTheLevelNumber
         } else {
             EXPECT_TRUE(log.Contains("Level_Complete Level_20 "));
             EXPECT_TRUE(log.Contains("19Level"));
+            ShowReward();
             EXPECT_EQ(rewardText->text, "+2000");
         }
         // The next level (a fresh scene) wraps to position 0, shown as level 21.
@@ -547,10 +557,13 @@ TEST_F(LevelManagerTest, RewardsPayTheCompletedPositionsRecord) {
 
     EventsManager::RaiseOnLevelComplete(); // R = levels[0].reward = 100
     lm->OnClickNext();
+    CountUp();
     EXPECT_EQ(SaveData::Instance().Coins, 100.0f);
     lm->OnClickDoubleReward();
+    CountUp();
     EXPECT_EQ(SaveData::Instance().Coins, 300.0f);
     lm->OnClickMultiplier(3);
+    CountUp();
     EXPECT_EQ(SaveData::Instance().Coins, 600.0f);
     EXPECT_EQ(Reloaded().Coins, 600.0f); // saved
 }
@@ -646,6 +659,7 @@ TEST_F(LevelManagerTest, AManagerMissingFromTheSceneIsReportedOncePerSceneLoad) 
     EventsManager::RaiseOnLevelComplete();
     EXPECT_EQ(Reloaded().Level, 1); // completion still advances and saves
     lm->OnClickNext();              // the coin manager is there: the reward is paid
+    CountUp();
     EXPECT_EQ(SaveData::Instance().Coins, 100.0f);
     EXPECT_EQ(warnings("UiManager"), 1);
     EXPECT_EQ(warnings("GameProgressionEvents"), 1);
@@ -664,11 +678,14 @@ TEST_F(LevelManagerTest, ADisabledManagerNoLongerHearsCompletion) {
     SaveProgress(3, 1);
     LevelManager* lm = MakeManager();
     Step();
+    // The game UI listens to completion too; only the level manager's callbacks go.
+    const size_t completeBefore = EventsManager::OnLevelComplete.size();
+    const size_t playBefore = EventsManager::OnPressPlay.size();
     lm->SetEnabled(false);
     EventsManager::RaiseOnLevelComplete();
     EXPECT_EQ(SaveData::Instance().Level, 3);
-    EXPECT_EQ(EventsManager::OnLevelComplete.size(), 0u);
-    EXPECT_EQ(EventsManager::OnPressPlay.size(), 0u);
+    EXPECT_EQ(EventsManager::OnLevelComplete.size(), completeBefore - 1);
+    EXPECT_EQ(EventsManager::OnPressPlay.size(), playBefore - 1);
 }
 
 TEST_F(LevelManagerTest, TheFirstLiveManagerStaysRegistered) {

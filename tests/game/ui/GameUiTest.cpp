@@ -1,0 +1,322 @@
+// The game UI, coins, the multiplier bar, vehicle unlocks and the loading screen, in the real
+// game scene (headless): the counter format, count-ups, the reward choices and Next's
+// rewiring, the coin fly-in and the reload, the no-video notice, the level number, the
+// multiplier zones at their borders, unlocks past the last vehicle and the loader's fill.
+#include "app/GameModules.h"
+#include "core/save/SaveData.h"
+#include "core/save/SaveSystem.h"
+#include "engine/core/GameObject.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/analytics/GameProgressionEvents.h"
+#include "game/cash/CashManager.h"
+#include "game/cash/MultiplierHandle.h"
+#include "game/cash/VehicleUnlockManager.h"
+#include "game/events/EventsManager.h"
+#include "game/levels/LevelManager.h"
+#include "game/loading/LoadingScreen.h"
+#include "game/ui/UIScaleTween.h"
+#include "game/ui/UiManager.h"
+#include "tests/support/EngineTest.h"
+
+using namespace engine;
+
+namespace {
+
+class GameUiTest : public testsupport::EngineTest {
+protected:
+    void RegisterTypes() override { cockpit::RegisterAllTypes(); }
+    void InstallSubsystems(Engine& e) override {
+        cockpit::ModuleOptions o;
+        o.headless = true;
+        ASSERT_TRUE(cockpit::InstallModules(e, o));
+    }
+    /// Saves the position, cycle and coins, and loads the game scene.
+    UiManager* LoadGame(int level = 0, int cycle = 1, float coins = 0.0f) {
+        SaveData& save = SaveData::Instance();
+        save.Level = level;
+        save.LevelCycle = cycle;
+        save.Coins = coins;
+        save.CurrentVehicle = 0;
+        SaveSystem::SaveProgress();
+        EXPECT_TRUE(SceneManager::LoadSceneNow(1));
+        Step(3);
+        return UiManager::Instance();
+    }
+    /// Completes the level and waits until Next has come up.
+    void Complete() {
+        EventsManager::RaiseOnLevelComplete();
+        Simulate(3.5f);
+    }
+    static float SavedCoins() {
+        SaveData copy = SaveData::Instance();
+        SaveSystem::LoadProgress();
+        float coins = SaveData::Instance().Coins;
+        SaveData::Instance() = copy;
+        return coins;
+    }
+    int FlyingCoins() {
+        int n = 0;
+        std::function<void(Transform*)> walk = [&](Transform* t) {
+            if (t->gameObject()->name().find("FlyingCoin(Clone)") != std::string::npos) ++n;
+            for (int i = 0; i < t->childCount(); ++i)
+                walk(t->GetChild(i));
+        };
+        for (GameObject* g : engine->activeScene().GetRootGameObjects())
+            walk(g->transform());
+        return n;
+    }
+    template <class T> std::vector<T*> FindObjectsOfType() {
+        std::vector<T*> out;
+        std::function<void(Transform*)> walk = [&](Transform* t) {
+            if (auto* c = t->gameObject()->template GetComponent<T>()) out.push_back(c);
+            for (int i = 0; i < t->childCount(); ++i)
+                walk(t->GetChild(i));
+        };
+        for (GameObject* g : engine->activeScene().GetRootGameObjects())
+            walk(g->transform());
+        return out;
+    }
+};
+
+TEST(CoinFormat, WholeCoinsBelowAThousandAndThousandsWithOneDecimalFromThere) {
+    const std::pair<float, const char*> cases[] = {
+        {0, "0"},       {7.4f, "7"},      {999, "999"},     {1000, "1.0K"},
+        {1500, "1.5K"}, {12345, "12.3K"}, {25500, "25.5K"}, {999999, "1000.0K"},
+    };
+    for (auto [amount, shown] : cases)
+        EXPECT_EQ(CashManager::FormatCoins(amount), shown) << amount;
+}
+
+TEST(LoadingFill, TheBarIsProgressOverNinetyPercentAndFullFromThere) {
+    const std::pair<float, float> cases[] = {{0, 0},     {0.45f, 0.5f}, {0.9f, 1},
+                                             {0.95f, 1}, {1, 1},        {-0.1f, 0}};
+    for (auto [progress, fill] : cases)
+        EXPECT_FLOAT_EQ(LoadingScreen::FillFor(progress), fill) << progress;
+}
+
+TEST_F(GameUiTest, TheMenuShowsTheLevelNumberAndPlayOpensTheGameplayPanel) {
+    UiManager* ui = LoadGame(3 % 3, 21);
+    ASSERT_NE(ui, nullptr);
+    EXPECT_TRUE(ui->menuPanel->activeSelf());
+    EXPECT_FALSE(ui->gameplayPanel->activeSelf());
+    Simulate(0.6f);
+    EXPECT_EQ(ui->levelNumText->text, "Level 21");
+    EXPECT_EQ(CashManager::Instance()->cashText->text, "0");
+    int plays = 0;
+    EventsManager::OnPressPlay += {&plays, "count", [&] { ++plays; }};
+    ui->playButton->Press();
+    EventsManager::OnPressPlay -= {&plays, "count", {}};
+    EXPECT_FALSE(ui->menuPanel->activeSelf());
+    EXPECT_TRUE(ui->gameplayPanel->activeSelf());
+    EXPECT_EQ(plays, 1);
+
+    // Position 2 with cycle 21 shows level 23; a balance of 25500 shows 25.5K.
+    UiManager* next = LoadGame(2, 21, 25500);
+    Simulate(0.6f);
+    EXPECT_EQ(next->levelNumText->text, "Level 23");
+    EXPECT_EQ(CashManager::Instance()->cashText->text, "25.5K");
+}
+
+TEST_F(GameUiTest, CountUpsEndOnTheNewBalanceAndSaveIt) {
+    LoadGame(0, 1, 200);
+    CashManager* cash = CashManager::Instance();
+    cash->AddCash(true, 300, 1.5f);
+    Simulate(0.75f);
+    float mid = SaveData::Instance().Coins;
+    EXPECT_GT(mid, 200.0f);
+    EXPECT_LT(mid, 500.0f);
+    Simulate(0.85f);
+    EXPECT_EQ(SaveData::Instance().Coins, 500.0f);
+    EXPECT_EQ(cash->cashText->text, "500");
+    EXPECT_EQ(SavedCoins(), 500.0f);
+    cash->AddCash(false, 50, 0.5f);
+    Simulate(0.6f);
+    EXPECT_EQ(SavedCoins(), 450.0f);
+    // A second payment while the first still counts loses nothing.
+    cash->AddCash(true, 100, 1.5f);
+    Simulate(0.3f);
+    cash->AddCash(true, 100, 1.5f);
+    Simulate(1.6f);
+    EXPECT_EQ(SavedCoins(), 650.0f);
+    // A count cut short by a reload still lands in the save.
+    cash->AddCash(true, 1000, 1.5f);
+    Simulate(0.2f);
+    ASSERT_TRUE(SceneManager::LoadSceneNow(1));
+    EXPECT_EQ(SavedCoins(), 1650.0f);
+}
+
+TEST_F(GameUiTest, NextPaysOnceFliesSixteenCoinsAndReloadsThroughTheLoadingScreen) {
+    UiManager* ui = LoadGame();
+    ui->playButton->Press();
+    Complete();
+    EXPECT_TRUE(ui->levelCompletePanel->activeSelf());
+    EXPECT_FALSE(ui->gameplayPanel->activeSelf());
+    EXPECT_EQ(ui->levelRewardText->text, "+100");
+    ASSERT_TRUE(ui->nextButton->gameObject()->activeInHierarchy()) << "Next comes up after the pop-in";
+
+    ui->nextButton->Press();
+    EXPECT_TRUE(ui->rewardTaken());
+    ui->nextButton->Press(); // its handlers are gone: no second payment
+    EventsManager::RaiseOnPressNext();
+    Simulate(0.05f);
+    EXPECT_EQ(FlyingCoins(), 1);
+    Simulate(1.6f);
+    EXPECT_EQ(FlyingCoins(), 16);
+    EXPECT_EQ(ui->coins.size(), 16u);
+    EXPECT_EQ(SaveData::Instance().Coins, 100.0f);
+    EXPECT_EQ(SavedCoins(), 100.0f);
+    LoadingScreen* loading = ui->loadingScreen.get();
+    ASSERT_NE(loading, nullptr);
+    EXPECT_EQ(loading->operation(), nullptr) << "the reload waits 2 s after the last coin";
+    EXPECT_FALSE(loading->panel->activeSelf());
+    int before = LevelManager::Instance()->GetInstanceID();
+    Simulate(2.1f);
+    // The next level's scene has replaced this one.
+    ASSERT_NE(LevelManager::Instance(), nullptr);
+    EXPECT_NE(LevelManager::Instance()->GetInstanceID(), before);
+    Step(2);
+    EXPECT_EQ(LevelManager::Instance()->levelName, "Level_2");
+    EXPECT_EQ(SavedCoins(), 100.0f);
+}
+
+TEST_F(GameUiTest, WithoutAVideoTheChoicesShowTheNoticeAndPayNothing) {
+    UiManager* ui = LoadGame();
+    ui->playButton->Press();
+    Complete();
+    ui->doubleCoinButton->Press();
+    EXPECT_EQ(ui->noAdText->text, "No Ad Available!");
+    EXPECT_FALSE(ui->rewardTaken());
+    Simulate(1.0f);
+    ui->doubleCoinButton->Press(); // a second call within the 2 s: cleared 2 s after the first
+    Simulate(1.1f);
+    EXPECT_EQ(ui->noAdText->text, "");
+    Simulate(1.0f);
+    EXPECT_EQ(ui->noAdText->text, "");
+    EXPECT_EQ(SaveData::Instance().Coins, 0.0f);
+
+    // The multiplier bar: the button stops the needle; without a video nothing is paid.
+    MultiplierHandle* needle = FindObjectsOfType<MultiplierHandle>().at(0);
+    ui->claimVehicleButton->Press();
+    needle->multiplierButton->Press();
+    EXPECT_TRUE(needle->stopped());
+    EXPECT_FALSE(Tween::IsTweening(needle->gameObject()));
+    EXPECT_EQ(ui->noAdText->text, "No Ad Available!");
+    EXPECT_EQ(SaveData::Instance().Coins, 0.0f);
+    // Next still pays the plain reward.
+    ui->nextButton->Press();
+    Simulate(1.6f);
+    EXPECT_EQ(SaveData::Instance().Coins, 100.0f);
+}
+
+TEST_F(GameUiTest, TheMultiplierIsTheZoneUnderTheNeedleAtTheBorders) {
+    LoadGame();
+    MultiplierHandle* needle = FindObjectsOfType<MultiplierHandle>().at(0);
+    UiManager::Instance()->levelCompletePanel->SetActive(true);
+    Simulate(0.5f);
+    Tween::Kill(needle->gameObject()); // hold the needle by hand
+    auto* rect = needle->gameObject()->GetComponent<RectTransform>();
+    // Zones x2 x3 x5 x3 x2, 136 wide, centred on -280 -140 0 140 280, with 4-unit gaps at
+    // +-70 and +-210; the needle's trigger is 6 wide. Crossing a gap keeps the zone left.
+    const std::pair<float, int> cases[] = {
+        {-300, 2}, {-212, 2}, {-208, 3}, {-72, 3}, {-68, 5}, {68, 5}, {72, 3}, {212, 2},
+    };
+    for (auto [x, mul] : cases) {
+        rect->SetAnchoredPosition({x, 0});
+        Simulate(0.1f);
+        EXPECT_EQ(needle->currentMultiplier, mul) << x;
+    }
+    rect->SetAnchoredPosition({0, 0});
+    Simulate(0.1f);
+    EXPECT_EQ(needle->rewardText->text, "+500");
+    // A watched video pays the multiplier times the level's reward (here called as the video's
+    // success step would).
+    EventsManager::RaiseOnLevelComplete();
+    Simulate(1.2f);
+    UiManager::Instance()->OnClickMultiplier(needle->currentMultiplier);
+    Simulate(1.6f);
+    EXPECT_EQ(SavedCoins(), 500.0f);
+    UiManager::Instance()->nextButton->Press();
+    Simulate(1.6f);
+    EXPECT_EQ(SavedCoins(), 500.0f) << "Next no longer pays";
+}
+
+TEST_F(GameUiTest, AVehicleUnlockShowsItsPictureAndStopsAfterTheLast) {
+    LoadGame();
+    VehicleUnlockManager* unlock = VehicleUnlockManager::Instance();
+    ASSERT_NE(unlock, nullptr);
+    ASSERT_EQ(unlock->vehicleSprites.size(), 4u);
+    unlock->newVehicleOrder[1] = unlock->vehicleSprites[3]; // tell the two lists apart
+    SaveData::Instance().CurrentVehicle = 1;
+    unlock->UnlockVehicle();
+    EXPECT_TRUE(unlock->panel->activeSelf());
+    EXPECT_EQ(unlock->vehicleImage->sprite, unlock->vehicleSprites[3]) << "the new order's picture";
+    SaveData copy = SaveData::Instance();
+    SaveSystem::LoadProgress();
+    EXPECT_EQ(SaveData::Instance().CurrentVehicle, 2);
+    SaveData::Instance() = copy;
+
+    unlock->panel->SetActive(false);
+    SaveData::Instance().CurrentVehicle = 4;
+    unlock->UnlockVehicle();
+    EXPECT_FALSE(unlock->panel->activeSelf());
+    EXPECT_EQ(SaveData::Instance().CurrentVehicle, 4);
+}
+
+TEST_F(GameUiTest, AFailureOffersRetryOfTheSameLevel) {
+    UiManager* ui = LoadGame(1);
+    LogCapture log;
+    EventsManager::RaiseOnLevelFail(); // before any press: a duration of 0
+    EXPECT_TRUE(ui->levelFailPanel->activeSelf());
+    EXPECT_TRUE(log.Contains("Level_Fail Level_2 Duration_0"));
+    int before = LevelManager::Instance()->GetInstanceID();
+    ui->levelFailRetry->Press();
+    Step();
+    EXPECT_TRUE(ui->loadingScreen->panel->activeSelf()) << "the loading panel shows at once";
+    Simulate(0.5f);
+    ASSERT_NE(LevelManager::Instance(), nullptr);
+    EXPECT_NE(LevelManager::Instance()->GetInstanceID(), before);
+    Step(2);
+    EXPECT_EQ(LevelManager::Instance()->levelName, "Level_2");
+}
+
+TEST_F(GameUiTest, ScaleTweensPopInRunTheirStepAndFlyTheBannerOut) {
+    LoadGame();
+    GameObject* banner = GameObject::Create("Banner");
+    banner->SetActive(false);
+    auto* pop = banner->AddComponent<UIScaleTween>();
+    pop->scale = 1.5f;
+    pop->speed = 0.3f;
+    pop->delay = 0.2f;
+    int completed = 0;
+    pop->onComplete.AddListener([&] { ++completed; });
+    banner->SetActive(true);
+    EXPECT_EQ(banner->transform()->localScale(), Vector3::zero());
+    Simulate(0.6f);
+    EXPECT_NEAR(banner->transform()->localScale().x, 1.5f, 1e-4f);
+    EXPECT_EQ(completed, 0);
+    Simulate(1.0f);
+    EXPECT_EQ(completed, 1) << "1 s after the pop-in";
+    // Disabled, it goes back to 0 and pops in again on the next enable.
+    banner->SetActive(false);
+    EXPECT_EQ(banner->transform()->localScale(), Vector3::zero());
+    banner->SetActive(true);
+    Simulate(0.6f);
+    EXPECT_NEAR(banner->transform()->localScale().x, 1.5f, 1e-4f);
+
+    banner->transform()->SetPosition({0, 500, 0});
+    pop->HardLevelIndication();
+    Simulate(0.2f);
+    EXPECT_NEAR(banner->transform()->position().y, 500.0f, 1.0f) << "it waits 0.25 s";
+    Simulate(0.2f);
+    EXPECT_NEAR(banner->transform()->position().y, 200.0f, 20.0f) << "300 down in 0.15 s";
+    Simulate(0.5f);
+    EXPECT_FALSE(banner->activeSelf()) << "gone off the top, then hidden";
+    EXPECT_NEAR(banner->transform()->position().y, 2000.0f, 1e-3f);
+}
+
+} // namespace
