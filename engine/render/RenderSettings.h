@@ -1,5 +1,6 @@
 // RenderSettings: scene-wide look — ambient light, the sky gradient that cameras with
-// Skybox clearing draw, and optional distance fog.
+// Skybox clearing draw, optional distance fog, the sun's shadows and
+// anti-aliasing.
 #pragma once
 
 #include "engine/math/Color.h"
@@ -25,6 +26,14 @@ struct RenderSettings {
     float fogEndDistance = 300.0f;
     /// Exponential fog density per metre.
     float fogDensity = 0.01f;
+    /// The sun's shadows: on or off, how far from the camera they reach (metres), and the
+    /// shadow map's size in texels (64..4096).
+    bool shadows = true;
+    float shadowDistance = 60.0f;
+    int shadowResolution = 1024;
+    /// Anti-aliasing: samples per pixel of the frame (0 or 1 = none, 2, 4, 8); the driver's
+    /// most when it offers fewer, none when it offers no multisampling.
+    int antiAliasing = 4;
 
     /// The running engine's settings.
     static RenderSettings& current();

@@ -6,6 +6,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/ShadowPass.h"
 
 #include <memory>
 #include <vector>
@@ -39,6 +40,8 @@ struct CameraPass {
     Vector3 sunDirection{0, -1, 0};
     Color sunColor = Color::black();
     std::vector<FrameLight> lights;
+    /// The sun's shadow map for this camera (enabled only with a sun that casts shadows).
+    ShadowPass shadow;
 };
 
 class RenderBackend {
