@@ -5,7 +5,8 @@
 // 95th percentile frame time in milliseconds ("median_ms", "p95_ms").
 //
 // The argument picks the look: 0 = no shadows and no anti-aliasing (the renderer as it was
-// before either), 1 = the sun's shadows, 2 = shadows and 4× MSAA (the game's default).
+// before either), 1 = the sun's shadows (the game's default here: automatic anti-aliasing is
+// off on a software rasteriser), 2 = shadows and 4× MSAA (the default on a GPU).
 //
 // Without a display it starts itself again under xvfb-run with LIBGL_ALWAYS_SOFTWARE=1, so
 // `make bench` measures Mesa's llvmpipe the way the window tests see it.
@@ -24,6 +25,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
 
@@ -60,22 +62,35 @@ void BM_LevelFrame(benchmark::State& state) {
         }
         RenderSettings& rs = RenderSettings::current();
         const int look = int(state.range(0));
-        QualitySettings::SetVSyncCount(0);
-        Application::SetTargetFrameRate(-1);
         // Into the level, and past its first frames (shaders compiled, meshes uploaded).
         for (int i = 0; i < 120; ++i) {
             rs.shadows = look >= 1;
             rs.antiAliasing = look >= 2 ? 4 : 0;
             engine.Step(1.0f / 60.0f);
         }
+        // CPU time of every thread of the process (llvmpipe rasterises on worker threads): a
+        // figure that a busy machine disturbs less than the wall clock.
+        auto processCpuMs = [] {
+            rusage u{};
+            getrusage(RUSAGE_SELF, &u);
+            return (double(u.ru_utime.tv_sec) + double(u.ru_stime.tv_sec)) * 1e3 +
+                   (double(u.ru_utime.tv_usec) + double(u.ru_stime.tv_usec)) * 1e-3;
+        };
+        double cpu0 = processCpuMs();
         std::vector<double> ms;
         for (auto _ : state) {
+            // Unpaced: the game's manager asks for 60 frames a second and vertical sync when
+            // it starts.
+            QualitySettings::SetVSyncCount(0);
+            Application::SetTargetFrameRate(-1);
             auto t0 = std::chrono::steady_clock::now();
             engine.Step(1.0f / 60.0f);
             ms.push_back(
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
         }
+        double cpuPerFrame = ms.empty() ? 0.0 : (processCpuMs() - cpu0) / double(ms.size());
         std::sort(ms.begin(), ms.end());
+        state.counters["all_threads_cpu_ms"] = cpuPerFrame;
         const RenderStats& st = RenderFrameStats();
         state.counters["median_ms"] = ms.empty() ? 0.0 : ms[ms.size() / 2];
         state.counters["p95_ms"] = ms.empty() ? 0.0 : ms[std::min(ms.size() - 1, ms.size() * 95 / 100)];

@@ -311,6 +311,8 @@ struct GLBackend::Impl {
     GLuint msFbo = 0, msColorRb = 0, msDepthRb = 0;
     int fbWidth = 0, fbHeight = 0;
     int samples = 0;
+    /// Mesa's CPU rasterisers (llvmpipe, softpipe): automatic anti-aliasing is off there.
+    bool software = false;
     /// The sample count last asked for (-1: none yet), and whether fbo holds the last drawing.
     int wantedSamples = -1;
     bool resolved = true;
@@ -480,7 +482,8 @@ struct GLBackend::Impl {
             else if (wanted > 1 && most <= 1)
                 Debug::Log("Render: no anti-aliasing (the driver offers no multisampling)");
             else if (wanted <= 1)
-                Debug::Log("Render: no anti-aliasing");
+                Debug::Log(software ? "Render: no anti-aliasing (automatic on a software rasteriser)"
+                                    : "Render: no anti-aliasing");
         }
         glBindFramebuffer(GL_FRAMEBUFFER, target());
     }
@@ -585,13 +588,17 @@ struct GLBackend::Impl {
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glClear(GL_DEPTH_BUFFER_BIT);
-        // The light's view keeps the camera's winding: clockwise is front.
+        // The light's view keeps the camera's winding (clockwise is front). Only the faces
+        // turned away from the sun are drawn: the map then holds the far side of each
+        // caster, so lit faces never compare against themselves (no acne), the shadow
+        // still starts where the caster meets the ground (no gap), and the ground and the
+        // roads, which face the sun and throw no shadow, cost nothing to draw.
         glFrontFace(GL_CW);
-        glCullFace(GL_BACK);
-        // Slope-scaled depth offset: faces seen edge-on by the sun are pushed back most,
-        // where a texel covers the widest range of depths.
+        glCullFace(GL_FRONT);
+        // Slope-scaled depth offset on top: faces seen edge-on by the sun are pushed back
+        // most, where a texel covers the widest range of depths.
         glEnable(GL_POLYGON_OFFSET_FILL);
-        glPolygonOffset(2.0f, 4.0f);
+        glPolygonOffset(1.5f, 2.0f);
         glUseProgram(shadowProgram);
         glUniformMatrix4fv(shadowViewProj, 1, GL_FALSE, sp.viewProjection.m);
         for (const Run& r : runs) {
@@ -603,6 +610,7 @@ struct GLBackend::Impl {
                 glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr, GLsizei(r.count));
         }
         glDisable(GL_POLYGON_OFFSET_FILL);
+        glCullFace(GL_BACK);
         glBindFramebuffer(GL_FRAMEBUFFER, target());
     }
 
@@ -669,6 +677,10 @@ bool GLBackend::Init(std::string* error) {
     g.outline = gl::LinkProgram(gl::kOutlineVertex, gl::kOutlineFragment, error);
     if (!g.outline) return false;
     auto U = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    std::string name = renderer ? renderer : "";
+    g.software = name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
+                 name.find("swrast") != std::string::npos;
     glGetIntegerv(GL_UNIFORM_BUFFER_OFFSET_ALIGNMENT, &g.uboAlignment);
     if (g.uboAlignment <= 0) g.uboAlignment = 256;
     glGenBuffers(1, &g.instanceUbo);
@@ -690,7 +702,9 @@ bool GLBackend::Init(std::string* error) {
 
 void GLBackend::BeginFrame(int width, int height) {
     Impl& g = *_impl;
-    g.EnsureFramebuffer(std::max(width, 1), std::max(height, 1), RenderSettings::current().antiAliasing);
+    int samples = RenderSettings::current().antiAliasing;
+    if (samples < 0) samples = g.software ? 0 : 4;
+    g.EnsureFramebuffer(std::max(width, 1), std::max(height, 1), samples);
     glBindFramebuffer(GL_FRAMEBUFFER, g.target());
     glViewport(0, 0, g.fbWidth, g.fbHeight);
     glDisable(GL_SCISSOR_TEST);

@@ -93,18 +93,18 @@ uniform vec4 uShadowParams;          // 1 / resolution, strength, depth bias, un
 in vec3 vShadow;
 flat in float vReceive;
 // How much sunlight reaches the point (0 in full shadow): four bilinear depth comparisons
-// (each a 2×2 percentage-closer filter) on a rotated square, which gives a soft edge about
-// four texels wide. Near the map's border the shadow fades out, so that it ends smoothly
-// at the shadow distance.
+// (each a 2×2 percentage-closer filter) on a square 1.5 texels wide, which blend into a
+// soft edge about three texels wide. Near the map's border the shadow fades out, so that
+// it ends smoothly at the shadow distance.
 float SunLight() {
     vec2 edge = abs(vShadow.xy * 2.0 - 1.0);
     float fade = clamp((max(edge.x, edge.y) - 0.9) * 10.0, 0.0, 1.0);
     float z = vShadow.z - uShadowParams.z;
-    float t = uShadowParams.x;
-    float lit = texture(uShadowMap, vec3(vShadow.xy + vec2(-0.5, -1.5) * t, z)) +
-                texture(uShadowMap, vec3(vShadow.xy + vec2(1.5, -0.5) * t, z)) +
-                texture(uShadowMap, vec3(vShadow.xy + vec2(-1.5, 0.5) * t, z)) +
-                texture(uShadowMap, vec3(vShadow.xy + vec2(0.5, 1.5) * t, z));
+    float t = 0.75 * uShadowParams.x;
+    float lit = texture(uShadowMap, vec3(vShadow.xy + vec2(-t, -t), z)) +
+                texture(uShadowMap, vec3(vShadow.xy + vec2(t, -t), z)) +
+                texture(uShadowMap, vec3(vShadow.xy + vec2(-t, t), z)) +
+                texture(uShadowMap, vec3(vShadow.xy + vec2(t, t), z));
     return 1.0 - (1.0 - 0.25 * lit) * uShadowParams.y * vReceive * (1.0 - fade);
 }
 #endif

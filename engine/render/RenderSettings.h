@@ -32,8 +32,9 @@ struct RenderSettings {
     float shadowDistance = 60.0f;
     int shadowResolution = 1024;
     /// Anti-aliasing: samples per pixel of the frame (0 or 1 = none, 2, 4, 8); the driver's
-    /// most when it offers fewer, none when it offers no multisampling.
-    int antiAliasing = 4;
+    /// most when it offers fewer, none when it offers no multisampling. −1 = automatic: 4 on
+    /// a GPU, none on a software rasteriser (where it doubles the frame time).
+    int antiAliasing = -1;
 
     /// The running engine's settings.
     static RenderSettings& current();
