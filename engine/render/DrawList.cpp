@@ -3,6 +3,7 @@
 #include "engine/render/Texture.h"
 #include "engine/render/UiDrawList.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -45,6 +46,17 @@ bool DrawContext::Visible(Vector3 c, float r) const {
     for (const Vector4& p : _planes)
         if (p.x * c.x + p.y * c.y + p.z * c.z + p.w < -r) return false;
     return true;
+}
+
+void MeshWorldSphere(const Mesh& mesh, const Matrix4x4& model, Vector3& center, float& radius) {
+    // The mesh box's centre and half diagonal, scaled by the longest axis.
+    Vector3 lc = (mesh.boundsMin() + mesh.boundsMax()) * 0.5f;
+    Vector3 ext = (mesh.boundsMax() - mesh.boundsMin()) * 0.5f;
+    float sx = Vector3(model(0, 0), model(1, 0), model(2, 0)).magnitude();
+    float sy = Vector3(model(0, 1), model(1, 1), model(2, 1)).magnitude();
+    float sz = Vector3(model(0, 2), model(1, 2), model(2, 2)).magnitude();
+    center = model.MultiplyPoint3x4(lc);
+    radius = ext.magnitude() * std::max({sx, sy, sz});
 }
 
 DrawItem& DrawContext::AddMesh(Mesh* mesh, const Matrix4x4& model, const Material& m, Vector3 center,

@@ -31,6 +31,8 @@ struct DrawItem {
     bool lit = true;
     RenderMode blend = RenderMode::Opaque;
     bool cullBack = true;
+    /// Whether the sun's shadows darken it.
+    bool receiveShadows = true;
     int sortingOrder = 0;
     /// View depth of the centre (sorting), and the world bounding sphere (light choice).
     float depth = 0.0f;
@@ -46,6 +48,10 @@ struct DrawItem {
     float outlineWidth = 0.0f;
     int triangles() const { return (mesh ? int(mesh->triangles.size()) : indexCount) / 3; }
 };
+
+/// The world bounding sphere of a mesh drawn with model (its box's half diagonal, scaled by
+/// the longest axis).
+void MeshWorldSphere(const Mesh& mesh, const Matrix4x4& model, Vector3& center, float& radius);
 
 /// A point or spot light as the shaders take it.
 struct FrameLight {

@@ -110,6 +110,8 @@ void FillInstance(InstanceData& o, const DrawItem& d) {
             o.normal[c][r] = nm[c * 3 + r];
         o.normal[c][3] = 0.0f;
     }
+    // The spare slot of the first column: whether the sun's shadows darken it.
+    o.normal[0][3] = d.receiveShadows ? 1.0f : 0.0f;
     o.color[0] = d.color.r, o.color[1] = d.color.g, o.color[2] = d.color.b, o.color[3] = d.color.a;
     o.emission[0] = d.emission.r, o.emission[1] = d.emission.g, o.emission[2] = d.emission.b;
     o.emission[3] = d.smoothness;
@@ -117,10 +119,18 @@ void FillInstance(InstanceData& o, const DrawItem& d) {
     o.uvScaleOffset[2] = d.uvScaleOffset.z, o.uvScaleOffset[3] = d.uvScaleOffset.w;
 }
 
-// Bits of a surface shader variant: lit, textured, fog mode (2 bits), light count (3 bits).
-int SurfaceKey(bool lit, bool textured, int fog, int lights) {
-    return (lit ? 1 : 0) | (textured ? 2 : 0) | ((fog & 3) << 2) | ((lights & 7) << 4);
+// Bits of a surface shader variant: lit, textured, fog mode (2 bits), light count (3 bits),
+// shadows (lit only).
+int SurfaceKey(bool lit, bool textured, int fog, int lights, bool shadows) {
+    return (lit ? 1 : 0) | (textured ? 2 : 0) | ((fog & 3) << 2) | ((lights & 7) << 4) |
+           (lit && shadows ? 128 : 0);
 }
+
+// Depth bias of the shadow comparison, in metres along the sun's rays (on top of the
+// normal offset and the slope-scaled offset of the casters' depth).
+constexpr float kShadowDepthBias = 0.03f;
+// How far out along its normal a receiver looks up the map, in shadow map texels.
+constexpr float kShadowNormalOffsetTexels = 1.5f;
 
 } // namespace
 
@@ -277,7 +287,8 @@ struct GLBackend::Impl {
     struct Surface {
         GLuint program = 0;
         GLint viewProj = -1, texture = -1, ambient = -1, sunDir = -1, sunColor = -1, lightPos = -1,
-              lightColor = -1, lightSpot = -1, camPos = -1, fog = -1, fogColor = -1;
+              lightColor = -1, lightSpot = -1, camPos = -1, fog = -1, fogColor = -1, shadowMatrix = -1,
+              shadowNormalOffset = -1, shadowMap = -1, shadowParams = -1;
         /// The camera pass whose per-camera uniforms the program holds.
         long pass = -1;
     };
@@ -294,8 +305,23 @@ struct GLBackend::Impl {
         GLint model, viewProj, normal, width, viewport, color;
     } ou{};
     GLuint emptyVao = 0, dynVao = 0, dynVbo = 0, dynEbo = 0;
+    // The frame: drawn into the multisampled buffers when anti-aliasing is on (resolved
+    // into fbo before it is read or shown), else into fbo directly.
     GLuint fbo = 0, colorRb = 0, depthRb = 0;
+    GLuint msFbo = 0, msColorRb = 0, msDepthRb = 0;
     int fbWidth = 0, fbHeight = 0;
+    int samples = 0;
+    /// Mesa's CPU rasterisers (llvmpipe, softpipe): automatic anti-aliasing is off there.
+    bool software = false;
+    /// The sample count last asked for (-1: none yet), and whether fbo holds the last drawing.
+    int wantedSamples = -1;
+    bool resolved = true;
+    // The sun's shadow map (a depth texture) and the program that draws casters into it.
+    GLuint shadowProgram = 0, shadowFbo = 0, shadowTex = 0, shadowUbo = 0;
+    GLint shadowViewProj = -1;
+    int shadowSize = 0;
+    bool shadowFailed = false;
+    std::vector<uint8_t> casterData;
     // The UI pass: made on its first draw; failed once, it is not tried again.
     GLuint uiProgram = 0, uiVao = 0, uiVbo = 0, uiEbo = 0;
     GLint uiScreen = -1, uiTexture = -1;
@@ -314,10 +340,11 @@ struct GLBackend::Impl {
         std::string defines = "#version 330 core\n#define LIT " + std::to_string(key & 1) +
                               "\n#define TEXTURED " + std::to_string((key >> 1) & 1) + "\n#define FOG " +
                               std::to_string((key >> 2) & 3) + "\n#define LIGHTS " +
-                              std::to_string((key >> 4) & 7) + "\n";
-        std::string fragment = defines + gl::kSurfaceFragment;
+                              std::to_string((key >> 4) & 7) + "\n#define SHADOWS " +
+                              std::to_string((key >> 7) & 1) + "\n";
+        std::string vertex = defines + gl::kSurfaceVertex, fragment = defines + gl::kSurfaceFragment;
         std::string err;
-        sf.program = gl::LinkProgram(gl::kSurfaceVertex, fragment.c_str(), &err);
+        sf.program = gl::LinkProgram(vertex.c_str(), fragment.c_str(), &err);
         if (!sf.program) {
             Debug::LogError("Render: the surface shader (variant " + std::to_string(key) + ") fails: " + err);
             if (error) *error = err;
@@ -343,6 +370,10 @@ struct GLBackend::Impl {
         sf.camPos = U("uCameraPosition");
         sf.fog = U("uFog");
         sf.fogColor = U("uFogColor");
+        sf.shadowMatrix = U("uShadowMatrix");
+        sf.shadowNormalOffset = U("uShadowNormalOffset");
+        sf.shadowMap = U("uShadowMap");
+        sf.shadowParams = U("uShadowParams");
         return &sf;
     }
 
@@ -383,8 +414,12 @@ struct GLBackend::Impl {
         boundTexture = 0;
     }
 
-    void EnsureFramebuffer(int w, int h) {
-        if (fbo && w == fbWidth && h == fbHeight) return;
+    /// The framebuffer the frame is drawn into.
+    GLuint target() const { return samples > 1 ? msFbo : fbo; }
+
+    void EnsureFramebuffer(int w, int h, int wanted) {
+        wanted = wanted > 1 ? wanted : 0;
+        if (fbo && w == fbWidth && h == fbHeight && wanted == wantedSamples) return;
         if (!fbo) {
             glGenFramebuffers(1, &fbo);
             glGenRenderbuffers(1, &colorRb);
@@ -402,6 +437,181 @@ struct GLBackend::Impl {
         GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
         if (status != GL_FRAMEBUFFER_COMPLETE)
             Debug::LogError("Render: the frame buffer is incomplete (status " + std::to_string(status) + ")");
+        EnsureMultisampled(w, h, wanted);
+        resolved = true;
+    }
+
+    // The multisampled copy of the frame's buffers, with as many samples as the driver
+    // allows up to `wanted`; none (logged) when it offers no multisampling or refuses it.
+    void EnsureMultisampled(int w, int h, int wanted) {
+        int before = samples;
+        bool changed = wanted != wantedSamples;
+        wantedSamples = wanted;
+        GLint most = 0;
+        glGetIntegerv(GL_MAX_SAMPLES, &most);
+        int n = std::min(wanted, int(most));
+        samples = 0;
+        if (n > 1) {
+            if (!msFbo) {
+                glGenFramebuffers(1, &msFbo);
+                glGenRenderbuffers(1, &msColorRb);
+                glGenRenderbuffers(1, &msDepthRb);
+            }
+            glBindRenderbuffer(GL_RENDERBUFFER, msColorRb);
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, n, GL_RGBA8, w, h);
+            GLint got = 0;
+            glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_SAMPLES, &got);
+            glBindRenderbuffer(GL_RENDERBUFFER, msDepthRb);
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, n, GL_DEPTH24_STENCIL8, w, h);
+            glBindFramebuffer(GL_FRAMEBUFFER, msFbo);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msColorRb);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                                      msDepthRb);
+            bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+            if (complete && got > 1) samples = int(got);
+            // A refused multisampled buffer leaves no GL error behind for later checks.
+            while (glGetError() != GL_NO_ERROR) {
+            }
+            if (!samples && changed)
+                Debug::LogWarning("Render: the driver refuses " + std::to_string(n) +
+                                  "x multisampling; drawing without anti-aliasing");
+        }
+        if (changed || samples != before) {
+            if (samples > 1)
+                Debug::Log("Render: " + std::to_string(samples) + "x multisampling (anti-aliasing)");
+            else if (wanted > 1 && most <= 1)
+                Debug::Log("Render: no anti-aliasing (the driver offers no multisampling)");
+            else if (wanted <= 1)
+                Debug::Log(software ? "Render: no anti-aliasing (automatic on a software rasteriser)"
+                                    : "Render: no anti-aliasing");
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, target());
+    }
+
+    /// Copies the multisampled frame into fbo (once per change), leaving the frame's target
+    /// bound for drawing.
+    void Resolve() {
+        if (samples <= 1 || resolved) return;
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo);
+        glDisable(GL_SCISSOR_TEST);
+        glBlitFramebuffer(0, 0, fbWidth, fbHeight, 0, 0, fbWidth, fbHeight, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, target());
+        resolved = true;
+    }
+
+    // The depth texture of the shadow map and its framebuffer, at size × size texels. False
+    // (logged once) when the driver cannot make them: the frame is then drawn unshadowed.
+    bool EnsureShadowMap(int size) {
+        if (shadowFailed) return false;
+        if (!shadowProgram) {
+            std::string error;
+            shadowProgram = gl::LinkProgram(gl::kShadowVertex, gl::kShadowFragment, &error);
+            GLuint block =
+                shadowProgram ? glGetUniformBlockIndex(shadowProgram, "Casters") : GL_INVALID_INDEX;
+            if (block == GL_INVALID_INDEX) {
+                Debug::LogError("Render: the shadow map shader fails (" + error + "); no shadows");
+                shadowFailed = true;
+                return false;
+            }
+            glUniformBlockBinding(shadowProgram, block, 1);
+            shadowViewProj = glGetUniformLocation(shadowProgram, "uLightViewProj");
+            glGenBuffers(1, &shadowUbo);
+        }
+        if (shadowTex && size == shadowSize) return true;
+        if (!shadowTex) {
+            glGenTextures(1, &shadowTex);
+            glGenFramebuffers(1, &shadowFbo);
+        }
+        shadowSize = size;
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, shadowTex);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_INT, nullptr);
+        // Comparisons in the sampler, bilinear between the four nearest results.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glActiveTexture(GL_TEXTURE0);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex, 0);
+        GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
+        glReadBuffer(GL_NONE);
+        bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindFramebuffer(GL_FRAMEBUFFER, target());
+        if (!complete) {
+            Debug::LogError("Render: the shadow map's frame buffer is incomplete; no shadows");
+            shadowFailed = true;
+            return false;
+        }
+        return true;
+    }
+
+    // Draws the casters' depth as the sun sees them; the frame's target is bound after.
+    void DrawShadowMap(const ShadowPass& sp) {
+        // Models of every run of the same mesh, each run at an offset the driver accepts.
+        const size_t stride = sizeof(float) * 16, align = size_t(uboAlignment);
+        const size_t blockSize = size_t(gl::kMaxInstances) * stride;
+        struct Run {
+            size_t first, count, offset;
+        };
+        std::vector<Run> runs;
+        size_t bytes = 0;
+        for (size_t i = 0; i < sp.casters.size();) {
+            size_t n = 1;
+            while (i + n < sp.casters.size() && n < size_t(gl::kMaxInstances) &&
+                   sp.casters[i + n].mesh == sp.casters[i].mesh &&
+                   sp.casters[i + n].twoSided == sp.casters[i].twoSided)
+                ++n;
+            bytes = (bytes + align - 1) / align * align;
+            runs.push_back({i, n, bytes});
+            bytes += n * stride;
+            i += n;
+        }
+        casterData.assign(bytes + blockSize, 0);
+        for (const Run& r : runs)
+            for (size_t k = 0; k < r.count; ++k)
+                std::copy_n(sp.casters[r.first + k].model.m, 16,
+                            reinterpret_cast<float*>(&casterData[r.offset + k * stride]));
+        glBindBuffer(GL_UNIFORM_BUFFER, shadowUbo);
+        glBufferData(GL_UNIFORM_BUFFER, GLsizeiptr(casterData.size()), casterData.data(), GL_STREAM_DRAW);
+
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+        glViewport(0, 0, shadowSize, shadowSize);
+        glDisable(GL_SCISSOR_TEST);
+        SetDepthWrite(true);
+        SetBlend(RenderMode::Opaque);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        // The light's view keeps the camera's winding (clockwise is front). Only the faces
+        // turned away from the sun are drawn: the map then holds the far side of each
+        // caster, so lit faces never compare against themselves (no acne), the shadow
+        // still starts where the caster meets the ground (no gap), and the ground and the
+        // roads, which face the sun and throw no shadow, cost nothing to draw.
+        glFrontFace(GL_CW);
+        glCullFace(GL_FRONT);
+        // Slope-scaled depth offset on top: faces seen edge-on by the sun are pushed back
+        // most, where a texel covers the widest range of depths.
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.5f, 2.0f);
+        glUseProgram(shadowProgram);
+        glUniformMatrix4fv(shadowViewProj, 1, GL_FALSE, sp.viewProjection.m);
+        for (const Run& r : runs) {
+            const ShadowCaster& c = sp.casters[r.first];
+            SetCull(!c.twoSided);
+            glBindBufferRange(GL_UNIFORM_BUFFER, 1, shadowUbo, GLintptr(r.offset), GLsizeiptr(blockSize));
+            int count = BindMesh(*c.mesh, window.contextLife());
+            if (count > 0)
+                glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr, GLsizei(r.count));
+        }
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glCullFace(GL_BACK);
+        glBindFramebuffer(GL_FRAMEBUFFER, target());
     }
 
     void DrawItemGeometry(const DrawItem& d, int instances = 1) {
@@ -443,18 +653,34 @@ GLBackend::~GLBackend() {
         glDeleteRenderbuffers(1, &g.colorRb);
         glDeleteRenderbuffers(1, &g.depthRb);
     }
+    if (g.msFbo) {
+        glDeleteFramebuffers(1, &g.msFbo);
+        glDeleteRenderbuffers(1, &g.msColorRb);
+        glDeleteRenderbuffers(1, &g.msDepthRb);
+    }
+    if (g.shadowProgram) glDeleteProgram(g.shadowProgram);
+    if (g.shadowUbo) glDeleteBuffers(1, &g.shadowUbo);
+    if (g.shadowTex) {
+        glDeleteTextures(1, &g.shadowTex);
+        glDeleteFramebuffers(1, &g.shadowFbo);
+    }
 }
 
 bool GLBackend::Init(std::string* error) {
     Impl& g = *_impl;
     // The most common variants now, so that a broken shader shows at start-up.
-    for (int key : {SurfaceKey(true, false, 0, 0), SurfaceKey(false, true, 0, 0)})
+    for (int key : {SurfaceKey(true, false, 0, 0, false), SurfaceKey(true, false, 0, 0, true),
+                    SurfaceKey(false, true, 0, 0, false)})
         if (!g.GetSurface(key, error)) return false;
     g.sky = gl::LinkProgram(gl::kSkyVertex, gl::kSkyFragment, error);
     if (!g.sky) return false;
     g.outline = gl::LinkProgram(gl::kOutlineVertex, gl::kOutlineFragment, error);
     if (!g.outline) return false;
     auto U = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    std::string name = renderer ? renderer : "";
+    g.software = name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
+                 name.find("swrast") != std::string::npos;
     glGetIntegerv(GL_UNIFORM_BUFFER_OFFSET_ALIGNMENT, &g.uboAlignment);
     if (g.uboAlignment <= 0) g.uboAlignment = 256;
     glGenBuffers(1, &g.instanceUbo);
@@ -476,11 +702,14 @@ bool GLBackend::Init(std::string* error) {
 
 void GLBackend::BeginFrame(int width, int height) {
     Impl& g = *_impl;
-    g.EnsureFramebuffer(std::max(width, 1), std::max(height, 1));
-    glBindFramebuffer(GL_FRAMEBUFFER, g.fbo);
+    int samples = RenderSettings::current().antiAliasing;
+    if (samples < 0) samples = g.software ? 0 : 4;
+    g.EnsureFramebuffer(std::max(width, 1), std::max(height, 1), samples);
+    glBindFramebuffer(GL_FRAMEBUFFER, g.target());
     glViewport(0, 0, g.fbWidth, g.fbHeight);
     glDisable(GL_SCISSOR_TEST);
     g.ResetCache();
+    g.resolved = false;
 }
 
 void GLBackend::ClearAll(Color c) {
@@ -491,10 +720,18 @@ void GLBackend::ClearAll(Color c) {
     _impl->depthWriteState = 1;
 }
 
+bool GLBackend::isSoftwareRasteriser() const {
+    return _impl->software;
+}
+
 void GLBackend::DrawCamera(const CameraPass& pass) {
     Impl& g = *_impl;
     const DrawContext& ctx = *pass.ctx;
     const RenderSettings& rs = RenderSettings::current();
+    // The sun's shadow map first (it has its own target and viewport).
+    const bool shadows =
+        pass.shadow.enabled && !pass.shadow.casters.empty() && g.EnsureShadowMap(pass.shadow.resolution);
+    if (shadows) g.DrawShadowMap(pass.shadow);
     const Rect& r = ctx.pixelRect;
     GLint vx = GLint(r.x), vy = GLint(r.y);
     GLsizei vw = GLsizei(r.width), vh = GLsizei(r.height);
@@ -549,13 +786,20 @@ void GLBackend::DrawCamera(const CameraPass& pass) {
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
+    if (shadows) {
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, g.shadowTex);
+    }
     glActiveTexture(GL_TEXTURE0);
     const long serial = ++g.passSerial;
+    // World → shadow map texture coordinates and depth (clip space scaled into 0..1).
+    Matrix4x4 shadowMatrix = Matrix4x4::Translate({0.5f, 0.5f, 0.5f}) * Matrix4x4::Scale({0.5f, 0.5f, 0.5f}) *
+                             pass.shadow.viewProjection;
     const int fogMode = !rs.fog ? 0 : rs.fogMode == FogMode::Linear ? 1 : 2;
     // Makes the variant current, with this camera's uniforms set once per pass.
     auto useSurface = [&](const DrawItem& d) -> Impl::Surface* {
-        Impl::Surface* sf =
-            g.GetSurface(SurfaceKey(d.lit, d.texture != nullptr, fogMode, d.lit ? d.lightCount : 0), nullptr);
+        Impl::Surface* sf = g.GetSurface(
+            SurfaceKey(d.lit, d.texture != nullptr, fogMode, d.lit ? d.lightCount : 0, shadows), nullptr);
         if (!sf) return nullptr;
         glUseProgram(sf->program);
         if (sf->pass != serial) {
@@ -570,6 +814,14 @@ void GLBackend::DrawCamera(const CameraPass& pass) {
             glUniform3f(sf->camPos, ctx.cameraPosition.x, ctx.cameraPosition.y, ctx.cameraPosition.z);
             glUniform4f(sf->fog, 0.0f, rs.fogStartDistance, rs.fogEndDistance, rs.fogDensity);
             glUniform3f(sf->fogColor, rs.fogColor.r, rs.fogColor.g, rs.fogColor.b);
+            if (shadows && sf->shadowMap >= 0) {
+                const ShadowPass& sp = pass.shadow;
+                glUniform1i(sf->shadowMap, 1);
+                glUniformMatrix4fv(sf->shadowMatrix, 1, GL_FALSE, shadowMatrix.m);
+                glUniform1f(sf->shadowNormalOffset, kShadowNormalOffsetTexels * sp.texelSize);
+                glUniform4f(sf->shadowParams, 1.0f / float(g.shadowSize), sp.strength,
+                            kShadowDepthBias / std::max(sp.depthRange, 1e-3f), 0.0f);
+            }
         }
         return sf;
     };
@@ -687,7 +939,7 @@ void GLBackend::DrawCamera(const CameraPass& pass) {
 
 void GLBackend::EndScene() {
     Impl& g = *_impl;
-    glBindFramebuffer(GL_FRAMEBUFFER, g.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, g.target());
     glViewport(0, 0, g.fbWidth, g.fbHeight);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_DEPTH_TEST);
@@ -703,6 +955,7 @@ void GLBackend::EndScene() {
 void GLBackend::DrawUi(const UiDrawList& list, int width, int height) {
     Impl& g = *_impl;
     if (list.indices.empty() || width <= 0 || height <= 0 || g.uiFailed) return;
+    g.resolved = false;
     if (!g.uiProgram) {
         std::string error;
         GLuint p = gl::LinkProgram(kUiVertex, kUiFragment, &error);
@@ -817,7 +1070,10 @@ void GLBackend::NewImGuiFrame() {
 }
 
 void GLBackend::DrawImGui(ImDrawData* data) {
-    if (_impl->imguiStarted && data) ImGui_ImplOpenGL3_RenderDrawData(data);
+    if (_impl->imguiStarted && data) {
+        ImGui_ImplOpenGL3_RenderDrawData(data);
+        _impl->resolved = false;
+    }
     _impl->ResetCache();
 }
 
@@ -825,9 +1081,11 @@ std::shared_ptr<Texture> GLBackend::ReadFrame() {
     Impl& g = *_impl;
     if (!g.fbo) return nullptr;
     std::vector<uint8_t> px(size_t(g.fbWidth) * size_t(g.fbHeight) * 4);
+    g.Resolve();
     glBindFramebuffer(GL_READ_FRAMEBUFFER, g.fbo);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, g.fbWidth, g.fbHeight, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, g.target());
     for (size_t i = 3; i < px.size(); i += 4)
         px[i] = 255;
     return Texture::FromPixels(g.fbWidth, g.fbHeight, std::move(px));
@@ -836,13 +1094,14 @@ std::shared_ptr<Texture> GLBackend::ReadFrame() {
 void GLBackend::Present() {
     Impl& g = *_impl;
     if (!g.fbo) return;
+    g.Resolve();
     glBindFramebuffer(GL_READ_FRAMEBUFFER, g.fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glDisable(GL_SCISSOR_TEST);
     int w = g.window.width(), h = g.window.height();
     glBlitFramebuffer(0, 0, g.fbWidth, g.fbHeight, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     g.window.SwapBuffers();
-    glBindFramebuffer(GL_FRAMEBUFFER, g.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, g.target());
 }
 
 } // namespace engine

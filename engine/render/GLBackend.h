@@ -20,6 +20,7 @@ public:
     bool Init(std::string* error);
 
     bool hasPixels() const override { return true; }
+    bool isSoftwareRasteriser() const override;
     void BeginFrame(int width, int height) override;
     void ClearAll(Color c) override;
     void DrawCamera(const CameraPass& pass) override;

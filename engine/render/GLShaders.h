@@ -11,7 +11,10 @@ namespace engine::gl {
 // indices (cheap on software renderers, which gather per pixel for varying indices).
 inline constexpr int kMaxInstances = 64;
 
-inline constexpr const char* kSurfaceVertex = R"(#version 330 core
+// Compiled once per variant after a "#version" line and the variant's defines (below); with
+// SHADOWS it passes on where the surface lies in the sun's shadow map, looked up a little
+// out along the normal so that lit faces do not shadow themselves.
+inline constexpr const char* kSurfaceVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUV;
@@ -30,6 +33,12 @@ out vec3 vNormal;
 out vec2 vUV;
 out vec4 vColor;
 flat out vec4 vEmission;
+#if SHADOWS
+uniform mat4 uShadowMatrix;      // world → shadow map (x, y texture coordinates, z depth; 0..1)
+uniform float uShadowNormalOffset; // metres
+out vec3 vShadow;
+flat out float vReceive;         // 1 where shadows darken the surface, 0 where not
+#endif
 void main() {
     Instance inst = uInstances[gl_InstanceID];
     vec4 world = inst.model * vec4(aPosition, 1.0);
@@ -38,13 +47,19 @@ void main() {
     vUV = aUV * inst.uvScaleOffset.xy + inst.uvScaleOffset.zw;
     vColor = aColor * inst.color;
     vEmission = inst.emission;
+#if SHADOWS
+    vec3 n = vNormal * inversesqrt(max(dot(vNormal, vNormal), 1e-12));
+    vShadow = (uShadowMatrix * vec4(world.xyz + n * uShadowNormalOffset, 1.0)).xyz;
+    vReceive = inst.normal0.w;
+#endif
     gl_Position = uViewProj * world;
 }
 )";
 
 // Compiled once per variant, after a "#version" line and the defines LIT (0/1), TEXTURED
-// (0/1), FOG (0 off, 1 linear, 2 exponential) and LIGHTS (0..4): software renderers run
-// both sides of a branch, so each variant carries only the code it needs.
+// (0/1), FOG (0 off, 1 linear, 2 exponential), LIGHTS (0..4) and SHADOWS (0/1, lit only):
+// software renderers run both sides of a branch, so each variant carries only the code it
+// needs.
 inline constexpr const char* kSurfaceFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
@@ -72,6 +87,27 @@ uniform vec4 uLightSpot[LIGHTS];     // direction, cos outer (−2 for a point l
 uniform vec4 uFog;                   // unused, start, end, density
 uniform vec3 uFogColor;
 #endif
+#if SHADOWS
+uniform highp sampler2DShadow uShadowMap;
+uniform vec4 uShadowParams;          // 1 / resolution, strength, depth bias, unused
+in vec3 vShadow;
+flat in float vReceive;
+// How much sunlight reaches the point (0 in full shadow): four bilinear depth comparisons
+// (each a 2×2 percentage-closer filter) on a square 1.5 texels wide, which blend into a
+// soft edge about three texels wide. Near the map's border the shadow fades out, so that
+// it ends smoothly at the shadow distance.
+float SunLight() {
+    vec2 edge = abs(vShadow.xy * 2.0 - 1.0);
+    float fade = clamp((max(edge.x, edge.y) - 0.9) * 10.0, 0.0, 1.0);
+    float z = vShadow.z - uShadowParams.z;
+    float t = 0.75 * uShadowParams.x;
+    float lit = texture(uShadowMap, vec3(vShadow.xy + vec2(-t, -t), z)) +
+                texture(uShadowMap, vec3(vShadow.xy + vec2(t, -t), z)) +
+                texture(uShadowMap, vec3(vShadow.xy + vec2(-t, t), z)) +
+                texture(uShadowMap, vec3(vShadow.xy + vec2(t, t), z));
+    return 1.0 - (1.0 - 0.25 * lit) * uShadowParams.y * vReceive * (1.0 - fade);
+}
+#endif
 out vec4 oColor;
 
 void main() {
@@ -92,11 +128,16 @@ void main() {
     // x / (n − n·x + x).
     vec3 L = -uSunDirection;
     float nl = max(dot(N, L), 0.0);
-    diffuse += uSunColor * nl;
+#if SHADOWS
+    vec3 sun = uSunColor * SunLight();
+#else
+    vec3 sun = uSunColor;
+#endif
+    diffuse += sun * nl;
     float smoothness = vEmission.w;
     float shininess = mix(6.0, 90.0, smoothness);
     float x = max(dot(N, normalize(L + normalize(uCameraPosition - vWorld))), 0.0) * step(0.0001, nl);
-    vec3 highlight = uSunColor * (0.5 * smoothness * x / (shininess - shininess * x + x));
+    vec3 highlight = sun * (0.5 * smoothness * x / (shininess - shininess * x + x));
 #if LIGHTS > 0
     // Point and spot lights: diffuse only, with a smooth window (full near the light, zero
     // at its range) and a smooth cone edge; a point light's cone takes in everything.
@@ -123,6 +164,21 @@ void main() {
 #endif
     oColor = vec4(rgb, base.a);
 }
+)";
+
+// The shadow map: casters' depth as the sun sees them, instanced like the surfaces (the
+// models of a run of casters come from a uniform block). No colour is written.
+inline constexpr const char* kShadowVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(std140) uniform Casters { mat4 uModels[64]; };
+uniform mat4 uLightViewProj;
+void main() {
+    gl_Position = uLightViewProj * (uModels[gl_InstanceID] * vec4(aPosition, 1.0));
+}
+)";
+
+inline constexpr const char* kShadowFragment = R"(#version 330 core
+void main() {}
 )";
 
 // The sky gradient behind everything: one triangle over the viewport, at the far plane.

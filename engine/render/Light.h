@@ -1,5 +1,6 @@
 // Light: a directional light (the sun; the brightest enabled one lights the scene), or a
-// point or spot light with a range. Lights can change colour and intensity at any time.
+// point or spot light with a range. The sun casts shadows (see RenderSettings). Lights can change colour and
+// intensity at any time.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -20,6 +21,8 @@ public:
     float range = 10.0f;
     /// Spot: full cone angle in degrees (1..179).
     float spotAngle = 30.0f;
+    /// Directional: 0..1, how much of its light a shadow takes away (0 = casts no shadows).
+    float shadowStrength = 1.0f;
 
 protected:
     void OnEnable() override;

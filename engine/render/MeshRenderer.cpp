@@ -13,30 +13,28 @@ namespace engine {
 
 namespace {
 // Adds a mesh draw when its bounding sphere is in view; true when added.
-bool CollectMesh(DrawContext& ctx, Mesh* mesh, const Transform* transform, const Material& material) {
+bool CollectMesh(DrawContext& ctx, Mesh* mesh, const Transform* transform, const Material& material,
+                 bool receiveShadows) {
     if (!mesh || mesh->triangles.empty()) return false;
     Matrix4x4 model = transform->localToWorldMatrix();
-    // Bounding sphere: the mesh box's centre and half diagonal, scaled by the longest axis.
-    Vector3 lc = (mesh->boundsMin() + mesh->boundsMax()) * 0.5f;
-    Vector3 ext = (mesh->boundsMax() - mesh->boundsMin()) * 0.5f;
-    float sx = Vector3(model(0, 0), model(1, 0), model(2, 0)).magnitude();
-    float sy = Vector3(model(0, 1), model(1, 1), model(2, 1)).magnitude();
-    float sz = Vector3(model(0, 2), model(1, 2), model(2, 2)).magnitude();
-    Vector3 center = model.MultiplyPoint3x4(lc);
-    float radius = ext.magnitude() * std::max({sx, sy, sz});
+    Vector3 center;
+    float radius = 0.0f;
+    MeshWorldSphere(*mesh, model, center, radius);
     if (!ctx.Visible(center, radius)) return false;
-    ctx.AddMesh(mesh, model, material, center, radius);
+    ctx.AddMesh(mesh, model, material, center, radius).receiveShadows = receiveShadows;
     return true;
 }
 } // namespace
 
 void MeshRenderer::Collect(DrawContext& ctx) {
+    if (shadowCastingMode == ShadowCastingMode::ShadowsOnly) return;
     MeshFilter* mf = GetComponent<MeshFilter>();
-    if (mf && CollectMesh(ctx, mf->mesh.get(), transform(), material)) MarkVisible(ctx.frame);
+    if (mf && CollectMesh(ctx, mf->mesh.get(), transform(), material, receiveShadows)) MarkVisible(ctx.frame);
 }
 
 void SkinnedMeshRenderer::Collect(DrawContext& ctx) {
-    if (CollectMesh(ctx, sharedMesh.get(), transform(), material)) MarkVisible(ctx.frame);
+    if (shadowCastingMode == ShadowCastingMode::ShadowsOnly) return;
+    if (CollectMesh(ctx, sharedMesh.get(), transform(), material, receiveShadows)) MarkVisible(ctx.frame);
 }
 
 GameObject* CreatePrimitive(PrimitiveType type, const std::string& name) {

@@ -1,5 +1,6 @@
 // RenderSettings: scene-wide look — ambient light, the sky gradient that cameras with
-// Skybox clearing draw, and optional distance fog.
+// Skybox clearing draw, optional distance fog, the sun's shadows and
+// anti-aliasing.
 #pragma once
 
 #include "engine/math/Color.h"
@@ -25,6 +26,16 @@ struct RenderSettings {
     float fogEndDistance = 300.0f;
     /// Exponential fog density per metre.
     float fogDensity = 0.01f;
+    /// The sun's shadows: 1 on, 0 off, −1 automatic (on a GPU, off on a software rasteriser,
+    /// where they cost more than the rest of the frame); how far from the camera they reach
+    /// (metres), and the shadow map's size in texels (64..4096).
+    int shadows = -1;
+    float shadowDistance = 60.0f;
+    int shadowResolution = 1024;
+    /// Anti-aliasing: samples per pixel of the frame (0 or 1 = none, 2, 4, 8); the driver's
+    /// most when it offers fewer, none when it offers no multisampling. −1 = automatic: 4 on
+    /// a GPU, none on a software rasteriser (where it doubles the frame time).
+    int antiAliasing = -1;
 
     /// The running engine's settings.
     static RenderSettings& current();

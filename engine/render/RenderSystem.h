@@ -38,8 +38,8 @@ struct RenderOptions {
 
 /// Figures of the last frame drawn.
 struct RenderStats {
-    /// GL draws issued (or that would be, in the null renderer) for the 3D scene; draws of
-    /// the same mesh and state are instanced together.
+    /// GL draws issued (or that would be, in the null renderer) for the 3D scene, shadow
+    /// maps included; draws of the same mesh and state are instanced together.
     int drawCalls = 0;
     /// Renderer draws before instancing (meshes, lines, particle systems, ...).
     int items = 0;
@@ -47,6 +47,8 @@ struct RenderStats {
     int cameras = 0;
     /// Live particles drawn.
     int particles = 0;
+    /// Meshes drawn into the sun's shadow maps.
+    int shadowCasters = 0;
     /// CPU milliseconds spent drawing the 3D scene (hook order 0).
     double sceneMs = 0.0;
     /// Milliseconds from the previous frame's present to this one's (windowed runs).

@@ -118,7 +118,8 @@ void RegisterRenderTypes() {
         .CC_FIELD(Light, color)
         .CC_FIELD(Light, intensity)
         .CC_FIELD(Light, range)
-        .CC_FIELD(Light, spotAngle);
+        .CC_FIELD(Light, spotAngle)
+        .CC_FIELD(Light, shadowStrength);
     r.Component<MeshFilter, Component>("MeshFilter").CC_FIELD(MeshFilter, mesh);
     r.Component<SceneFog, Behaviour>("SceneFog")
         .CC_FIELD(SceneFog, fogStartDistance)
@@ -126,10 +127,16 @@ void RegisterRenderTypes() {
         .CC_FIELD(SceneFog, matchHorizon)
         .CC_FIELD(SceneFog, fogColor);
     r.Component<Renderer, Behaviour>("Renderer").CC_FIELD(Renderer, sortingOrder);
-    r.Component<MeshRenderer, Renderer>("MeshRenderer").CC_FIELD(MeshRenderer, material);
+    r.Enum<ShadowCastingMode>("ShadowCastingMode");
+    r.Component<MeshRenderer, Renderer>("MeshRenderer")
+        .CC_FIELD(MeshRenderer, material)
+        .CC_FIELD(MeshRenderer, shadowCastingMode)
+        .CC_FIELD(MeshRenderer, receiveShadows);
     r.Component<SkinnedMeshRenderer, Renderer>("SkinnedMeshRenderer")
         .CC_FIELD(SkinnedMeshRenderer, sharedMesh)
-        .CC_FIELD(SkinnedMeshRenderer, material);
+        .CC_FIELD(SkinnedMeshRenderer, material)
+        .CC_FIELD(SkinnedMeshRenderer, shadowCastingMode)
+        .CC_FIELD(SkinnedMeshRenderer, receiveShadows);
     r.Component<SpriteRenderer, Renderer>("SpriteRenderer")
         .CC_FIELD(SpriteRenderer, sprite)
         .CC_FIELD(SpriteRenderer, color)

@@ -8,6 +8,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Outline.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/TrailRenderer.h"
 
@@ -39,7 +40,7 @@ void SimulateRenderers() {
         if (t && t->isActiveAndEnabled()) t->Simulate(now);
 }
 
-void SceneRenderer::BuildPass(Camera& cam, CameraPass& pass, RenderStats& stats) {
+void SceneRenderer::BuildPass(Camera& cam, CameraPass& pass, bool shadows, RenderStats& stats) {
     DrawContext& ctx = _ctx;
     ctx.Reset();
     Transform* ct = cam.transform();
@@ -90,6 +91,7 @@ void SceneRenderer::BuildPass(Camera& cam, CameraPass& pass, RenderStats& stats)
     pass.sunColor = Color::black();
     pass.lights.clear();
     float sunIntensity = -1.0f;
+    float sunShadowStrength = 0.0f;
     for (Light* l : world.lights) {
         if (!l->isActiveAndEnabled() || l->intensity <= 0.0f) continue;
         Transform* lt = l->transform();
@@ -99,6 +101,7 @@ void SceneRenderer::BuildPass(Camera& cam, CameraPass& pass, RenderStats& stats)
                 pass.hasSun = true;
                 pass.sunDirection = lt->forward();
                 pass.sunColor = l->color * l->intensity;
+                sunShadowStrength = Mathf::Clamp01(l->shadowStrength);
             }
             continue;
         }
@@ -116,6 +119,16 @@ void SceneRenderer::BuildPass(Camera& cam, CameraPass& pass, RenderStats& stats)
         fl.cosOuter = std::cos(half);
         fl.cosInner = std::cos(half * 0.8f);
         pass.lights.push_back(fl);
+    }
+
+    // The sun's shadows, fitted to what this camera sees.
+    const RenderSettings& rs = RenderSettings::current();
+    pass.shadow.enabled = false;
+    pass.shadow.casters.clear();
+    if (pass.hasSun && shadows && sunShadowStrength > 0.0f) {
+        pass.shadow.resolution = std::clamp(rs.shadowResolution, 64, 4096);
+        pass.shadow.strength = sunShadowStrength;
+        FitShadowPass(cam, ctx, pass.sunDirection, rs.shadowDistance, pass.shadow);
     }
 
     // Each lit draw gets the strongest few local lights whose range reaches its bounds.
@@ -236,20 +249,37 @@ void SceneRenderer::BuildPass(Camera& cam, CameraPass& pass, RenderStats& stats)
     for (auto& g : pass.outlineGroups)
         stats.drawCalls += int(g.size()) * 2;
     if (cam.clearFlags == CameraClearFlags::Skybox) ++stats.drawCalls;
+    if (pass.shadow.enabled) {
+        const auto& casters = pass.shadow.casters;
+        stats.shadowCasters += int(casters.size());
+        for (size_t i = 0; i < casters.size();) {
+            size_t n = 1;
+            while (i + n < casters.size() && n < CameraPass::kMaxBatch &&
+                   casters[i + n].mesh == casters[i].mesh && casters[i + n].twoSided == casters[i].twoSided)
+                ++n;
+            ++stats.drawCalls;
+            i += n;
+        }
+    }
 }
 
 void SceneRenderer::Render(RenderBackend& backend, int width, int height, RenderStats& stats) {
     RenderWorld& world = RenderWorld::Get();
     ++world.frame;
-    stats.drawCalls = stats.items = stats.triangles = stats.cameras = stats.particles = 0;
+    stats.drawCalls = stats.items = stats.triangles = stats.cameras = stats.particles = stats.shadowCasters =
+        0;
     stats.frame = world.frame;
     backend.BeginFrame(width, height);
     std::vector<Camera*> cameras = Camera::allCameras();
     // Nothing drawn is black, as a display with no camera shows.
     backend.ClearAll(Color::black());
+    // Shadows: −1 = automatic (on a GPU; off on a software rasteriser, where they cost more than
+    // the rest of the frame), 0 = off, 1 = on.
+    const int shadowSetting = RenderSettings::current().shadows;
+    const bool shadows = shadowSetting > 0 || (shadowSetting < 0 && !backend.isSoftwareRasteriser());
     for (Camera* cam : cameras) {
         if (cam->pixelWidth() <= 0 || cam->pixelHeight() <= 0) continue;
-        BuildPass(*cam, _pass, stats);
+        BuildPass(*cam, _pass, shadows, stats);
         backend.DrawCamera(_pass);
         ++stats.cameras;
     }

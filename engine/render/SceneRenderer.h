@@ -6,6 +6,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/ShadowPass.h"
 
 #include <memory>
 #include <vector>
@@ -39,12 +40,17 @@ struct CameraPass {
     Vector3 sunDirection{0, -1, 0};
     Color sunColor = Color::black();
     std::vector<FrameLight> lights;
+    /// The sun's shadow map for this camera (enabled only with a sun that casts shadows).
+    ShadowPass shadow;
 };
 
 class RenderBackend {
 public:
     virtual ~RenderBackend() = default;
     virtual bool hasPixels() const = 0;
+    /// True on a CPU rasteriser (Mesa's llvmpipe), where the automatic settings leave out the
+    /// costly effects (shadows, anti-aliasing) to keep the frame in budget.
+    virtual bool isSoftwareRasteriser() const { return false; }
     /// Starts a frame of the given pixel size (binds the frame's target).
     virtual void BeginFrame(int width, int height) = 0;
     /// Clears the whole frame (no camera).
@@ -75,7 +81,7 @@ public:
     void Render(RenderBackend& backend, int width, int height, RenderStats& stats);
 
 private:
-    void BuildPass(Camera& camera, CameraPass& pass, RenderStats& stats);
+    void BuildPass(Camera& camera, CameraPass& pass, bool shadows, RenderStats& stats);
     DrawContext _ctx;
     CameraPass _pass;
 };

@@ -6,6 +6,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/ShadowCastingMode.h"
 
 #include <memory>
 
@@ -15,6 +16,9 @@ class SkinnedMeshRenderer : public Renderer {
 public:
     std::shared_ptr<Mesh> sharedMesh;
     Material material;
+    /// As MeshRenderer's.
+    ShadowCastingMode shadowCastingMode = ShadowCastingMode::On;
+    bool receiveShadows = true;
 
     void Collect(DrawContext& ctx) override;
 };

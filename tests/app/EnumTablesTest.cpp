@@ -13,6 +13,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/Outline.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/ShadowCastingMode.h"
 #include "engine/render/TextMeshLabel.h"
 #include "engine/spline/SplineFollower.h"
 #include "engine/spline/SplinePoint.h"
@@ -56,6 +57,7 @@ const Table kExpected = {
     {"ImageType", {{"Simple", 0}, {"Sliced", 1}, {"Tiled", 2}, {"Filled", 3}}},
     {"KeyCode", {{"None", 0}, {"Backspace", 8}, {"Tab", 9}, {"Return", 13}, {"Escape", 27}, {"Space", 32}, {"Alpha0", 48}, {"Alpha1", 49}, {"Alpha2", 50}, {"Alpha3", 51}, {"Alpha4", 52}, {"Alpha5", 53}, {"Alpha6", 54}, {"Alpha7", 55}, {"Alpha8", 56}, {"Alpha9", 57}, {"BackQuote", 96}, {"A", 97}, {"B", 98}, {"C", 99}, {"D", 100}, {"E", 101}, {"F", 102}, {"G", 103}, {"H", 104}, {"I", 105}, {"J", 106}, {"K", 107}, {"L", 108}, {"M", 109}, {"N", 110}, {"O", 111}, {"P", 112}, {"Q", 113}, {"R", 114}, {"S", 115}, {"T", 116}, {"U", 117}, {"V", 118}, {"W", 119}, {"X", 120}, {"Y", 121}, {"Z", 122}, {"Delete", 127}, {"UpArrow", 273}, {"DownArrow", 274}, {"RightArrow", 275}, {"LeftArrow", 276}, {"F1", 282}, {"F2", 283}, {"F3", 284}, {"F4", 285}, {"F5", 286}, {"F6", 287}, {"F7", 288}, {"F8", 289}, {"F9", 290}, {"F10", 291}, {"F11", 292}, {"F12", 293}, {"RightShift", 303}, {"LeftShift", 304}, {"RightControl", 305}, {"LeftControl", 306}, {"RightAlt", 307}, {"LeftAlt", 308}, {"Mouse0", 323}, {"Mouse1", 324}, {"Mouse2", 325}, {"JoystickButton0", 330}, {"JoystickButton1", 331}, {"JoystickButton2", 332}, {"JoystickButton3", 333}, {"JoystickButton4", 334}, {"JoystickButton5", 335}, {"JoystickButton6", 336}, {"JoystickButton7", 337}, {"JoystickButton8", 338}, {"JoystickButton9", 339}}},
     {"PositionDirection", {{"X", 0}, {"Y", 1}, {"Z", 2}}},
+    {"ShadowCastingMode", {{"Off", 0}, {"On", 1}, {"TwoSided", 2}, {"ShadowsOnly", 3}}},
     {"LightType", {{"Spot", 0}, {"Directional", 1}, {"Point", 2}}},
     {"LoopType", {{"Restart", 0}, {"Yoyo", 1}}},
     {"OutlineMode", {{"OutlineAll", 0}, {"OutlineVisible", 1}}},
@@ -136,7 +138,7 @@ TEST(EnumTables, ListDeclaredEnumsAreRegisteredWithEveryEnumerator) {
         TextAnchor, SplineType, SplineSpace, SplinePointType, SplineWrapMode, LoopType, TweenAnimationType,
         Ease, CanvasRenderMode, ScaleMode, ScreenMatchMode, ImageType, FillMethod, HorizontalWrapMode,
         VerticalWrapMode, SelectableTransition, Slider::Direction, EventTriggerType, RigidbodyType2D,
-        Controller, SteeringDirection, PositionDirection>();
+        Controller, SteeringDirection, PositionDirection, ShadowCastingMode>();
     // Every registered enum is one of these.
     EXPECT_EQ(TypeRegistry::Instance().Enums().size(), listed);
 }

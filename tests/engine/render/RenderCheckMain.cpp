@@ -3,13 +3,14 @@
 //
 //   render-check --screenshot FILE [--width W] [--height H] [--frames N] [--assets DIR]
 //                [--empty] [--demo] [--resize WxH] [--first-frame FILE] [--fps N] [--f11]
-//                [--model Models/NAME]
+//                [--model Models/NAME] [--shadow] [--no-caster-shadow]
 // --empty draws nothing (no scene: a blank frame); --demo adds lights, particles, a line, a
 // trail, a sprite, text labels and an outline on top of the scene, for looking at.
 // --resize changes the window's size after the first frame, --first-frame asks for a
 // screenshot of the first frame, --fps paces frames at N per second without vertical sync,
 // --f11 presses F11 (full screen) after the first frame. --model shows that model alone on a
-// plain background instead of the scene.
+// plain background instead of the scene. --shadow shows a cube above a plane in the sun
+// instead (--no-caster-shadow turns the cube's shadow casting off).
 #include "core/singletons/Register.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Application.h"
@@ -17,6 +18,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Register.h"
 #include "engine/physics/PhysicsModule.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
 #include "engine/scene/Register.h"
@@ -35,7 +37,7 @@
 int main(int argc, char** argv) {
     std::string screenshot, assets = CC_SOURCE_DIR "/assets";
     int width = 540, height = 960, frames = 3;
-    bool empty = false, demo = false, f11 = false;
+    bool empty = false, demo = false, f11 = false, shadow = false, noCasterShadow = false;
     std::string resize, firstFrame, model;
     int fps = 0;
     CLI::App app{"Shows the RenderCheck scene and writes a screenshot"};
@@ -51,6 +53,8 @@ int main(int argc, char** argv) {
     app.add_option("--fps", fps)->check(CLI::Range(1, 1000));
     app.add_flag("--f11", f11);
     app.add_option("--model", model);
+    app.add_flag("--shadow", shadow);
+    app.add_flag("--no-caster-shadow", noCasterShadow);
     CLI11_PARSE(app, argc, argv);
 
     using namespace engine;
@@ -75,7 +79,10 @@ int main(int argc, char** argv) {
     ro.screenshotPath = screenshot;
     ro.title = "render-check";
     if (!InstallRender(engine, ro)) return 2;
-    if (!model.empty()) {
+    if (shadow) {
+        RenderSettings::current().shadows = 1; // on even under the software rasteriser
+        rendercheck::BuildShadowScene(!noCasterShadow);
+    } else if (!model.empty()) {
         std::string error;
         if (!rendercheck::LoadModelView(model, error)) {
             Debug::LogError("render-check: " + error);

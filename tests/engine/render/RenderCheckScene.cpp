@@ -4,6 +4,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/SceneManager.h"
 
@@ -32,6 +35,29 @@ bool IsColour(Color c, const std::string& colour) {
     if (colour == "yellow")
         return r > 0.3f && g > 0.3f && b < 0.4f * std::min(r, g) && std::abs(r - g) < 0.35f * r;
     return false;
+}
+
+void BuildShadowScene(bool casterCastsShadows) {
+    GameObject* camGo = GameObject::Create("Main Camera");
+    camGo->SetTag("MainCamera");
+    camGo->transform()->SetPosition({0, 10, 0});
+    camGo->transform()->SetEulerAngles({90, 0, 0});
+    Camera* cam = camGo->AddComponent<Camera>();
+    cam->orthographic = true;
+    cam->orthographicSize = 3;
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = Color::black();
+    GameObject* sun = GameObject::Create("Sun");
+    sun->transform()->SetEulerAngles({60, 0, 0});
+    Light* light = sun->AddComponent<Light>();
+    light->type = LightType::Directional;
+    GameObject* ground = CreatePrimitive(PrimitiveType::Plane, "Ground");
+    ground->GetComponent<MeshRenderer>()->material.color = {0.6f, 0.6f, 0.6f, 1};
+    GameObject* cube = CreatePrimitive(PrimitiveType::Cube, "Caster");
+    cube->transform()->SetPosition({0, 1.5f, 0});
+    auto* mr = cube->GetComponent<MeshRenderer>();
+    mr->material.color = {0.9f, 0.1f, 0.1f, 1};
+    mr->shadowCastingMode = casterCastsShadows ? ShadowCastingMode::On : ShadowCastingMode::Off;
 }
 
 bool LoadScene(std::string& error) {

@@ -31,6 +31,15 @@ bool IsColour(engine::Color c, const std::string& colour);
 /// false with the reason in error.
 bool LoadScene(std::string& error);
 
+/// The shadow scene: a grey plane seen straight down by an orthographic camera, a sun
+/// slanting down toward +Z (60° below the horizon) and a unit cube held 1 m above the
+/// plane's centre. With casterCastsShadows false the cube's shadow casting is off.
+void BuildShadowScene(bool casterCastsShadows);
+/// Ground points of the shadow scene: where the cube's shadow falls beyond its own outline,
+/// and lit ground as far from the cube on the other sides.
+inline constexpr engine::Vector3 kShadowedGround{0.0f, 0.0f, 1.25f};
+inline const engine::Vector3 kLitGround[] = {{0.0f, 0.0f, -1.25f}, {1.25f, 0.0f, 0.0f}, {-1.25f, 0.0f, 0.0f}};
+
 /// Checks a frame of the loaded scene (as drawn at the frame's size) against the main
 /// camera's projections; returns one line per failure (empty when the frame is right).
 std::vector<std::string> CheckFrame(const engine::Texture& frame);

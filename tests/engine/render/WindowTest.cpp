@@ -213,3 +213,46 @@ TEST_F(WindowTest, EachVehicleModelDrawsAsASolidColouredShape) {
         }
     }
 }
+
+// The sun's shadow: a cube above a plane darkens the ground beyond it along the sun's rays
+// and nowhere else; with its shadow casting off the same ground is lit.
+TEST_F(WindowTest, ACasterDarkensTheGroundUnderItAlongTheSunsRays) {
+    auto brightness = [](Color c) { return (c.r + c.g + c.b) / 3.0f; };
+    struct Case {
+        const char* args;
+        bool shadowExpected;
+    };
+    const Case cases[] = {
+        {"--shadow", true},                     // the cube casts
+        {"--shadow --no-caster-shadow", false}, // shadowCastingMode Off: nothing cast
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        auto frame = Shoot(std::string("--width 320 --height 320 ") + c.args);
+        ASSERT_TRUE(frame);
+        Screen::SetSize(320, 320);
+        rendercheck::BuildShadowScene(true);
+        Camera* cam = Camera::main();
+        ASSERT_TRUE(cam);
+        auto at = [&](Vector3 world) {
+            Vector3 s = cam->WorldToScreenPoint(world);
+            return frame->GetPixel(int(s.x), int(s.y));
+        };
+        float lit = 1.0f;
+        for (Vector3 p : rendercheck::kLitGround) {
+            Color px = at(p);
+            EXPECT_GT(brightness(px), 0.45f) << "ground in the sun at " << p.x << ", " << p.z;
+            lit = std::min(lit, brightness(px));
+        }
+        float shadowed = brightness(at(rendercheck::kShadowedGround));
+        if (c.shadowExpected)
+            EXPECT_LT(shadowed, 0.7f * lit) << "no shadow beyond the cube";
+        else
+            EXPECT_GT(shadowed, 0.9f * lit) << "a shadow from a caster that casts none";
+        // The cube itself still draws (red) in the middle.
+        EXPECT_TRUE(rendercheck::IsColour(at({0, 2, 0}), "red"));
+        for (GameObject* go : {GameObject::Find("Main Camera"), GameObject::Find("Sun"),
+                               GameObject::Find("Ground"), GameObject::Find("Caster")})
+            if (go) GameObject::DestroyImmediate(go);
+    }
+}

@@ -1,0 +1,129 @@
+// Level frame benchmark: the game started the way the executable starts it (every module,
+// a 540×960 window, no sound), the first scene loaded (the loading scene goes on to level
+// 1), frame pacing off; after a warm-up, one iteration is one whole frame (input, physics,
+// game logic, the 3D scene with its shadow map, the UI, present). Reports the median and the
+// 95th percentile frame time in milliseconds ("median_ms", "p95_ms").
+//
+// The argument picks the look: 0 = no shadows and no anti-aliasing (the renderer as it was
+// before either), 1 = the sun's shadows (the game's default here: automatic anti-aliasing is
+// off on a software rasteriser), 2 = shadows and 4× MSAA (the default on a GPU).
+//
+// Without a display it starts itself again under xvfb-run with LIBGL_ALWAYS_SOFTWARE=1, so
+// `make bench` measures Mesa's llvmpipe the way the window tests see it.
+#include "app/GameModules.h"
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/scene/SceneManager.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <sys/resource.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using namespace engine;
+
+void BM_LevelFrame(benchmark::State& state) {
+    Debug::SetStderr(false);
+    static bool registered = false;
+    if (!registered) cockpit::RegisterAllTypes();
+    registered = true;
+    std::string dataDir =
+        (std::filesystem::temp_directory_path() / ("cc-level-bench-" + std::to_string(::getpid()))).string();
+    std::filesystem::create_directories(dataDir);
+    EngineConfig config;
+    config.headless = false;
+    config.dataDir = dataDir;
+    config.assetRoots = {CC_SOURCE_ASSETS, CC_BUILD_ASSETS};
+    {
+        Engine engine(config);
+        cockpit::ModuleOptions modules;
+        modules.headless = false;
+        modules.audio = false;
+        modules.width = 540;
+        modules.height = 960;
+        if (!cockpit::InstallModules(engine, modules) || RenderIsHeadless()) {
+            state.SkipWithError("no window (see the log)");
+            return;
+        }
+        if (!SceneManager::LoadSceneNow(0)) {
+            state.SkipWithError("the first scene does not load");
+            return;
+        }
+        RenderSettings& rs = RenderSettings::current();
+        const int look = int(state.range(0));
+        // Into the level, and past its first frames (shaders compiled, meshes uploaded).
+        for (int i = 0; i < 120; ++i) {
+            rs.shadows = look >= 1 ? 1 : 0;
+            rs.antiAliasing = look >= 2 ? 4 : 0;
+            engine.Step(1.0f / 60.0f);
+        }
+        // CPU time of every thread of the process (llvmpipe rasterises on worker threads): a
+        // figure that a busy machine disturbs less than the wall clock.
+        auto processCpuMs = [] {
+            rusage u{};
+            getrusage(RUSAGE_SELF, &u);
+            return (double(u.ru_utime.tv_sec) + double(u.ru_stime.tv_sec)) * 1e3 +
+                   (double(u.ru_utime.tv_usec) + double(u.ru_stime.tv_usec)) * 1e-3;
+        };
+        double cpu0 = processCpuMs();
+        std::vector<double> ms;
+        for (auto _ : state) {
+            // Unpaced: the game's manager asks for 60 frames a second and vertical sync when
+            // it starts.
+            QualitySettings::SetVSyncCount(0);
+            Application::SetTargetFrameRate(-1);
+            auto t0 = std::chrono::steady_clock::now();
+            engine.Step(1.0f / 60.0f);
+            ms.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        }
+        double cpuPerFrame = ms.empty() ? 0.0 : (processCpuMs() - cpu0) / double(ms.size());
+        std::sort(ms.begin(), ms.end());
+        state.counters["all_threads_cpu_ms"] = cpuPerFrame;
+        const RenderStats& st = RenderFrameStats();
+        state.counters["median_ms"] = ms.empty() ? 0.0 : ms[ms.size() / 2];
+        state.counters["p95_ms"] = ms.empty() ? 0.0 : ms[std::min(ms.size() - 1, ms.size() * 95 / 100)];
+        state.counters["draw_calls"] = st.drawCalls;
+        state.counters["triangles"] = st.triangles;
+        state.counters["shadow_casters"] = st.shadowCasters;
+        state.counters["scene_cpu_ms"] = st.sceneMs;
+        engine.Shutdown();
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(dataDir, ec);
+}
+
+BENCHMARK(BM_LevelFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const char* display = std::getenv("DISPLAY");
+    if ((!display || !*display) && !std::getenv("CC_BENCH_UNDER_XVFB")) {
+        setenv("CC_BENCH_UNDER_XVFB", "1", 1);
+        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+        std::vector<char*> args = {const_cast<char*>("xvfb-run"), const_cast<char*>("-a"),
+                                   const_cast<char*>("-s"), const_cast<char*>("-screen 0 540x960x24")};
+        for (int i = 0; i < argc; ++i)
+            args.push_back(argv[i]);
+        args.push_back(nullptr);
+        execvp("xvfb-run", args.data());
+        std::fprintf(stderr, "bench_level_frame: no display and xvfb-run cannot be started\n");
+        return 1;
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
