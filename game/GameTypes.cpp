@@ -7,6 +7,7 @@
 #include "game/levels/Register.h"
 #include "game/onboarding/Register.h"
 #include "game/ui/Register.h"
+#include "sdk/Register.h"
 #include "vehicles/cameras/Register.h"
 #include "vehicles/car/Register.h"
 #include "vehicles/dashboard/Register.h"
@@ -26,4 +27,5 @@ void RegisterGameTypes() {
     RegisterDashboardTypes();
     RegisterGuidanceTypes();
     RegisterObjectiveTypes();
+    RegisterSdkTypes();
 }

@@ -1,0 +1,53 @@
+#include "sdk/Register.h"
+
+#include "sdk/modules/settings/SDKSettings.h"
+#include "sdk/utilities/GameTime.h"
+#include "sdk/utilities/InternetChecker.h"
+
+#include "engine/core/TypeRegistry.h"
+
+void RegisterSdkTypes() {
+    using namespace NimbrilSDK;
+    using namespace NimbrilSDK::Modules::Settings;
+    using namespace NimbrilSDK::Utilites;
+    auto& r = engine::TypeRegistry::Instance();
+    r.Record<Data::IDs>("IDs")
+        .CC_FIELD(Data::IDs, Platform)
+        .CC_FIELD(Data::IDs, GameName)
+        .CC_FIELD(Data::IDs, BundleID)
+        .CC_FIELD(Data::IDs, RewardedVideoAdID)
+        .CC_FIELD(Data::IDs, GA_GameKey)
+        .CC_FIELD(Data::IDs, GA_SecretKey)
+        .CC_FIELD(Data::IDs, AdjustAppID);
+    r.Record<LocalServices>("LocalServices")
+        .CC_FIELD(LocalServices, reachability)
+        .CC_FIELD(LocalServices, adLoadLatency)
+        .CC_FIELD(LocalServices, adFillRate)
+        .CC_FIELD(LocalServices, adDuration)
+        .CC_FIELD(LocalServices, adSkipForbidden)
+        .CC_FIELD(LocalServices, remoteConfigUrl)
+        .CC_FIELD(LocalServices, remoteConfigTimeout);
+    r.Record<BuildSettings>("BuildSettings")
+        .CC_FIELD(BuildSettings, appLovinSdkKey)
+        .CC_FIELD(BuildSettings, keyStoreAlias)
+        .CC_FIELD(BuildSettings, keyStorePass)
+        .CC_FIELD(BuildSettings, privacyPolicyUrl)
+        .CC_FIELD(BuildSettings, termsOfServicesUrl);
+    r.Record<SDKSettings>("SDKSettings")
+        .CC_FIELD(SDKSettings, _version)
+        .CC_FIELD(SDKSettings, _buildNumber)
+        .CC_FIELD(SDKSettings, _applyKeystore)
+        .CC_FIELD(SDKSettings, _remoteConfigEnabled)
+        .CC_FIELD(SDKSettings, _sdkLogs)
+        .CC_FIELD(SDKSettings, _deviceConsole)
+        .CC_FIELD(SDKSettings, _maxMediationDebugger)
+        .CC_FIELD(SDKSettings, _internetRequired)
+        .CC_FIELD(SDKSettings, _gameIds)
+        .CC_FIELD(SDKSettings, _localServices)
+        .CC_FIELD(SDKSettings, _buildSettings);
+    r.Component<GameTime, engine::MonoBehaviour>("GameTime").CC_FIELD(GameTime, _timeDisplay);
+    r.Component<InternetChecker, engine::MonoBehaviour>("InternetChecker")
+        .CC_FIELD(InternetChecker, _reachabilityText)
+        .CC_FIELD(InternetChecker, _noInternetPanel)
+        .Method("OnRetry", &InternetChecker::OnRetry);
+}
