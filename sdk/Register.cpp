@@ -1,5 +1,9 @@
 #include "sdk/Register.h"
 
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "sdk/NimbrilSdkManager.h"
+#include "sdk/modules/analytics/AnalyticsHandler.h"
 #include "sdk/modules/settings/SDKSettings.h"
 #include "sdk/utilities/GameTime.h"
 #include "sdk/utilities/InternetChecker.h"
@@ -50,4 +54,11 @@ void RegisterSdkTypes() {
         .CC_FIELD(InternetChecker, _reachabilityText)
         .CC_FIELD(InternetChecker, _noInternetPanel)
         .Method("OnRetry", &InternetChecker::OnRetry);
+    r.Component<NimbrilSdkManagerBase, engine::MonoBehaviour>("NimbrilSdkManagerBase");
+    r.Component<NimbrilSdkManager, NimbrilSdkManagerBase>("NimbrilSdkManager")
+        .CC_FIELD(NimbrilSdkManager, _versionText)
+        .CC_FIELD(NimbrilSdkManager, _loadingBarFill)
+        .CC_FIELD(NimbrilSdkManager, _loadingText)
+        .CC_FIELD(NimbrilSdkManager, _loadCallback);
+    r.Component<Modules::Analytics::AnalyticsHandler, engine::MonoBehaviour>("AnalyticsHandler");
 }
