@@ -1,0 +1,142 @@
+// The SDK manager in the shipped loading scene: the start-up order as the SDK log records
+// it, the loading bar's timeline into the game scene, a frozen bar at time scale 0, the
+// percentage text, and one manager for the whole run.
+#include "app/GameModules.h"
+#include "sdk/NimbrilSdkManager.h"
+#include "sdk/modules/settings/SDKSettings.h"
+#include "sdk/utilities/SDKLogs.h"
+
+#include "services/ads/AdNetwork.h"
+#include "services/analytics/LocalAnalytics.h"
+#include "services/platform/Platform.h"
+
+#include "engine/scene/SceneManager.h"
+#include "engine/tween/Register.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "tests/support/EngineTest.h"
+
+#include <string>
+#include <vector>
+
+using namespace NimbrilSDK;
+using engine::GameObject;
+using engine::SceneManager;
+
+namespace {
+
+class SdkManagerTest : public testsupport::EngineTest {
+protected:
+    void SetUp() override {
+        services::AdNetwork::Reset();
+        Modules::Settings::SDKSettings::ResetInstance();
+        services::Platform::SetReachabilityOverride(
+            services::NetworkReachability::ReachableViaLocalAreaNetwork);
+        EngineTest::SetUp();
+    }
+    void TearDown() override {
+        EngineTest::TearDown();
+        services::LocalAnalytics::Close();
+        services::AdNetwork::Reset();
+        Modules::Settings::SDKSettings::ResetInstance();
+        services::Platform::SetReachabilityOverride(std::nullopt);
+    }
+    void RegisterTypes() override { cockpit::RegisterAllTypes(); }
+    void InstallSubsystems(engine::Engine& e) override { engine::InstallTweens(e); }
+
+    static NimbrilSdkManagerBase* Manager() { return NimbrilSdkManagerBase::Instance(); }
+    static std::string Scene() { return SceneManager::GetActiveScene().name; }
+};
+
+TEST_F(SdkManagerTest, StartUpRunsInItsOrder) {
+    engine::LogCapture log;
+    ASSERT_TRUE(SceneManager::LoadSceneNow(0));
+    Step(3);
+    std::vector<std::string> sdk;
+    const std::string prefix = Utilites::SDKLogs::kPrefix;
+    for (const auto& e : log.Entries())
+        if (e.message.rfind(prefix, 0) == 0) sdk.push_back(e.message.substr(prefix.size(), 24));
+    const std::vector<std::string> expected = {
+        "SDKv24.8.2(MAX)\nCockpit ", // banner: SDK version, product, version, device
+        "SDK~MAX SDK Initialized",   // the ad network is asked to start
+        "Initializing Firebase!",    // ad network ready: analytics
+        "Adjust Token is Null",      // no attribution token in the shipped settings
+        "Initializing Ads",          // rewarded module
+        "Firebase Initialized",      // the analytics service answers a frame later
+    };
+    EXPECT_EQ(sdk, expected);
+    EXPECT_EQ(Manager()->Version(), "Version: 1.0 [1]");
+    auto* version = GameObject::Find("VersionText")->GetComponent<engine::Text>();
+    EXPECT_EQ(version->text, "Version: 1.0 [1]");
+}
+
+TEST_F(SdkManagerTest, LoadingBarFollowsSettlesFillsThenLetsTheGameIn) {
+    ASSERT_TRUE(SceneManager::LoadSceneNow(0));
+    auto* fill = GameObject::Find("Fill")->GetComponent<engine::Image>();
+    auto* percent = GameObject::Find("LoadingText")->GetComponent<engine::Text>();
+    Simulate(0.9f);
+    EXPECT_EQ(Manager()->LoadProgress(), 0.0f) << "the game scene loads 1 s after the ad network is up";
+    double crossed = -1, settled = -1, inGame = -1;
+    float last = 0.0f;
+    while (Scene() == "Loading" && engine::Time::unscaledTime() < 40.0f) {
+        Step();
+        float p = Manager()->LoadProgress();
+        EXPECT_GE(p, last - 1e-6f) << "the bar never goes back";
+        last = p;
+        double now = engine::Time::unscaledTime();
+        if (crossed < 0 && p >= 0.8f) crossed = now;
+        if (settled < 0 && p >= 0.98f) settled = now;
+    }
+    inGame = engine::Time::unscaledTime();
+    ASSERT_EQ(Scene(), "Game");
+    ASSERT_GT(crossed, 1.0);
+    // About 137 settling steps of at least 0.1 s each at 60 frames per second.
+    EXPECT_GT(settled - crossed, 13.0);
+    EXPECT_LT(settled - crossed, 17.0);
+    EXPECT_NEAR(inGame - settled, 0.2, 0.1) << "the final fill takes 0.2 s";
+    EXPECT_FLOAT_EQ(Manager()->LoadProgress(), 1.0f);
+    EXPECT_EQ(percent->text, "Loading   100%");
+    // The widgets stop with the frame before the last step of the fill.
+    EXPECT_GT(fill->fillAmount, 0.99f);
+    EXPECT_NE(GameObject::Find("NimbrilSdkManager"), nullptr) << "the manager survives the scene load";
+}
+
+TEST_F(SdkManagerTest, TimeScaleZeroHoldsTheBar) {
+    ASSERT_TRUE(SceneManager::LoadSceneNow(0));
+    Simulate(5.0f);
+    float before = Manager()->LoadProgress();
+    ASSERT_GT(before, 0.5f);
+    engine::Time::SetTimeScale(0.0f);
+    Simulate(30.0f);
+    EXPECT_EQ(Manager()->LoadProgress(), before);
+    EXPECT_EQ(Scene(), "Loading");
+    engine::Time::SetTimeScale(1.0f);
+    Simulate(25.0f);
+    EXPECT_EQ(Scene(), "Game");
+}
+
+TEST_F(SdkManagerTest, ASecondManagerRemovesItself) {
+    ASSERT_TRUE(SceneManager::LoadSceneNow(0));
+    NimbrilSdkManagerBase* first = Manager();
+    ASSERT_NE(first, nullptr);
+    GameObject* second = GameObject::Create("SecondManager");
+    second->AddComponent<NimbrilSdkManager>();
+    Step(2);
+    EXPECT_EQ(GameObject::Find("SecondManager"), nullptr);
+    EXPECT_EQ(Manager(), first);
+}
+
+TEST(SdkManagerText, PercentageRoundsTiesToEven) {
+    struct Case {
+        float fill;
+        const char* text;
+    } cases[] = {{0.0f, "Loading   0%"},
+                 {0.125f, "Loading   12%"}, // 12.5 → 12
+                 {0.375f, "Loading   38%"}, // 37.5 → 38
+                 {0.8f, "Loading   80%"},
+                 {1.0f, "Loading   100%"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(NimbrilSdkManager::PercentageText(c.fill), c.text) << c.fill;
+}
+
+} // namespace
