@@ -72,8 +72,10 @@ TEST_F(SdkManagerTest, StartUpRunsInItsOrder) {
 
 TEST_F(SdkManagerTest, LoadingBarFollowsSettlesFillsThenLetsTheGameIn) {
     ASSERT_TRUE(SceneManager::LoadSceneNow(0));
-    auto* fill = GameObject::Find("Fill")->GetComponent<engine::Image>();
-    auto* percent = GameObject::Find("LoadingText")->GetComponent<engine::Text>();
+    engine::Ref<engine::Image> fill(GameObject::Find("Fill")->GetComponent<engine::Image>());
+    engine::Ref<engine::Text> percent(GameObject::Find("LoadingText")->GetComponent<engine::Text>());
+    float lastFill = 0.0f;
+    std::string lastPercent;
     Simulate(0.9f);
     EXPECT_EQ(Manager()->LoadProgress(), 0.0f) << "the game scene loads 1 s after the ad network is up";
     double crossed = -1, settled = -1, inGame = -1;
@@ -86,6 +88,10 @@ TEST_F(SdkManagerTest, LoadingBarFollowsSettlesFillsThenLetsTheGameIn) {
         double now = engine::Time::unscaledTime();
         if (crossed < 0 && p >= 0.8f) crossed = now;
         if (settled < 0 && p >= 0.98f) settled = now;
+        if (fill && percent) {
+            lastFill = fill->fillAmount;
+            lastPercent = percent->text;
+        }
     }
     inGame = engine::Time::unscaledTime();
     ASSERT_EQ(Scene(), "Game");
@@ -95,9 +101,9 @@ TEST_F(SdkManagerTest, LoadingBarFollowsSettlesFillsThenLetsTheGameIn) {
     EXPECT_LT(settled - crossed, 17.0);
     EXPECT_NEAR(inGame - settled, 0.2, 0.1) << "the final fill takes 0.2 s";
     EXPECT_FLOAT_EQ(Manager()->LoadProgress(), 1.0f);
-    EXPECT_EQ(percent->text, "Loading   100%");
+    EXPECT_EQ(lastPercent, "Loading   100%");
     // The widgets stop with the frame before the last step of the fill.
-    EXPECT_GT(fill->fillAmount, 0.99f);
+    EXPECT_GT(lastFill, 0.99f);
     EXPECT_NE(GameObject::Find("NimbrilSdkManager"), nullptr) << "the manager survives the scene load";
 }
 
