@@ -10,11 +10,16 @@
 #include "services/analytics/LocalAnalytics.h"
 #include "services/platform/Platform.h"
 
+#include "game/analytics/GameProgressionEvents.h"
+#include "game/events/EventsManager.h"
+
 #include "engine/scene/SceneManager.h"
 #include "engine/tween/Register.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "tests/support/EngineTest.h"
+
+#include <sqlite3.h>
 
 #include <string>
 #include <vector>
@@ -130,6 +135,60 @@ TEST_F(SdkManagerTest, ASecondManagerRemovesItself) {
     Step(2);
     EXPECT_EQ(GameObject::Find("SecondManager"), nullptr);
     EXPECT_EQ(Manager(), first);
+}
+
+/// The rows of a query on a database, each column joined with '|'.
+std::vector<std::string> Query(const std::string& path, const std::string& sql) {
+    sqlite3* db = nullptr;
+    std::vector<std::string> rows;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK)
+            while (sqlite3_step(st) == SQLITE_ROW) {
+                std::string row;
+                for (int i = 0; i < sqlite3_column_count(st); ++i) {
+                    auto* text = sqlite3_column_text(st, i);
+                    row += (i ? "|" : "") + std::string(text ? reinterpret_cast<const char*>(text) : "NULL");
+                }
+                rows.push_back(row);
+            }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return rows;
+}
+
+TEST_F(SdkManagerTest, AHeadlessLevelLeavesItsEventsInTheAnalyticsDatabase) {
+    ASSERT_TRUE(SceneManager::LoadSceneNow(0));
+    Simulate(20.0f);
+    ASSERT_EQ(Scene(), "Game");
+    EventsManager::RaiseOnPressPlay();
+    Simulate(1.0f);
+    EventsManager::RaiseOnLevelComplete();
+    Simulate(1.0f);
+    // A completion of the 5th position after 37.6 s on the level timer.
+    ASSERT_NE(GameProgressionEvents::Instance(), nullptr);
+    GameProgressionEvents::Instance()->LevelCompleteEvent(5, 37.6f);
+    services::LocalAnalytics::Flush();
+    const std::string db = dataDir->File("analytics.db");
+    using Rows = std::vector<std::string>;
+    EXPECT_EQ(
+        Query(db, "SELECT json_extract(parameters, '$.Level_') FROM analytics WHERE name = 'Level_Start'"),
+        Rows{"1"});
+    EXPECT_EQ(
+        Query(db, "SELECT json_extract(parameters, '$.Level_') FROM analytics WHERE name = 'Level_Complete'"),
+        (Rows{"1", "5"}));
+    auto durations = Query(db, "SELECT json_extract(parameters, '$.Duration_') FROM analytics "
+                               "WHERE name = 'Level_Complete_Duration' ORDER BY id");
+    ASSERT_EQ(durations.size(), 2u);
+    EXPECT_EQ(durations[1], "38"); // whole seconds
+    EXPECT_EQ(Query(db, "SELECT name FROM game_analytics WHERE json_extract(parameters, '$.category') = "
+                        "'progression' ORDER BY id"),
+              (Rows{"Start:Levels:Level_1", "Complete:Levels:Level_1", "Complete:Levels:Level_5"}));
+    EXPECT_EQ(Query(db,
+                    "SELECT count(*) FROM game_analytics WHERE name = 'LevelDuration:LevelComplete:Level_5' "
+                    "AND abs(json_extract(parameters, '$.value') - 37.6) < 0.001"),
+              Rows{"1"});
 }
 
 TEST(SdkManagerText, PercentageRoundsTiesToEven) {
