@@ -1,6 +1,7 @@
 #include "sdk/NimbrilSdkManagerBase.h"
 
 #include "sdk/base/SDKBase.h"
+#include "sdk/modules/ads/RewardedAd.h"
 #include "sdk/modules/analytics/AnalyticsHandler.h"
 #include "sdk/modules/events/FirebaseEvents.h"
 #include "sdk/modules/settings/SDKSettings.h"
@@ -148,6 +149,12 @@ void NimbrilSdkManagerBase::RequestAds() {
         SDKLogs::ShowWarning("MAX not initialized!");
         return;
     }
+    const SDKSettings& settings = SDKSettings::Instance();
+    if (!settings.RewardedAdEnabled()) return;
+    if (!_rewardedAd)
+        _rewardedAd =
+            engine::Ref<Modules::Ads::RewardedAd>(CreateSDKObject<Modules::Ads::RewardedAd>("RewardedAd"));
+    _rewardedAd->Init(settings.GameIDs().RewardedVideoAdID);
 }
 
 engine::Routine NimbrilSdkManagerBase::LoadScene() {
@@ -215,14 +222,24 @@ bool NimbrilSdkManagerBase::IsAnalyticsReady() const {
 
 void NimbrilSdkManagerBase::ShowRewardedVideoAd(Data::RewardedPlacementName name, CallBack successCallBack,
                                                 CallBack noVideoCallBack) {
-    (void)name;
-    (void)successCallBack;
-    SDKLogs::ShowWarning("SDK~Rewarded video not available");
+    if (!services::AdNetwork::IsInitialized()) {
+        SDKLogs::ShowWarning("MAX not initialized!");
+        if (noVideoCallBack) noVideoCallBack();
+        return;
+    }
+    if (SDKSettings::Instance().RewardedAdEnabled() && _rewardedAd) {
+        _rewardedAd->ShowRewardedAd(name, std::move(successCallBack), std::move(noVideoCallBack));
+        return;
+    }
     if (noVideoCallBack) noVideoCallBack();
 }
 
-bool NimbrilSdkManagerBase::IsRewardedVideoAvailable() const {
-    return false;
+bool NimbrilSdkManagerBase::IsRewardedVideoAvailable() {
+    if (!services::AdNetwork::IsInitialized()) {
+        SDKLogs::ShowWarning("MAX not initialized!");
+        return false;
+    }
+    return SDKSettings::Instance().RewardedAdEnabled() && _rewardedAd && _rewardedAd->IsRewardedAvailable();
 }
 
 void NimbrilSdkManagerBase::GameStartAnalytics(int levelNo, const std::optional<std::string>& mode) {

@@ -29,6 +29,9 @@ class InternetChecker;
 namespace Modules::Analytics {
 class AnalyticsHandler;
 }
+namespace Modules::Ads {
+class RewardedAd;
+}
 
 class NimbrilSdkManagerBase : public engine::MonoBehaviour {
 public:
@@ -44,7 +47,7 @@ public:
     // Rewarded videos.
     void ShowRewardedVideoAd(Data::RewardedPlacementName name, CallBack successCallBack,
                              CallBack noVideoCallBack);
-    bool IsRewardedVideoAvailable() const;
+    bool IsRewardedVideoAvailable();
 
     // Progression analytics; mode nothing = "Levels".
     void GameStartAnalytics(int levelNo, const std::optional<std::string>& mode = std::nullopt);
@@ -94,6 +97,7 @@ private:
     engine::Ref<Utilites::GameTime> _gameTime;
     engine::Ref<Utilites::InternetChecker> _internetChecker;
     engine::Ref<Modules::Analytics::AnalyticsHandler> _analyticsHandler;
+    engine::Ref<Modules::Ads::RewardedAd> _rewardedAd;
 };
 
 } // namespace NimbrilSDK

@@ -3,6 +3,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "sdk/NimbrilSdkManager.h"
+#include "sdk/modules/ads/RewardedAd.h"
+#include "sdk/modules/ads/RewardedVideoOverlay.h"
 #include "sdk/modules/analytics/AnalyticsHandler.h"
 #include "sdk/modules/settings/SDKSettings.h"
 #include "sdk/utilities/GameTime.h"
@@ -61,4 +63,10 @@ void RegisterSdkTypes() {
         .CC_FIELD(NimbrilSdkManager, _loadingText)
         .CC_FIELD(NimbrilSdkManager, _loadCallback);
     r.Component<Modules::Analytics::AnalyticsHandler, engine::MonoBehaviour>("AnalyticsHandler");
+    r.Component<Modules::Ads::RewardedAd, engine::MonoBehaviour>("RewardedAd")
+        .CC_FIELD(Modules::Ads::RewardedAd, _rewardedAdId);
+    r.Component<Modules::Ads::RewardedVideoOverlay, engine::MonoBehaviour>("RewardedVideoOverlay")
+        .CC_FIELD(Modules::Ads::RewardedVideoOverlay, _countdownText)
+        .CC_FIELD(Modules::Ads::RewardedVideoOverlay, _closeButton)
+        .Method("Close", &Modules::Ads::RewardedVideoOverlay::Close);
 }
