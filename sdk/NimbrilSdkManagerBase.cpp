@@ -269,7 +269,10 @@ void NimbrilSdkManagerBase::ShowMaxDebugger() {
 
 void NimbrilSdkManagerBase::InitRemoteConfig() {
     if (!SDKSettings::Instance().RemoteConfigEnabled()) return;
-    SDKLogs::ShowWarning("SDK~Remote configuration is not part of this build");
+    if (!_remoteConfig)
+        _remoteConfig = engine::Ref<Modules::RemoteConfig::RemoteConfig>(
+            CreateSDKObject<Modules::RemoteConfig::RemoteConfig>("RemoteConfig"));
+    _remoteConfig->Init();
 }
 
 } // namespace NimbrilSDK

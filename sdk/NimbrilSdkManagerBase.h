@@ -8,6 +8,9 @@
 #pragma once
 
 #include "sdk/data/SDKData.h"
+#include "sdk/modules/remoteconfig/RemoteConfig.h"
+#include "sdk/modules/settings/SDKSettings.h"
+#include "sdk/utilities/SDKLogs.h"
 
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Routine.h"
@@ -62,6 +65,10 @@ public:
     void ShowMaxDebugger();
     /// Starts remote configuration when the settings enable it.
     void InitRemoteConfig();
+    /// A remote value: the zero value (with an error line) when remote configuration is off;
+    /// else waits for the module and its fetch.
+    template <Modules::RemoteConfig::RemoteValue T>
+    engine::Task<T> GetRemoteConfigValue(std::string key, T defaultValue);
 
     float LoadProgress() const { return _loadProgress; }
     const std::string& Version() const { return _version; }
@@ -98,6 +105,21 @@ private:
     engine::Ref<Utilites::InternetChecker> _internetChecker;
     engine::Ref<Modules::Analytics::AnalyticsHandler> _analyticsHandler;
     engine::Ref<Modules::Ads::RewardedAd> _rewardedAd;
+    engine::Ref<Modules::RemoteConfig::RemoteConfig> _remoteConfig;
 };
+
+template <Modules::RemoteConfig::RemoteValue T>
+engine::Task<T> NimbrilSdkManagerBase::GetRemoteConfigValue(std::string key, T defaultValue) {
+    if (!Modules::Settings::SDKSettings::Instance().RemoteConfigEnabled()) {
+        Utilites::SDKLogs::ShowError(
+            "You are trying to fetch a Remote Config value but it is not enabled in SDK Settings!");
+        co_return T{};
+    }
+    engine::Ref<NimbrilSdkManagerBase> self(this);
+    while (!self || !self->_remoteConfig) {
+        if (!co_await engine::Tasks::Delay(0.1f) || !self) co_return T{};
+    }
+    co_return co_await self->_remoteConfig->GetValue<T>(std::move(key), std::move(defaultValue));
+}
 
 } // namespace NimbrilSDK

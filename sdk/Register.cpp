@@ -63,6 +63,7 @@ void RegisterSdkTypes() {
         .CC_FIELD(NimbrilSdkManager, _loadingText)
         .CC_FIELD(NimbrilSdkManager, _loadCallback);
     r.Component<Modules::Analytics::AnalyticsHandler, engine::MonoBehaviour>("AnalyticsHandler");
+    r.Component<Modules::RemoteConfig::RemoteConfig, engine::MonoBehaviour>("RemoteConfig");
     r.Component<Modules::Ads::RewardedAd, engine::MonoBehaviour>("RewardedAd")
         .CC_FIELD(Modules::Ads::RewardedAd, _rewardedAdId);
     r.Component<Modules::Ads::RewardedVideoOverlay, engine::MonoBehaviour>("RewardedVideoOverlay")
