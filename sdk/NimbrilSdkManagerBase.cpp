@@ -3,6 +3,8 @@
 #include "sdk/base/SDKBase.h"
 #include "sdk/modules/ads/RewardedAd.h"
 #include "sdk/modules/analytics/AnalyticsHandler.h"
+#include "sdk/modules/dialogs/PrivacyPolicy.h"
+#include "sdk/modules/dialogs/StoreReview.h"
 #include "sdk/modules/events/FirebaseEvents.h"
 #include "sdk/modules/settings/SDKSettings.h"
 #include "sdk/utilities/GameTime.h"
@@ -261,6 +263,37 @@ void NimbrilSdkManagerBase::LevelFailDurationAnalytics(float duration, int level
 }
 void NimbrilSdkManagerBase::InGameActionEvent(const std::string& action) {
     Modules::Events::FirebaseEvents::SendEvent("SDK_In_Game_Action_" + action);
+}
+
+void NimbrilSdkManagerBase::ShowPrivacyPolicy() {
+    SDKLogs::ShowMessage("Showing privacy options form.");
+    if (services::AdNetwork::ConsentGeography() == services::ConsentFlowGeography::Gdpr) {
+        services::AdNetwork::ShowConsentFormForExistingUser([](const services::AdErrorInfo* error) {
+            if (error)
+                SDKLogs::ShowError(error->message);
+            else
+                SDKLogs::ShowMessage("Google CMP Shown!");
+        });
+        return;
+    }
+    if (!_privacyPolicy) {
+        auto tmpl = engine::Resources::Load("PrivacyPolicy");
+        engine::GameObject* object = tmpl ? engine::Instantiate(tmpl, transform()) : nullptr;
+        auto* dialog = object ? object->GetComponent<Modules::Dialogs::PrivacyPolicy>() : nullptr;
+        if (!dialog) {
+            SDKLogs::ShowError("SDK~PrivacyPolicy resource is missing or has no PrivacyPolicy");
+            return;
+        }
+        _privacyPolicy = engine::Ref<Modules::Dialogs::PrivacyPolicy>(dialog);
+    }
+    _privacyPolicy->OpenDialog();
+}
+
+void NimbrilSdkManagerBase::ShowRateUs() {
+    if (!_reviewManager)
+        _reviewManager = engine::Ref<Modules::Dialogs::StoreReview>(
+            engine::GameObject::Create("SDK~Store Review")->AddComponent<Modules::Dialogs::StoreReview>());
+    _reviewManager->RateUs();
 }
 
 void NimbrilSdkManagerBase::ShowMaxDebugger() {

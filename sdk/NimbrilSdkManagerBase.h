@@ -35,6 +35,10 @@ class AnalyticsHandler;
 namespace Modules::Ads {
 class RewardedAd;
 }
+namespace Modules::Dialogs {
+class PrivacyPolicy;
+class StoreReview;
+} // namespace Modules::Dialogs
 
 class NimbrilSdkManagerBase : public engine::MonoBehaviour {
 public:
@@ -62,6 +66,10 @@ public:
                                     const std::optional<std::string>& mode = std::nullopt);
     static void InGameActionEvent(const std::string& action);
 
+    /// The consent form in the GDPR region, the SDK's privacy dialog elsewhere.
+    void ShowPrivacyPolicy();
+    /// Asks the store for an in-app review.
+    void ShowRateUs();
     void ShowMaxDebugger();
     /// Starts remote configuration when the settings enable it.
     void InitRemoteConfig();
@@ -106,6 +114,8 @@ private:
     engine::Ref<Modules::Analytics::AnalyticsHandler> _analyticsHandler;
     engine::Ref<Modules::Ads::RewardedAd> _rewardedAd;
     engine::Ref<Modules::RemoteConfig::RemoteConfig> _remoteConfig;
+    engine::Ref<Modules::Dialogs::PrivacyPolicy> _privacyPolicy;
+    engine::Ref<Modules::Dialogs::StoreReview> _reviewManager;
 };
 
 template <Modules::RemoteConfig::RemoteValue T>

@@ -1,11 +1,14 @@
 #include "sdk/Register.h"
 
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "sdk/NimbrilSdkManager.h"
 #include "sdk/modules/ads/RewardedAd.h"
 #include "sdk/modules/ads/RewardedVideoOverlay.h"
 #include "sdk/modules/analytics/AnalyticsHandler.h"
+#include "sdk/modules/dialogs/PrivacyPolicy.h"
+#include "sdk/modules/dialogs/StoreReview.h"
 #include "sdk/modules/settings/SDKSettings.h"
 #include "sdk/utilities/GameTime.h"
 #include "sdk/utilities/InternetChecker.h"
@@ -64,6 +67,13 @@ void RegisterSdkTypes() {
         .CC_FIELD(NimbrilSdkManager, _loadCallback);
     r.Component<Modules::Analytics::AnalyticsHandler, engine::MonoBehaviour>("AnalyticsHandler");
     r.Component<Modules::RemoteConfig::RemoteConfig, engine::MonoBehaviour>("RemoteConfig");
+    using Modules::Dialogs::PrivacyPolicy;
+    r.Component<PrivacyPolicy, engine::MonoBehaviour>("PrivacyPolicy")
+        .CC_FIELD(PrivacyPolicy, _closeButton)
+        .CC_FIELD(PrivacyPolicy, _contentText)
+        .CC_FIELD(PrivacyPolicy, _termsOfServicesButton)
+        .CC_FIELD(PrivacyPolicy, _privacyPolicyButton);
+    r.Component<Modules::Dialogs::StoreReview, engine::MonoBehaviour>("StoreReview");
     r.Component<Modules::Ads::RewardedAd, engine::MonoBehaviour>("RewardedAd")
         .CC_FIELD(Modules::Ads::RewardedAd, _rewardedAdId);
     r.Component<Modules::Ads::RewardedVideoOverlay, engine::MonoBehaviour>("RewardedVideoOverlay")

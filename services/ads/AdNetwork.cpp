@@ -26,6 +26,7 @@ struct State {
     bool rewarded = false;
     AdInfo showingInfo;
     std::deque<std::function<void()>> events;
+    ConsentFlowGeography geography = ConsentFlowGeography::Other;
 };
 State& S() {
     static State s;
@@ -197,6 +198,24 @@ void AdNetwork::Pump(double now) {
 
 void AdNetwork::Reset() {
     S() = State{};
+}
+
+} // namespace services
+
+namespace services {
+
+ConsentFlowGeography AdNetwork::ConsentGeography() {
+    return S().geography;
+}
+void AdNetwork::SetConsentGeography(ConsentFlowGeography geography) {
+    S().geography = geography;
+}
+
+void AdNetwork::ShowConsentFormForExistingUser(std::function<void(const AdErrorInfo* error)> done) {
+    S().events.push_back([done = std::move(done)] {
+        AdErrorInfo error{-1, "the local ad network has no consent form"};
+        if (done) done(&error);
+    });
 }
 
 } // namespace services

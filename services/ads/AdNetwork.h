@@ -65,8 +65,18 @@ struct RewardedCallbacks {
     std::function<void(const std::string& adUnit, const AdInfo&)> onRevenuePaid;
 };
 
+/// Where the user's consent rules come from.
+enum class ConsentFlowGeography { Unknown, Gdpr, Other };
+
 class AdNetwork {
 public:
+    /// The user's consent geography (default Other: the desktop build asks no region).
+    static ConsentFlowGeography ConsentGeography();
+    static void SetConsentGeography(ConsentFlowGeography geography);
+    /// Shows the consent form to an existing user; done gets no error once it was shown.
+    /// The local network has no form of its own: it reports that as the error.
+    static void ShowConsentFormForExistingUser(std::function<void(const AdErrorInfo* error)> done);
+
     /// Starts the network; onSdkInitialized follows at the next Pump. The key is never stored
     /// or logged.
     static void Initialize(const std::string& sdkKey, const AdNetworkConfig& config);

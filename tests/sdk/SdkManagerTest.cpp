@@ -3,12 +3,18 @@
 // percentage text, and one manager for the whole run.
 #include "app/GameModules.h"
 #include "sdk/NimbrilSdkManager.h"
+#include "sdk/modules/dialogs/PrivacyPolicy.h"
+#include "sdk/modules/dialogs/StoreReview.h"
 #include "sdk/modules/settings/SDKSettings.h"
 #include "sdk/utilities/SDKLogs.h"
 
 #include "services/ads/AdNetwork.h"
 #include "services/analytics/LocalAnalytics.h"
 #include "services/platform/Platform.h"
+#include "services/review/ReviewService.h"
+
+#include "engine/core/Application.h"
+#include "engine/ui/Button.h"
 
 #include "game/analytics/GameProgressionEvents.h"
 #include "game/events/EventsManager.h"
@@ -189,6 +195,34 @@ TEST_F(SdkManagerTest, AHeadlessLevelLeavesItsEventsInTheAnalyticsDatabase) {
                     "SELECT count(*) FROM game_analytics WHERE name = 'LevelDuration:LevelComplete:Level_5' "
                     "AND abs(json_extract(parameters, '$.value') - 37.6) < 0.001"),
               Rows{"1"});
+}
+
+TEST_F(SdkManagerTest, PrivacyDialogIsMadeOnceAndReviewsFindNoStore) {
+    ASSERT_TRUE(SceneManager::LoadSceneNow(0));
+    Step(3);
+    engine::LogCapture log;
+    Manager()->ShowPrivacyPolicy();
+    auto* dialog = GameObject::FindObjectOfType<Modules::Dialogs::PrivacyPolicy>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->gameObject()->activeInHierarchy());
+    EXPECT_EQ(dialog->_contentText->text, engine::Application::productName() + "\nBuild Version: 1.0 [1]");
+    dialog->_closeButton->onClick.Invoke();
+    EXPECT_FALSE(dialog->gameObject()->activeSelf()) << "closing only hides it";
+    Manager()->ShowPrivacyPolicy();
+    EXPECT_EQ(GameObject::FindObjectOfType<Modules::Dialogs::PrivacyPolicy>(), dialog)
+        << "the same dialog again";
+    EXPECT_TRUE(dialog->gameObject()->activeSelf());
+    // No page address in the shipped settings: the platform refuses, and says so.
+    dialog->_privacyPolicyButton->onClick.Invoke();
+    EXPECT_TRUE(log.Contains("Cannot open the privacy-policy page", engine::LogType::Error));
+
+    int before = services::ReviewService::Requests();
+    Manager()->ShowRateUs();
+    Manager()->ShowRateUs();
+    EXPECT_EQ(services::ReviewService::Requests(), before + 2);
+    EXPECT_EQ(GameObject::FindObjectsOfType<Modules::Dialogs::StoreReview>().size(), 1u);
+    EXPECT_EQ(log.Count(engine::LogType::Error), 3); // the page, then NoStoreFound twice
+    EXPECT_TRUE(log.Contains("NoStoreFound", engine::LogType::Error));
 }
 
 TEST(SdkManagerText, PercentageRoundsTiesToEven) {
