@@ -61,6 +61,15 @@ void NimbrilSdkManagerBase::Awake() {
 
 void NimbrilSdkManagerBase::Start() {
     const SDKSettings& settings = SDKSettings::Instance();
+    // The reachability override of the settings (tests and demos pull the network with it).
+    std::optional<services::NetworkReachability> reachability;
+    if (services::Platform::ParseReachability(settings.localServices().reachability, reachability)) {
+        if (reachability) services::Platform::SetReachabilityOverride(reachability);
+    } else {
+        SDKLogs::ShowError("SDKSettings: _localServices.reachability \"" +
+                           settings.localServices().reachability +
+                           "\" is not \"\", \"online\" or \"offline\"; the system's reachability applies");
+    }
     std::string deviceError;
     std::string device =
         services::Platform::DeviceUniqueIdentifier(engine::Application::persistentDataPath(), &deviceError);

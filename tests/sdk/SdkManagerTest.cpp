@@ -239,3 +239,35 @@ TEST(SdkManagerText, PercentageRoundsTiesToEven) {
 }
 
 } // namespace
+
+namespace {
+
+// With the internet required and the settings' reachability "offline", the start-up waits
+// behind the checker's panel; Retry with the network back lets it go on to the game.
+TEST_F(SdkManagerTest, InternetRequiredHoldsTheStartUpUntilRetry) {
+    auto settings = std::make_shared<Modules::Settings::SDKSettings>();
+    settings->_internetRequired = true;
+    settings->_deviceConsole = false;
+    settings->_localServices.reachability = "offline";
+    Modules::Settings::SDKSettings::SetInstance(settings);
+    ASSERT_TRUE(SceneManager::LoadSceneNow(0));
+    Simulate(5.0f);
+    auto* panel = GameObject::Find("NoInternetPanel");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->activeInHierarchy());
+    EXPECT_FALSE(services::AdNetwork::IsInitialized()) << "nothing starts while offline";
+    services::Platform::SetReachabilityOverride(services::NetworkReachability::ReachableViaLocalAreaNetwork);
+    GameObject::Find("RetryButton")->GetComponent<engine::Button>()->onClick.Invoke();
+    EXPECT_FALSE(panel->activeInHierarchy());
+    Simulate(25.0f);
+    EXPECT_EQ(SceneManager::GetActiveScene().name, "Game");
+    // Lost during play: game time stops behind the panel until Retry.
+    services::Platform::SetReachabilityOverride(services::NetworkReachability::NotReachable);
+    Simulate(2.5f);
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.0f);
+    services::Platform::SetReachabilityOverride(services::NetworkReachability::ReachableViaLocalAreaNetwork);
+    GameObject::Find("RetryButton")->GetComponent<engine::Button>()->onClick.Invoke();
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
+}
+
+} // namespace
