@@ -8,6 +8,7 @@
 #include "game/loading/Register.h"
 #include "game/onboarding/Register.h"
 #include "game/ui/Register.h"
+#include "sdk/Register.h"
 #include "vehicles/cameras/Register.h"
 #include "vehicles/car/Register.h"
 #include "vehicles/dashboard/Register.h"
@@ -28,4 +29,5 @@ void RegisterGameTypes() {
     RegisterDashboardTypes();
     RegisterGuidanceTypes();
     RegisterObjectiveTypes();
+    RegisterSdkTypes();
 }

@@ -1,16 +1,17 @@
 #include "game/ads/RewardedVideo.h"
 
 #include "core/singletons/GameLog.h"
+#include "sdk/NimbrilSdkManagerBase.h"
 
 #include <string>
-#include <string_view>
 
 void ShowRewarded(RewardedPlacement placement, std::function<void()> onReward,
                   std::function<void()> onNoVideo) {
-    (void)onReward; // only a watched video pays
-    std::string_view name = "?";
-    for (const auto& e : EnumNames(placement))
-        if (e.value == placement) name = e.name;
-    GameLog::ShowMessage("No rewarded video for " + std::string(name));
+    if (auto* sdk = NimbrilSDK::NimbrilSdkManagerBase::Instance()) {
+        sdk->ShowRewardedVideoAd(placement, std::move(onReward), std::move(onNoVideo));
+        return;
+    }
+    GameLog::ShowMessage(std::string("No rewarded video for ") + NimbrilSDK::Data::PlacementText(placement) +
+                         ": the publisher SDK is not running");
     if (onNoVideo) onNoVideo();
 }

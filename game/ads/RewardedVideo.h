@@ -4,15 +4,16 @@
 // joins the game in this one place.
 #pragma once
 
-#include "engine/core/EnumNames.h"
+#include "sdk/data/SDKData.h"
 
 #include <functional>
 
-/// The placements the game shows rewarded videos for.
-CC_ENUM(RewardedPlacement, DoubleCoin, SkipLevel, ClaimVehicle, Multiplier);
+/// The placements the game shows rewarded videos for: DoubleCoin, SkipLevel, ClaimVehicle and
+/// Multiplier.
+using RewardedPlacement = NimbrilSDK::Data::RewardedPlacementName;
 
-/// Asks for a rewarded video at placement. onReward runs when a watched video is closed,
-/// onNoVideo when no video can be shown; either may be empty. Until the publisher SDK is in
-/// the build no video is ever available, so onNoVideo runs at once.
+/// Asks the publisher SDK for a rewarded video at placement. onReward runs when a watched video
+/// is closed, onNoVideo when no video can be shown (none loaded, or no SDK in this run: a game
+/// started with --scene 1); either may be empty.
 void ShowRewarded(RewardedPlacement placement, std::function<void()> onReward,
                   std::function<void()> onNoVideo);

@@ -1,9 +1,11 @@
-// GameProgressionEvents: the level progression reports (start and completion, with the
-// 1-based level number and the duration in seconds), written to the game log as
-// "Level_Start Level_<n>", "Level_Complete Level_<n> Duration_<seconds>" and
-// "Level_Fail Level_<n> Duration_<seconds>". Its
-// oldLevelOrder flag chooses which of the level manager's two orders the sequence follows.
-// A toolkit singleton: register it through Init (when it wakes, or from an Initializer).
+// GameProgressionEvents: the one place where the game reports a level's start, failure and
+// completion. Each report goes, in order, to the SDK facade's progression analytics, a
+// duration design event of the game-analytics service, and named events with one parameter
+// of the analytics service; it is also traced on the game log ("Level_Start Level_<n>",
+// "Level_Complete Level_<n> Duration_<s>", "Level_Fail Level_<n> Duration_<s>"). Level numbers are 1-based;
+// durations are the level timer in seconds. Its oldLevelOrder flag chooses which of the level manager's two
+// orders the sequence follows. A toolkit singleton: register it through Init (when it
+// wakes, or from an Initializer).
 #pragma once
 
 #include "core/singletons/Singleton.h"
@@ -17,7 +19,7 @@ public:
 
     void LevelStartEvent(int levelNumber);
     /// duration: seconds, non-negative.
-    void LevelCompleteEvent(int levelNumber, float duration);
-    /// duration: seconds, non-negative.
     void LevelFailEvent(int levelNumber, float duration);
+    /// duration: seconds, non-negative.
+    void LevelCompleteEvent(int levelNumber, float duration);
 };

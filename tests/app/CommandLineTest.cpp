@@ -73,7 +73,7 @@ TEST(CommandLineTest, ASecondGameOnTheSameDataFolderExitsOne) {
     ASSERT_TRUE(FileUtil::WriteAtomic(dir.File("SavedGame.json.tmp.Ab12Cd"), "{ \"Music\": tr"));
     ASSERT_TRUE(FileUtil::WriteAtomic(dir.File("notes.tmp.backup"), "the player's own file"));
     ::close(fd);
-    testsupport::ProgramRun after = RunGame("--headless --frames 10 --data-dir " + dir.path());
+    testsupport::ProgramRun after = RunGame("--headless --scene 1 --frames 10 --data-dir " + dir.path());
     EXPECT_EQ(after.status, 0) << after.output;
     EXPECT_TRUE(FileUtil::Exists(dir.File("SavedGame.json")));
     EXPECT_FALSE(FileUtil::Exists(dir.File("SavedGame.json.tmp.Ab12Cd")));
@@ -82,11 +82,13 @@ TEST(CommandLineTest, ASecondGameOnTheSameDataFolderExitsOne) {
 
 TEST(CommandLineTest, HeadlessRunPlaysTheGameSceneAndKeepsItsFiles) {
     testsupport::TempDir dir;
-    testsupport::ProgramRun first = RunGame("--headless --frames 120 --data-dir " + dir.path());
+    // From the loading scene (its bar settles for about 15 s of 1/60 s frames) into the game.
+    testsupport::ProgramRun first = RunGame("--headless --frames 1300 --data-dir " + dir.path());
     ASSERT_EQ(first.status, 0) << first.output;
     EXPECT_TRUE(FileUtil::Exists(dir.File("SavedGame.json")));
     auto log = FileUtil::ReadAll(dir.File("Player.log"));
     ASSERT_TRUE(log.has_value());
+    EXPECT_THAT(*log, testing::HasSubstr("SDK~MAX SDK Initialized"));
     EXPECT_THAT(*log, testing::HasSubstr("GameManager Initialized!"));
     EXPECT_THAT(first.output, testing::Not(testing::HasSubstr("[error]")));
     // A second start reads the same save without a tamper warning.
@@ -99,7 +101,8 @@ TEST(CommandLineTest, WindowedRunShowsTheLevelFromBehindTheCar) {
     // The game opens on the menu; the autoplay bot taps Play, which clears the view.
     testsupport::TempDir dir;
     auto frame = testsupport::ShootUnderXvfb(
-        COCKPIT_CITY_BIN, "--frames 90 --autoplay --no-audio --data-dir " + dir.path(), dir.File("game.png"));
+        COCKPIT_CITY_BIN, "--scene 1 --frames 90 --autoplay --no-audio --data-dir " + dir.path(),
+        dir.File("game.png"));
     ASSERT_TRUE(frame);
     ASSERT_EQ(frame->width(), 540);
     ASSERT_EQ(frame->height(), 960);
@@ -127,8 +130,9 @@ TEST(CommandLineTest, WindowedRunShowsTheLevelFromBehindTheCar) {
 
 TEST(CommandLineTest, WindowedLevelOneShowsTheCockpitWheelOverTheRoad) {
     testsupport::TempDir dir;
-    auto frame = testsupport::ShootUnderXvfb(
-        COCKPIT_CITY_BIN, "--frames 90 --no-audio --data-dir " + dir.path(), dir.File("cockpit.png"));
+    auto frame = testsupport::ShootUnderXvfb(COCKPIT_CITY_BIN,
+                                             "--scene 1 --frames 90 --no-audio --data-dir " + dir.path(),
+                                             dir.File("cockpit.png"));
     ASSERT_TRUE(frame);
     ASSERT_EQ(frame->width(), 540);
     auto at = [&](int x, int yFromTop) {

@@ -9,6 +9,7 @@
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/tween/Register.h"
 #include "engine/vcam/CameraBrain.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/LevelProperties.h"
@@ -27,6 +28,7 @@ using namespace engine;
 class ContentTest : public testsupport::EngineTest {
 protected:
     void RegisterTypes() override { cockpit::RegisterAllTypes(); }
+    void InstallSubsystems(Engine& e) override { InstallTweens(e); }
 };
 
 TEST_F(ContentTest, EveryShippedSceneTemplateAndRecordLoads) {
@@ -68,9 +70,14 @@ TEST_F(ContentTest, LoadingSceneGoesOnToTheGameScene) {
     SceneManager::LoadScene(0);
     Step();
     EXPECT_EQ(SceneManager::GetActiveScene().name, "Loading");
-    Step(2);
+    // The SDK manager holds the loading bar for its settle time (about 15 s at 60 frames
+    // per second), then lets the game scene in and stays.
+    Simulate(8.0f);
+    EXPECT_EQ(SceneManager::GetActiveScene().name, "Loading");
+    Simulate(17.0f);
     EXPECT_EQ(SceneManager::GetActiveScene().name, "Game");
     EXPECT_EQ(SceneManager::GetActiveScene().buildIndex, 1);
+    EXPECT_NE(GameObject::Find("NimbrilSdkManager"), nullptr);
     EXPECT_EQ(log.Count(LogType::Error), 0);
 }
 
