@@ -127,7 +127,8 @@ engine::Task<T> NimbrilSdkManagerBase::GetRemoteConfigValue(std::string key, T d
     }
     engine::Ref<NimbrilSdkManagerBase> self(this);
     while (!self || !self->_remoteConfig) {
-        if (!co_await engine::Tasks::Delay(0.1f) || !self) co_return T{};
+        bool running = co_await engine::Tasks::Delay(0.1f);
+        if (!running || !self) co_return T{};
     }
     co_return co_await self->_remoteConfig->GetValue<T>(std::move(key), std::move(defaultValue));
 }

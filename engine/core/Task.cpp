@@ -18,15 +18,15 @@ void Tasks::DelayAwaiter::await_suspend(std::coroutine_handle<> h) {
     Engine::Get().AddTaskWait(seconds, h, &result, nullptr);
 }
 
-bool Tasks::DelayAwaiter::await_resume() const noexcept {
-    return result && Application::isPlaying();
+WaitResult Tasks::DelayAwaiter::await_resume() const noexcept {
+    return {result && Application::isPlaying()};
 }
 
 bool Tasks::UntilAwaiter::await_ready() const {
     return !Application::isPlaying() || predicate();
 }
-bool Tasks::UntilAwaiter::await_resume() const noexcept {
-    return result && Application::isPlaying();
+WaitResult Tasks::UntilAwaiter::await_resume() const noexcept {
+    return {result && Application::isPlaying()};
 }
 
 void Tasks::UntilAwaiter::await_suspend(std::coroutine_handle<> h) {

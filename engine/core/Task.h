@@ -3,9 +3,22 @@
 // awaiting tasks and delays resumes on the main thread from the frame loop.
 //
 //   Task<bool> WaitForNetwork() {
-//       while (!online) if (!co_await Tasks::Delay(1.0f)) co_return false;   // false: shutting down
+//       while (!online) {
+//           bool running = co_await Tasks::Delay(1.0f);   // false: shutting down
+//           if (!running) co_return false;
+//       }
 //       co_return true;
 //   }
+//
+// Never put a co_await in the condition of an if, while or for (`if (!co_await
+// Tasks::Delay(1.0f)) co_return;`, `while (co_await ...)`): GCC 12.2, our desktop compiler,
+// then lays the coroutine's frame out wrongly, so the handle it gives the awaiters and the
+// final suspend is a word off the real frame. The task crashes when it finishes inside its
+// own start (it destroys a frame that is not there) or when a wait resumes it. Read the
+// result into a variable first: a declaration (also an if's init-statement) compiles right.
+// The engine's waits yield a WaitResult, which cannot be tested in place (nor under !, ||
+// or &&, the usual way into a condition), so those forms do not compile; a Task<bool>'s own
+// result cannot be guarded like that, so follow the rule there by hand.
 #pragma once
 
 #include <coroutine>
@@ -91,6 +104,20 @@ private:
     std::shared_ptr<detail::TaskState<void>> _state;
 };
 
+/// What a wait yields: true while the application runs, false once it is stopping. It converts
+/// to bool only by initialisation or assignment (`bool ok = co_await Tasks::Delay(1.0f);`);
+/// testing it in a condition or under !, || or && does not compile (see the top of this file).
+struct WaitResult {
+    bool value = true;
+    operator int() const noexcept { return value; }
+    explicit operator bool() const = delete;
+    bool operator!() const = delete;
+    template <class U> friend bool operator||(const WaitResult&, U&&) = delete;
+    template <class U> friend bool operator||(U&&, const WaitResult&) = delete;
+    template <class U> friend bool operator&&(const WaitResult&, U&&) = delete;
+    template <class U> friend bool operator&&(U&&, const WaitResult&) = delete;
+};
+
 /// Waits for tasks, resumed from the frame loop on the main thread.
 class Tasks {
 public:
@@ -99,14 +126,14 @@ public:
         bool result = true;
         bool await_ready() const noexcept;
         void await_suspend(std::coroutine_handle<> h);
-        bool await_resume() const noexcept;
+        WaitResult await_resume() const noexcept;
     };
     struct UntilAwaiter {
         std::function<bool()> predicate;
         bool result = true;
         bool await_ready() const;
         void await_suspend(std::coroutine_handle<> h);
-        bool await_resume() const noexcept;
+        WaitResult await_resume() const noexcept;
     };
 
     /// Waits seconds of unscaled engine time; yields false when the application is stopping.

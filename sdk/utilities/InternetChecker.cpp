@@ -31,7 +31,8 @@ engine::Task<void> InternetChecker::Init(CallBack callBack) {
     gameObject()->SetName("SDK~Internet Checker");
     ShowPanel(!InternetAvailable());
     while (!InternetAvailable()) {
-        if (!co_await Tasks::Delay(0.5f)) break;
+        bool running = co_await Tasks::Delay(0.5f);
+        if (!running) break;
         if (!self) co_return;
     }
     if (!engine::Application::isPlaying()) co_return;
@@ -42,7 +43,8 @@ engine::Task<void> InternetChecker::Init(CallBack callBack) {
 engine::Task<void> InternetChecker::StartChecking() {
     engine::Ref<InternetChecker> self(this);
     while (engine::Application::isPlaying()) {
-        if (!co_await Tasks::Delay(2.0f) || !engine::Application::isPlaying() || !self) co_return;
+        bool running = co_await Tasks::Delay(2.0f);
+        if (!running || !engine::Application::isPlaying() || !self) co_return;
         if (_onRetry && !InternetAvailable()) {
             engine::Time::SetTimeScale(0.0f);
             _onRetry = false;

@@ -30,7 +30,8 @@ engine::Task<void> AnalyticsHandler::InitFirebase() {
     engine::Ref<AnalyticsHandler> self(this);
     SDKLogs::ShowMessage("Initializing Firebase!");
     // The dependency answer comes back on the main thread, one frame later.
-    if (!co_await Utilites::Tasks::Delay(0.0f) || !self) co_return;
+    bool running = co_await Utilites::Tasks::Delay(0.0f);
+    if (!running || !self) co_return;
     services::DependencyStatus status = LocalAnalytics::CheckDependencies();
     if (status == services::DependencyStatus::Available) {
         self->_isAnalyticsReady = true;

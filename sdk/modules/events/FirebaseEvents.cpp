@@ -7,7 +7,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 
 namespace NimbrilSDK::Modules::Events {
 
@@ -66,22 +65,12 @@ bool AnalyticsReady() {
 }
 } // namespace
 
-namespace {
-/// Polls once a second until the analytics service is ready, then sends. Always suspends
-/// before it sends, so the task never ends inside its own start.
-engine::Task<void> SendWhenReady(std::shared_ptr<const services::AdInfo> impressionData) {
-    do {
-        if (!co_await Utilites::Tasks::Delay(1.0f)) co_return;
-    } while (!AnalyticsReady());
-    SendImpression(*impressionData);
-}
-} // namespace
-
-void FirebaseEvents::RevenuePaidEvent(const services::AdInfo& impressionData) {
-    if (AnalyticsReady())
-        SendImpression(impressionData);
-    else
-        SendWhenReady(std::make_shared<const services::AdInfo>(impressionData));
+engine::Task<void> FirebaseEvents::RevenuePaidEvent(services::AdInfo impressionData) {
+    while (!AnalyticsReady()) {
+        bool running = co_await Utilites::Tasks::Delay(1.0f);
+        if (!running) co_return;
+    }
+    SendImpression(impressionData);
 }
 
 } // namespace NimbrilSDK::Modules::Events

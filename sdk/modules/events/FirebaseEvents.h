@@ -4,6 +4,8 @@
 
 #include "services/ads/AdNetwork.h"
 
+#include "engine/core/Task.h"
+
 #include <string>
 #include <utility>
 #include <variant>
@@ -26,7 +28,7 @@ public:
 
     /// Sends "ad_impression" once the analytics service is ready (polling every second;
     /// dropped when the application stops first).
-    static void RevenuePaidEvent(const services::AdInfo& impressionData);
+    static engine::Task<void> RevenuePaidEvent(services::AdInfo impressionData);
 
     /// A float in the shortest decimal text that reads back the same (12.5, 38, 37.6).
     static std::string DecimalText(float value);

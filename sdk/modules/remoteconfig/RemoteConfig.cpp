@@ -34,7 +34,8 @@ engine::Task<void> RemoteConfig::WaitForFetch() {
     engine::Ref<RemoteConfig> self(this);
     // The fetch runs on its worker; its answer is taken up here, on the main thread.
     do {
-        if (!co_await Utilites::Tasks::Delay(0.1f) || !self) co_return;
+        bool running = co_await Utilites::Tasks::Delay(0.1f);
+        if (!running || !self) co_return;
     } while (!self->_fetch->Done());
     self->FetchComplete();
 }

@@ -60,7 +60,8 @@ private:
 template <RemoteValue T> engine::Task<T> RemoteConfig::GetValue(std::string key, T defaultValue) {
     engine::Ref<RemoteConfig> self(this);
     while (!self->_fetchComplete) {
-        if (!co_await engine::Tasks::Delay(0.1f) || !self) co_return T{};
+        bool running = co_await engine::Tasks::Delay(0.1f);
+        if (!running || !self) co_return T{};
     }
     if (!self->_remoteConfigReady) {
         WarnNotReady();
