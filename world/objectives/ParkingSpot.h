@@ -6,6 +6,8 @@
 // It makes itself the off-screen arrow's goal when it starts.
 #pragma once
 
+#include "world/objectives/VehicleZone.h"
+
 #include "engine/core/Layers.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/math/Vector3.h"
@@ -26,6 +28,8 @@ public:
     static constexpr float kBoxHeight = 1.0f;
     static constexpr float kHalfWidth = 1.0f;
     static constexpr float kHalfHeight = 0.5f;
+    /// The raised box a vehicle must enter (see VehicleZone.h).
+    static constexpr objectives::ZoneBox kTestBox{kBoxHeight, kHalfWidth, kHalfHeight};
 
     /// True once the spot has fired, or when it was occupied at start.
     bool isOccupied = false;

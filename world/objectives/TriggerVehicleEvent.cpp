@@ -2,12 +2,12 @@
 
 #include "vehicles/guidance/OffscreenIndicator.h"
 #include "world/objectives/ParkingSpot.h"
+#include "world/objectives/VehicleZone.h"
 #include "world/objectives/ZoneArrow.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/Physics.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/tween/Tween.h"
 
@@ -19,27 +19,21 @@ void TriggerVehicleEvent::Start() {
         return;
     }
     _ready = true;
-    Vector3 half = parkingArea->size * 0.5f;
-    if (!Physics::OverlapBox(transform()->position(), half, Quaternion::identity(), playerLayerMask).empty())
-        isOccupied = true;
+    if (objectives::ZoneStartsOccupied(*transform(), *parkingArea, playerLayerMask)) isOccupied = true;
     if (OffscreenIndicator* indicator = OffscreenIndicator::Instance()) indicator->SetTarget(transform());
 }
 
 Vector3 TriggerVehicleEvent::TestBoxCenter() const {
-    return transform()->position() + Vector3(0, kBoxHeight, 0);
+    return objectives::ZoneBoxCenter(*transform(), kTestBox);
 }
 
 Vector3 TriggerVehicleEvent::TestBoxHalfExtents() const {
-    float halfLength = parkingArea ? parkingArea->size.z * 0.5f : 0.0f;
-    return {kHalfWidth, kHalfHeight, halfLength};
+    return objectives::ZoneBoxHalfExtents(parkingArea.get(), kTestBox);
 }
 
 void TriggerVehicleEvent::Update() {
     if (!_ready || isOccupied) return;
-    if (Physics::OverlapBox(TestBoxCenter(), TestBoxHalfExtents(), Quaternion::identity(), playerLayerMask)
-            .empty())
-        return;
-    Fire();
+    if (objectives::VehicleInZone(*transform(), parkingArea.get(), kTestBox, playerLayerMask)) Fire();
 }
 
 void TriggerVehicleEvent::Fire() {

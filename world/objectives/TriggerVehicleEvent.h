@@ -6,6 +6,8 @@
 // goal when it starts.
 #pragma once
 
+#include "world/objectives/VehicleZone.h"
+
 #include "engine/core/EventList.h"
 #include "engine/core/Layers.h"
 #include "engine/core/MonoBehaviour.h"
@@ -20,6 +22,8 @@ public:
     static constexpr float kBoxHeight = 1.3f;
     static constexpr float kHalfWidth = 1.3f;
     static constexpr float kHalfHeight = 1.0f;
+    /// The raised box a vehicle must enter (see VehicleZone.h).
+    static constexpr objectives::ZoneBox kTestBox{kBoxHeight, kHalfWidth, kHalfHeight};
 
     /// True once fired, or when the vehicle was already in the zone at start.
     bool isOccupied = false;
