@@ -5,6 +5,7 @@
 //
 // Without a display it starts itself again under xvfb-run with LIBGL_ALWAYS_SOFTWARE=1, so
 // `make bench` measures Mesa's llvmpipe the way the window tests see it.
+#include "bench/render/ProcessCpu.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -121,15 +122,7 @@ void RunFrames(benchmark::State& state, bool headless) {
     for (int i = 0; i < 60; ++i)
         engine.Step(1.0f / 60.0f);
 
-    // CPU time of every thread of the process (llvmpipe rasterises on worker threads): a
-    // figure that a busy machine disturbs less than the wall clock.
-    auto processCpuMs = [] {
-        rusage u{};
-        getrusage(RUSAGE_SELF, &u);
-        return (double(u.ru_utime.tv_sec) + double(u.ru_stime.tv_sec)) * 1e3 +
-               (double(u.ru_utime.tv_usec) + double(u.ru_stime.tv_usec)) * 1e-3;
-    };
-    double cpu0 = processCpuMs();
+    double cpu0 = benchsupport::ProcessCpuMs();
     std::vector<double> ms;
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
@@ -137,7 +130,7 @@ void RunFrames(benchmark::State& state, bool headless) {
         ms.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
-    double cpuPerFrame = ms.empty() ? 0.0 : (processCpuMs() - cpu0) / double(ms.size());
+    double cpuPerFrame = ms.empty() ? 0.0 : (benchsupport::ProcessCpuMs() - cpu0) / double(ms.size());
     std::sort(ms.begin(), ms.end());
     state.counters["all_threads_cpu_ms"] = cpuPerFrame;
     const RenderStats& st = RenderFrameStats();
