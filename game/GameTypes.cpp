@@ -1,12 +1,17 @@
 #include "game/GameTypes.h"
 
+#include "core/fade/Register.h"
+#include "core/pool/Register.h"
+#include "core/samples/Register.h"
 #include "core/save/Register.h"
+#include "core/settings/Register.h"
 #include "core/singletons/Register.h"
 #include "game/analytics/Register.h"
 #include "game/cash/Register.h"
 #include "game/levels/Register.h"
 #include "game/loading/Register.h"
 #include "game/onboarding/Register.h"
+#include "game/settings/Register.h"
 #include "game/ui/Register.h"
 #include "sdk/Register.h"
 #include "vehicles/cameras/Register.h"
@@ -18,11 +23,16 @@
 void RegisterGameTypes() {
     RegisterSaveTypes();
     RegisterSingletonTypes();
+    RegisterToolkitSettingsTypes();
+    RegisterPoolTypes();
+    RegisterFadeTypes();
+    RegisterSampleTypes();
     RegisterLevelTypes();
     RegisterLoadingTypes();
     RegisterGameUiTypes();
     RegisterCashTypes();
     RegisterOnboardingTypes();
+    RegisterSettingsTypes();
     RegisterAnalyticsTypes();
     RegisterCameraTypes();
     RegisterCarTypes();

@@ -10,6 +10,7 @@
 #include "sdk/modules/dialogs/PrivacyPolicy.h"
 #include "sdk/modules/dialogs/StoreReview.h"
 #include "sdk/modules/settings/SDKSettings.h"
+#include "sdk/samples/SdkTestPanel.h"
 #include "sdk/utilities/GameTime.h"
 #include "sdk/utilities/InternetChecker.h"
 
@@ -80,4 +81,14 @@ void RegisterSdkTypes() {
         .CC_FIELD(Modules::Ads::RewardedVideoOverlay, _countdownText)
         .CC_FIELD(Modules::Ads::RewardedVideoOverlay, _closeButton)
         .Method("Close", &Modules::Ads::RewardedVideoOverlay::Close);
+    r.Component<SdkTestPanel, engine::MonoBehaviour>("SdkTestPanel")
+        .CC_FIELD(SdkTestPanel, statusText)
+        .CC_FIELD(SdkTestPanel, levelNo)
+        .Method("ShowRewarded", &SdkTestPanel::ShowRewarded)
+        .Method("LevelStart", &SdkTestPanel::LevelStart)
+        .Method("LevelComplete", &SdkTestPanel::LevelComplete)
+        .Method("LevelFail", &SdkTestPanel::LevelFail)
+        .Method("OpenPrivacy", &SdkTestPanel::OpenPrivacy)
+        .Method("RateUs", &SdkTestPanel::RateUs)
+        .Method("OpenDebugger", &SdkTestPanel::OpenDebugger);
 }

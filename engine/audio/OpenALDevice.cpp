@@ -10,9 +10,14 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -21,6 +26,34 @@
 namespace engine {
 
 namespace {
+
+/// Silences stderr while OpenAL probes its back ends: on a machine without sound hardware
+/// each one it tries (PipeWire, PulseAudio, ALSA, OSS) prints its own failure, where one
+/// line of ours says it all. Setting ALSOFT_LOGLEVEL keeps the driver's output for debugging.
+class QuietStderr {
+public:
+    QuietStderr() {
+        if (std::getenv("ALSOFT_LOGLEVEL")) return;
+        std::fflush(stderr);
+        _saved = ::dup(STDERR_FILENO);
+        int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (_saved < 0 || null < 0 || ::dup2(null, STDERR_FILENO) < 0) Restore();
+        if (null >= 0) ::close(null);
+    }
+    ~QuietStderr() { Restore(); }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    void Restore() {
+        if (_saved < 0) return;
+        std::fflush(stderr);
+        ::dup2(_saved, STDERR_FILENO);
+        ::close(_saved);
+        _saved = -1;
+    }
+    int _saved = -1;
+};
 
 void ToAL(const Vector3& v, ALfloat out[3]) {
     out[0] = v.x;
@@ -215,7 +248,11 @@ private:
 } // namespace
 
 std::unique_ptr<AudioDevice> CreateOpenALDevice(std::string* error) {
-    ALCdevice* device = alcOpenDevice(nullptr);
+    ALCdevice* device = nullptr;
+    {
+        QuietStderr quiet;
+        device = alcOpenDevice(nullptr);
+    }
     if (!device) {
         *error = "no sound device could be opened";
         return nullptr;

@@ -92,6 +92,19 @@ void Input::ResetInputAxes() {
     S().ReleaseAll();
 }
 
+bool Input::Vibrate(int milliseconds) {
+    InputModule& m = InputModule::Get();
+    ++m.vibrations;
+    m.lastVibrationMs = milliseconds;
+    return m.sdl && m.sdl->Rumble(milliseconds);
+}
+int Input::vibrationCount() {
+    return InputModule::Get().vibrations;
+}
+int Input::lastVibrationMs() {
+    return InputModule::Get().lastVibrationMs;
+}
+
 int Input::AddSdlEventListener(std::function<void(const void*)> listener) {
     return S().AddListener(std::move(listener));
 }

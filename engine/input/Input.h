@@ -67,6 +67,14 @@ public:
     /// axes return to 0 at once. The SDL back end calls it when the window loses focus.
     static void ResetInputAxes();
 
+    /// Rumbles every connected game controller for milliseconds (the desktop's stand-in for
+    /// a phone's vibration motor). False when nothing rumbled: no controller, one without a
+    /// motor, or the scripted back end. Every request is counted, device or not.
+    static bool Vibrate(int milliseconds);
+    /// Vibrate requests since the input was installed, and the length of the last (ms).
+    static int vibrationCount();
+    static int lastVibrationMs();
+
     /// Receives every raw SDL event the SDL back end polls (an `const SDL_Event*` passed as
     /// `const void*`, so that this header needs no SDL), after the input state has taken it
     /// in. The window uses it for quit, resize, focus and its own keys. Listeners may be added

@@ -34,6 +34,9 @@ struct InputModule {
     std::vector<int> hooks;
     /// Unknown axis names already reported.
     std::set<std::string, std::less<>> reportedAxes;
+    /// Input::Vibrate requests and the last one's length (ms).
+    int vibrations = 0;
+    int lastVibrationMs = 0;
 
     /// The running engine's input state (made on first use).
     static InputModule& Get();

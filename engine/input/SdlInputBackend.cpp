@@ -181,6 +181,16 @@ void SdlInputBackend::Poll() {
     }
 }
 
+bool SdlInputBackend::Rumble(int milliseconds) {
+    if (milliseconds <= 0) return false;
+    bool any = false;
+    for (auto& c : _pads)
+        if (SDL_GameControllerRumble(static_cast<SDL_GameController*>(c.handle), 0xFFFF, 0xFFFF,
+                                     Uint32(milliseconds)) == 0)
+            any = true;
+    return any;
+}
+
 void SdlInputBackend::RefreshSticks() {
     // Several controllers: each axis reads the one pushed furthest.
     float x = 0.0f, y = 0.0f;

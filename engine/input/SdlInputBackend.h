@@ -16,6 +16,9 @@ public:
     /// Polls every pending SDL event into the input state and forwards it to the listeners.
     void Poll();
 
+    /// Rumbles every open controller at full strength for milliseconds; true when one did.
+    bool Rumble(int milliseconds);
+
     /// Handles one event (an SDL_Event); Poll calls it, tests may too.
     void Handle(const void* sdlEvent);
 

@@ -1,6 +1,9 @@
 #include "game/onboarding/OnboardingManager.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
 
 #include <string>
 
@@ -10,12 +13,30 @@ void OnboardingManager::Awake() {
 }
 
 void OnboardingManager::ActiveTutorial(int index) {
-    if (index < 0 || index >= int(tutorials.size()) || !tutorials[size_t(index)]) {
+    if (index < 0 || index >= int(tutorials.size())) {
         engine::Debug::LogWarning("OnboardingManager '" + name() + "': no hint set " + std::to_string(index) +
                                   " (tutorials holds " + std::to_string(tutorials.size()) + ")");
         return;
     }
     isActive = true;
     currentTutorial = index;
-    tutorials[size_t(index)]->SetActive(true);
+    _shownFrame = engine::Time::frameCount();
+    for (auto& object : tutorials[size_t(index)].objects)
+        if (object) object->SetActive(true);
+}
+
+void OnboardingManager::DeActiveTutorial() {
+    if (!isActive) return;
+    using engine::Input;
+    bool pressed = Input::GetMouseButtonDown(0) ||
+                   (Input::touchCount() > 0 && Input::GetTouch(0).phase == engine::TouchPhase::Began);
+    // The press that made gameplay ask for a set (a tap that switched the crane's controls)
+    // must not hide it again in the same frame: the player would never see it.
+    if (!pressed || engine::Time::frameCount() == _shownFrame) return;
+    isActive = false;
+    // currentTutorial was checked when the set was shown; the list is designer data and does
+    // not change while the level runs.
+    if (currentTutorial < 0 || currentTutorial >= int(tutorials.size())) return;
+    for (auto& object : tutorials[size_t(currentTutorial)].objects)
+        if (object) object->SetActive(false);
 }

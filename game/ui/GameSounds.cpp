@@ -1,12 +1,13 @@
 #include "game/ui/GameSounds.h"
 
+#include "game/settings/SoundManager.h"
+
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Resources.h"
 
-#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -22,7 +23,12 @@ std::string ClipPath(std::string_view name) {
 } // namespace
 
 void PlayGameSound(std::string_view name) {
-    // One source per scene: it goes with the scene and is made again on first use.
+    // The scene's sound manager owns the effects and the player's sound switch.
+    if (SoundManager* sound = SoundManager::instance()) {
+        sound->PlaySFXSound(name);
+        return;
+    }
+    // A scene without one (tools, small test scenes): one source per scene, made on first use.
     static engine::Ref<engine::AudioSource> source;
     static std::set<std::string, std::less<>> reported;
     if (!source) {

@@ -3,6 +3,8 @@
 // breaks shipped content: this table is what they were written against. An enum added to the
 // registry is added here too (a failure prints the registry's current table).
 #include "app/GameModules.h"
+#include "core/settings/AudioManager.h"
+#include "core/settings/HapticFeedback.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/input/KeyCode.h"
 #include "engine/physics/Rigidbody.h"
@@ -52,6 +54,7 @@ const Table kExpected = {
     {"EventTriggerType", {{"PointerEnter", 0}, {"PointerExit", 1}, {"PointerDown", 2}, {"PointerUp", 3}, {"PointerClick", 4}, {"Drag", 5}, {"Drop", 6}, {"Scroll", 7}, {"UpdateSelected", 8}, {"Select", 9}, {"Deselect", 10}, {"Move", 11}, {"InitializePotentialDrag", 12}, {"BeginDrag", 13}, {"EndDrag", 14}, {"Submit", 15}, {"Cancel", 16}}},
     {"FillMethod", {{"Horizontal", 0}, {"Vertical", 1}, {"Radial90", 2}, {"Radial180", 3}, {"Radial360", 4}}},
     {"FontStyle", {{"Normal", 0}, {"Bold", 1}}},
+    {"HapticStyle", {{"Heavy", 0}, {"Medium", 1}, {"Light", 2}, {"Rigid", 3}, {"Soft", 4}}},
     {"ForceMode", {{"Force", 0}, {"Acceleration", 1}, {"Impulse", 2}, {"VelocityChange", 3}}},
     {"HorizontalWrapMode", {{"Wrap", 0}, {"Overflow", 1}}},
     {"ImageType", {{"Simple", 0}, {"Sliced", 1}, {"Tiled", 2}, {"Filled", 3}}},
@@ -68,6 +71,7 @@ const Table kExpected = {
     {"RigidbodyConstraints", {{"None", 0}, {"FreezePositionX", 2}, {"FreezePositionY", 4}, {"FreezePositionZ", 8}, {"FreezeRotationX", 16}, {"FreezeRotationY", 32}, {"FreezeRotationZ", 64}, {"FreezePosition", 14}, {"FreezeRotation", 112}, {"FreezeAll", 126}}},
     {"RigidbodyType2D", {{"Dynamic", 0}, {"Kinematic", 1}, {"Static", 2}}},
     {"ScaleMode", {{"ConstantPixelSize", 0}, {"ScaleWithScreenSize", 1}}},
+    {"SFX", {{"Click", 0}, {"Spawn", 1}, {"GameStart", 2}, {"GameWin", 3}, {"GameLose", 4}}},
     {"ScreenMatchMode", {{"MatchWidthOrHeight", 0}, {"Expand", 1}, {"Shrink", 2}}},
     {"Slider.Direction", {{"LeftToRight", 0}, {"RightToLeft", 1}, {"BottomToTop", 2}, {"TopToBottom", 3}}},
     {"SplinePointType", {{"SmoothMirrored", 0}, {"SmoothFree", 1}, {"Broken", 2}}},
@@ -138,7 +142,7 @@ TEST(EnumTables, ListDeclaredEnumsAreRegisteredWithEveryEnumerator) {
         TextAnchor, SplineType, SplineSpace, SplinePointType, SplineWrapMode, LoopType, TweenAnimationType,
         Ease, CanvasRenderMode, ScaleMode, ScreenMatchMode, ImageType, FillMethod, HorizontalWrapMode,
         VerticalWrapMode, SelectableTransition, Slider::Direction, EventTriggerType, RigidbodyType2D,
-        Controller, SteeringDirection, PositionDirection, ShadowCastingMode>();
+        Controller, SteeringDirection, PositionDirection, ShadowCastingMode, SFX, HapticStyle>();
     // Every registered enum is one of these.
     EXPECT_EQ(TypeRegistry::Instance().Enums().size(), listed);
 }

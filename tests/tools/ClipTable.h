@@ -12,7 +12,7 @@ struct ExpectedClip {
     double minSeconds, maxSeconds;
 };
 
-inline constexpr std::array<ExpectedClip, 11> kExpectedClips{{
+inline constexpr std::array<ExpectedClip, 14> kExpectedClips{{
     {"EngineLoop", true, 0.8, 1.5}, // a hum the game pitches with engine speed
     {"TyreScreech", true, 0.8, 1.5},
     {"ButtonClick", false, 0.02, 0.15}, // short enough for fast taps
@@ -24,6 +24,9 @@ inline constexpr std::array<ExpectedClip, 11> kExpectedClips{{
     {"FireCrackle", true, 0.8, 4.0},
     {"WaterJet", true, 0.8, 4.0},
     {"TrainHorn", false, 1.5, 2.5},
+    {"Horn", false, 0.2, 1.0},
+    {"CraneMotor", true, 0.8, 1.5},
+    {"TrainBell", false, 1.0, 2.5},
 }};
 
 } // namespace cctest

@@ -33,6 +33,7 @@ const char* const kRequired[] = {
     "JoystickKnob",
     "Arrow",
     "Hand",
+    "Gear",
     "MusicOn",
     "MusicOff",
     "SoundOn",

@@ -6,7 +6,7 @@ namespace synth {
 
 namespace {
 
-const std::array<ClipRecipe, 11> kClips{{
+const std::array<ClipRecipe, 14> kClips{{
     {"EngineLoop", true, RenderEngineLoop},
     {"TyreScreech", true, RenderTyreScreech},
     {"ButtonClick", false, RenderButtonClick},
@@ -18,6 +18,9 @@ const std::array<ClipRecipe, 11> kClips{{
     {"FireCrackle", true, RenderFireCrackle},
     {"WaterJet", true, RenderWaterJet},
     {"TrainHorn", false, RenderTrainHorn},
+    {"Horn", false, RenderHorn},
+    {"CraneMotor", true, RenderCraneMotor},
+    {"TrainBell", false, RenderTrainBell},
 }};
 
 } // namespace

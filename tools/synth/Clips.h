@@ -23,7 +23,7 @@ std::span<const ClipRecipe> AllClips();
 /// The recipe with that name, or nullptr.
 const ClipRecipe* FindClip(std::string_view name);
 
-// Recipes, grouped by file: LoopClips.cpp, EffectClips.cpp, MusicClip.cpp.
+// Recipes, grouped by file: LoopClips.cpp, EffectClips.cpp, MachineClips.cpp, MusicClip.cpp.
 Buffer RenderEngineLoop();
 Buffer RenderTyreScreech();
 Buffer RenderFireCrackle();
@@ -34,6 +34,9 @@ Buffer RenderLevelComplete();
 Buffer RenderLevelFail();
 Buffer RenderNewItem();
 Buffer RenderTrainHorn();
+Buffer RenderHorn();
+Buffer RenderCraneMotor();
+Buffer RenderTrainBell();
 Buffer RenderBackgroundMusic();
 
 } // namespace synth

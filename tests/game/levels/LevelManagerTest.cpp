@@ -127,7 +127,7 @@ protected:
         for (int i = 0; i < 20; ++i) {
             GameObject* hint = GameObject::Create("Hint_" + std::to_string(i), onboarding->transform());
             hint->SetActive(false);
-            onboarding->tutorials.emplace_back(hint);
+            onboarding->tutorials.push_back(Tutorials{{Ref<GameObject>(hint)}});
         }
         progression = GameObject::Create("GameProgressionEvents")->AddComponent<GameProgressionEvents>();
         progression->Init();
@@ -140,7 +140,7 @@ protected:
     std::vector<int> ShownHints() const {
         std::vector<int> shown;
         for (size_t i = 0; i < onboarding->tutorials.size(); ++i)
-            if (onboarding->tutorials[i]->activeSelf()) shown.push_back(int(i));
+            if (onboarding->tutorials[i].objects[0]->activeSelf()) shown.push_back(int(i));
         return shown;
     }
 
@@ -428,7 +428,7 @@ TEST_F(LevelManagerTest, TheOrderMapsAPositionToAnotherTemplateAndRecord) {
         SaveProgress(0, 1);
         progression->oldLevelOrder = oldFlag;
         for (auto& hint : onboarding->tutorials)
-            hint->SetActive(false);
+            hint.objects[0]->SetActive(false);
         rewardText->text.clear();
         SaveData::Instance().Coins = 0;
         LevelManager* lm = MakeManager([](LevelManager& m) {

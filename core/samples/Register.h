@@ -1,0 +1,5 @@
+// Registers the sample scenes' drivers with the type registry. Call once at start-up after
+// the engine's own registrations.
+#pragma once
+
+void RegisterSampleTypes();
