@@ -294,6 +294,7 @@ TEST_F(ControllerTest, StartWiresTheLabelAndTheIndicator) {
     engineSound->pitch = 1.3f;
     engineSound->Play();
     c->carEngineSound = Ref<AudioSource>(engineSound);
+    c->useSounds = false; // the shipped car has its sounds on
     Step();
     EXPECT_EQ(label->text, "0") << "without useUI the label shows 0";
     EXPECT_EQ(indicator->player.get(), c->transform());
