@@ -2,10 +2,20 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 
 #include <string>
+
+namespace {
+
+/// The primary pointer (first touch or left mouse button) went down in this frame.
+bool PrimaryPressBegan() {
+    using engine::Input;
+    return Input::GetMouseButtonDown(0) ||
+           (Input::touchCount() > 0 && Input::GetTouch(0).phase == engine::TouchPhase::Began);
+}
+
+} // namespace
 
 void OnboardingManager::Awake() {
     // A manager of an earlier scene that has been destroyed counts as none.
@@ -20,19 +30,19 @@ void OnboardingManager::ActiveTutorial(int index) {
     }
     isActive = true;
     currentTutorial = index;
-    _shownFrame = engine::Time::frameCount();
+    // The press that made gameplay ask for a set (a tap that switched the crane's controls)
+    // must not hide it again: the player would never see it.
+    _spareThisPress = PrimaryPressBegan();
     for (auto& object : tutorials[size_t(index)].objects)
         if (object) object->SetActive(true);
 }
 
 void OnboardingManager::DeActiveTutorial() {
     if (!isActive) return;
-    using engine::Input;
-    bool pressed = Input::GetMouseButtonDown(0) ||
-                   (Input::touchCount() > 0 && Input::GetTouch(0).phase == engine::TouchPhase::Began);
-    // The press that made gameplay ask for a set (a tap that switched the crane's controls)
-    // must not hide it again in the same frame: the player would never see it.
-    if (!pressed || engine::Time::frameCount() == _shownFrame) return;
+    bool pressed = PrimaryPressBegan();
+    bool spare = _spareThisPress;
+    _spareThisPress = false;
+    if (!pressed || spare) return;
     isActive = false;
     // currentTutorial was checked when the set was shown; the list is designer data and does
     // not change while the level runs.

@@ -35,7 +35,8 @@ public:
     /// are). An index without a set is reported and shows nothing.
     void ActiveTutorial(int index);
     /// Hides the set shown last when the primary pointer (first touch or left mouse button)
-    /// went down in this frame, unless the set was shown in this same frame. Runs every frame.
+    /// went down in this frame, unless that press was under way when the set was shown. Runs every
+    /// frame.
     void DeActiveTutorial();
 
 protected:
@@ -44,6 +45,7 @@ protected:
 
 private:
     static inline engine::Ref<OnboardingManager> _instance;
-    /// The frame the last set was shown in; a press in that frame does not hide it.
-    int _shownFrame = -1;
+    /// The last set was shown during a press that began in this frame; that press does not
+    /// hide it.
+    bool _spareThisPress = false;
 };

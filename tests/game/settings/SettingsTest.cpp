@@ -1,0 +1,130 @@
+// The game's settings panel: the three switches in the preference store (0 on, the default,
+// and 1 off), their icons, what they do to the sound manager, what survives a restart, and
+// that these switches and the toolkit's SaveData switches stay apart.
+#include "tests/game/settings/SettingsFixture.h"
+
+#include "engine/core/PlayerPrefs.h"
+#include "engine/core/Transform.h"
+
+using namespace engine;
+using settingstest::GameSceneTest;
+
+namespace {
+
+class SettingsTest : public GameSceneTest {
+protected:
+    void OpenPanel() {
+        Click(settings->settingsButton);
+        Simulate(0.3f);
+    }
+};
+
+TEST_F(SettingsTest, AFirstStartShowsEverySwitchOnAndPlaysMusicAndEffects) {
+    LoadGame();
+    for (const auto& on : {settings->musicOn, settings->sfxOn, settings->hepticOn})
+        EXPECT_TRUE(on->activeSelf()) << on->name();
+    for (const auto& off : {settings->musicOff, settings->sfxOff, settings->hepticOff})
+        EXPECT_FALSE(off->activeSelf()) << off->name();
+    EXPECT_TRUE(sound->BGAudioSource->isPlaying());
+    EXPECT_FALSE(sound->BGAudioSource->mute);
+    Audio::ClearPlayLog();
+    sound->PlaySFXSound("LevelComplete");
+    EXPECT_EQ(Played(sound->SFXAudioSource->gameObject()->name()), std::vector<std::string>{"LevelComplete"});
+}
+
+TEST_F(SettingsTest, TheSettingsButtonPopsThePanelOpenAndCloseShrinksItAway) {
+    LoadGame();
+    GameObject* panel = settings->panel.get();
+    EXPECT_FALSE(panel->activeSelf());
+    OpenPanel();
+    EXPECT_TRUE(panel->activeSelf());
+    EXPECT_NEAR(panel->transform()->localScale().x, 1.0f, 1e-4f);
+    Click(settings->settingsCloseButton);
+    Simulate(0.3f);
+    EXPECT_FALSE(panel->activeSelf());
+    EXPECT_NEAR(panel->transform()->localScale().x, 0.0f, 1e-4f);
+}
+
+TEST_F(SettingsTest, EachSwitchFlipsItsKeyAndIconsAndOnlyMusicAndEffectsReachTheSound) {
+    LoadGame();
+    OpenPanel();
+    struct Row {
+        const char* what;
+        Ref<Button> SettingsGameManager::*button;
+        std::string_view key;
+        Ref<GameObject> SettingsGameManager::*on;
+        Ref<GameObject> SettingsGameManager::*off;
+        bool SoundManager::*flag; // nullptr: the switch reaches no sound flag
+    };
+    const Row rows[] = {
+        {"music", &SettingsGameManager::BgMusicButton, SettingsGameManager::kMusicKey,
+         &SettingsGameManager::musicOn, &SettingsGameManager::musicOff, &SoundManager::canPlayBg},
+        {"effects", &SettingsGameManager::SFXButton, SettingsGameManager::kSfxKey,
+         &SettingsGameManager::sfxOn, &SettingsGameManager::sfxOff, &SoundManager::canPlaySFX},
+        {"haptics", &SettingsGameManager::hepticButton, SettingsGameManager::kHapticKey,
+         &SettingsGameManager::hepticOn, &SettingsGameManager::hepticOff, nullptr},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        for (int expected : {1, 0}) {
+            Click(settings->*row.button);
+            bool on = expected == 0;
+            EXPECT_EQ(PlayerPrefs::GetInt(row.key), expected);
+            EXPECT_EQ((settings->*row.on)->activeSelf(), on);
+            EXPECT_EQ((settings->*row.off)->activeSelf(), !on);
+            if (row.flag) EXPECT_EQ(sound->*row.flag, on);
+            EXPECT_TRUE(sound->canPlayHaptic) << "no switch writes the haptic flag";
+            EXPECT_EQ(sound->BGAudioSource->mute, !sound->canPlayBg);
+        }
+    }
+    // The toolkit's switches in the save data are another layer: untouched.
+    const SaveData& save = SaveData::Instance();
+    EXPECT_TRUE(save.Music && save.SFX && save.Haptic);
+}
+
+TEST_F(SettingsTest, AnyOtherStoredValueCountsAsOffAndFlipsToOn) {
+    PlayerPrefs::SetInt(SettingsGameManager::kMusicKey, 7);
+    LoadGame();
+    EXPECT_TRUE(settings->musicOff->activeSelf());
+    EXPECT_TRUE(sound->BGAudioSource->mute);
+    OpenPanel();
+    Click(settings->BgMusicButton);
+    EXPECT_EQ(PlayerPrefs::GetInt(SettingsGameManager::kMusicKey), 0);
+    EXPECT_FALSE(sound->BGAudioSource->mute);
+}
+
+TEST_F(SettingsTest, MusicAndEffectsSwitchedOffStayOffAfterARestart) {
+    LoadGame();
+    OpenPanel();
+    Click(settings->BgMusicButton);
+    Click(settings->SFXButton);
+    Restart();
+    LoadGame();
+    EXPECT_TRUE(settings->musicOff->activeSelf());
+    EXPECT_FALSE(settings->musicOn->activeSelf());
+    EXPECT_TRUE(settings->sfxOff->activeSelf());
+    // The track runs on, muted; effects play nothing at all.
+    EXPECT_TRUE(sound->BGAudioSource->isPlaying());
+    EXPECT_TRUE(sound->BGAudioSource->mute);
+    Audio::ClearPlayLog();
+    sound->PlaySFXSound("LevelComplete");
+    Click(engine::Ref<Button>(GameObject::Find("PlayButton")->GetComponent<Button>()));
+    Step();
+    EXPECT_TRUE(Played(sound->SFXAudioSource->gameObject()->name()).empty());
+}
+
+TEST_F(SettingsTest, ThePanelSwitchedOffAndOnAgainStillFlipsOncePerClick) {
+    LoadGame();
+    OpenPanel();
+    GameObject* root = settings->gameObject();
+    root->SetActive(false);
+    root->SetActive(true);
+    root->SetActive(false);
+    root->SetActive(true);
+    Click(settings->BgMusicButton);
+    EXPECT_EQ(PlayerPrefs::GetInt(SettingsGameManager::kMusicKey), 1) << "one click, one flip";
+    Click(settings->BgMusicButton);
+    EXPECT_EQ(PlayerPrefs::GetInt(SettingsGameManager::kMusicKey), 0);
+}
+
+} // namespace
