@@ -1,6 +1,7 @@
 // game-ui-shots: opens the game scene in a window and brings up one of its screens for the
 // window tests to photograph: the menu, gameplay after Play, the level-complete panel with its
-// reward counted up and its multiplier bar, or the level-fail panel.
+// reward counted up and its multiplier bar, the level-fail panel, or the settings panel opened
+// from the menu.
 //
 //   game-ui-shots --state complete --width 540 --height 960 --screenshot shot.png
 //   game-ui-shots --state complete --level 2 ...   (with the vehicle unlock card)
@@ -11,7 +12,10 @@
 #include "game/ui/UiManager.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/input/ScriptedInput.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
 
@@ -25,8 +29,8 @@ int main(int argc, char** argv) {
     std::string state = "menu", screenshot, assets = std::string(CC_SOURCE_DIR) + "/assets";
     int width = 540, height = 960, level = 0;
     CLI::App app{"Photographs one screen of the game UI"};
-    app.add_option("--state", state, "menu, gameplay, complete or fail")
-        ->check(CLI::IsMember({"menu", "gameplay", "complete", "fail"}));
+    app.add_option("--state", state, "menu, gameplay, complete, fail or settings")
+        ->check(CLI::IsMember({"menu", "gameplay", "complete", "fail", "settings"}));
     app.add_option("--width", width)->check(CLI::Range(64, 8192));
     app.add_option("--height", height)->check(CLI::Range(64, 8192));
     app.add_option("--screenshot", screenshot)->required();
@@ -68,7 +72,16 @@ int main(int argc, char** argv) {
     run(0.7f);
     UiManager* ui = UiManager::Instance();
     if (!ui) return 1;
-    if (state != "menu") {
+    if (state == "settings") {
+        // A real tap on the gear, which also hides the level's hints.
+        GameObject* button = GameObject::Find("SettingsButton");
+        if (!button) return 1;
+        Vector3 p = button->transform()->position();
+        ScriptedInput::PointerDown({p.x, p.y});
+        run(0.1f);
+        ScriptedInput::PointerUp({p.x, p.y});
+        run(0.5f);
+    } else if (state != "menu") {
         ui->playButton->Press();
         run(1.0f);
     }

@@ -69,6 +69,17 @@ TEST_P(GameUiWindowTest, EachScreenShowsItsPanelWhereTheLayoutPutsIt) {
     ASSERT_TRUE(fail);
     EXPECT_TRUE(DarkBlue(At(*fail, 0.2f, 0.45f)));
     EXPECT_TRUE(Blueish(At(*fail, 0.3f, 0.53f))) << "Retry";
+    // Settings from the menu: the dark frame over the dimmed menu, the red close button at its
+    // top right and the music switch's blue button; Play is covered.
+    auto settings = Shoot("settings");
+    ASSERT_TRUE(settings);
+    Rgb close = At(*settings, 0.87f, 0.212f); // above the X, inside the circle
+    EXPECT_TRUE(close.r > 150 && close.r > close.g + 80)
+        << "close button " << close.r << "," << close.g << "," << close.b;
+    Rgb music = At(*settings, 0.75f, 0.395f);
+    EXPECT_TRUE(music.b > 120 && music.b > music.r + 60)
+        << "music switch " << music.r << "," << music.g << "," << music.b;
+    EXPECT_FALSE(Greenish(At(*settings, 0.5f, 0.63f))) << "Play is under the panel";
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, GameUiWindowTest,
