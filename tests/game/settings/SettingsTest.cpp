@@ -3,8 +3,19 @@
 // that these switches and the toolkit's SaveData switches stay apart.
 #include "tests/game/settings/SettingsFixture.h"
 
+#include "services/platform/Platform.h"
+
 #include "engine/core/PlayerPrefs.h"
 #include "engine/core/Transform.h"
+
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
 
 using namespace engine;
 using settingstest::GameSceneTest;
@@ -125,6 +136,28 @@ TEST_F(SettingsTest, ThePanelSwitchedOffAndOnAgainStillFlipsOncePerClick) {
     EXPECT_EQ(PlayerPrefs::GetInt(SettingsGameManager::kMusicKey), 1) << "one click, one flip";
     Click(settings->BgMusicButton);
     EXPECT_EQ(PlayerPrefs::GetInt(SettingsGameManager::kMusicKey), 0);
+
+    // The privacy button opens the page once per press: a recorder stands in for the browser.
+    testsupport::TempDir dir;
+    const std::string opened = dir.File("opened");
+    const std::string recorder = dir.File("browser");
+    std::ofstream(recorder) << "#!/bin/sh\necho \"$1\" >> \"" << opened << "\"\n";
+    ::chmod(recorder.c_str(), 0755);
+    services::Platform::SetOpenProgram(recorder);
+    ::setenv("NIMBRIL_PRIVACY_POLICY_URL", "https://example.com/privacy", 1);
+    Click(settings->privacyButton);
+    auto lines = [&] {
+        std::ifstream in(opened);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    for (int i = 0; i < 300 && lines().empty(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100)); // room for a second, wrong opening
+    EXPECT_EQ(lines(), "https://example.com/privacy\n");
+    ::unsetenv("NIMBRIL_PRIVACY_POLICY_URL");
+    services::Platform::SetOpenProgram("xdg-open");
 }
 
 } // namespace
