@@ -48,12 +48,15 @@ void SettingsGameManager::OnDisable() {
 void SettingsGameManager::OnClickSettingButton() {
     if (!panel) return;
     panel->SetActive(true);
+    // A pop started while the panel is still shrinking wins: the shrink would switch it off.
+    engine::Tween::Kill(panel->transform());
     engine::Tween::Scale(panel->transform(), 1.0f, kPopSeconds).SetEase(engine::Ease::OutBack);
 }
 
 void SettingsGameManager::HideSettingsPanel() {
     if (!panel) return;
     engine::Ref<engine::GameObject> target = panel;
+    engine::Tween::Kill(panel->transform());
     engine::Tween::Scale(panel->transform(), 0.0f, kPopSeconds)
         .SetEase(engine::Ease::OutBack)
         .OnComplete([target] {

@@ -54,6 +54,15 @@ TEST_F(SettingsTest, TheSettingsButtonPopsThePanelOpenAndCloseShrinksItAway) {
     Simulate(0.3f);
     EXPECT_FALSE(panel->activeSelf());
     EXPECT_NEAR(panel->transform()->localScale().x, 0.0f, 1e-4f);
+
+    // Reopened while it shrinks: it ends open, not switched off by the shrink's end.
+    OpenPanel();
+    Click(settings->settingsCloseButton);
+    Simulate(0.1f);
+    settings->OnClickSettingButton();
+    Simulate(0.4f);
+    EXPECT_TRUE(panel->activeSelf());
+    EXPECT_NEAR(panel->transform()->localScale().x, 1.0f, 1e-4f);
 }
 
 TEST_F(SettingsTest, EachSwitchFlipsItsKeyAndIconsAndOnlyMusicAndEffectsReachTheSound) {
