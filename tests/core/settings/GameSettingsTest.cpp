@@ -142,10 +142,10 @@ TEST_F(GameSettingsTest, ASecondPanelRemovesItselfAndTheSavedSwitchesShowAtStart
     GameSettings* first = MakeSettings();
     EXPECT_FALSE(ShowsOn(first->_hapticToggle));
     EXPECT_TRUE(ShowsOn(first->_musicToggle));
-    GameSettings* second = MakeSettings();
+    Ref<GameSettings> second(MakeSettings());
     Step();
     EXPECT_EQ(GameSettings::Instance(), first);
-    EXPECT_FALSE(Ref<GameSettings>(second)) << "the duplicate destroys itself";
+    EXPECT_FALSE(second) << "the duplicate destroys itself";
 }
 
 } // namespace
