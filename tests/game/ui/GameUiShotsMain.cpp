@@ -9,6 +9,7 @@
 #include "core/save/SaveData.h"
 #include "core/save/SaveSystem.h"
 #include "game/events/EventsManager.h"
+#include "game/onboarding/OnboardingManager.h"
 #include "game/ui/UiManager.h"
 
 #include "engine/core/Engine.h"
@@ -37,6 +38,9 @@ int main(int argc, char** argv) {
     app.add_option("--assets", assets);
     app.add_option("--level", level, "Saved position to play (2 unlocks a vehicle when complete)")
         ->check(CLI::Range(0, 1000));
+    int hint = -1;
+    app.add_option("--hint", hint, "Hint set to show over the chosen screen (the crane's are 3 and 4)")
+        ->check(CLI::Range(0, 100));
     CLI11_PARSE(app, argc, argv);
 
     using namespace engine;
@@ -91,6 +95,21 @@ int main(int argc, char** argv) {
     } else if (state == "fail") {
         EventsManager::RaiseOnLevelFail();
         run(0.8f);
+    }
+    if (hint >= 0) {
+        OnboardingManager* onboarding = OnboardingManager::Instance();
+        if (!onboarding) return 1;
+        // The joystick's hints point at it; it shows with the crane's controls.
+        GameObject* canvas = GameObject::Find("Canvas");
+        Transform* joystick = canvas ? canvas->transform()->Find("Joystick") : nullptr;
+        if (joystick) joystick->gameObject()->SetActive(hint == 3);
+        // A tap on the open road first, as a player's would, clears the level's own hints.
+        ScriptedInput::PointerDown({float(width) * 0.5f, float(height) * 0.6f});
+        run(0.1f);
+        ScriptedInput::PointerUp({float(width) * 0.5f, float(height) * 0.6f});
+        run(0.1f);
+        onboarding->ActiveTutorial(hint);
+        run(0.6f);
     }
     engine.Shutdown();
     return std::filesystem::exists(screenshot) ? 0 : 1;
