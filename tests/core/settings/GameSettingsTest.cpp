@@ -113,13 +113,19 @@ TEST_F(GameSettingsTest, EachSwitchFlipsShowsAndSavesItsSettingAndOnlySoundReach
         EXPECT_FALSE(SaveData::Instance().*row.setting);
         EXPECT_FALSE(Saved().*row.setting) << "saved at once";
         EXPECT_FALSE(ShowsOn(toggle));
-        if (row.muted) EXPECT_TRUE(row.muted->mute);
+        if (row.muted) {
+            EXPECT_TRUE(row.muted->mute);
+        }
         EXPECT_EQ(audio->_bgSource->mute, !SaveData::Instance().Music);
-        if (SaveData::Instance().SFX) EXPECT_EQ(Played("Effects"), std::vector<std::string>{"Click"});
+        if (SaveData::Instance().SFX) {
+            EXPECT_EQ(Played("Effects"), std::vector<std::string>{"Click"});
+        }
         toggle._button->Press();
         EXPECT_TRUE(Saved().*row.setting);
         EXPECT_TRUE(ShowsOn(toggle));
-        if (row.muted) EXPECT_FALSE(row.muted->mute);
+        if (row.muted) {
+            EXPECT_FALSE(row.muted->mute);
+        }
     }
     // The game scene's own switches in the preference store are another layer: untouched.
     for (const char* key : {"BGMusicToggleState", "SFXToggleState", "HapticToggleState"})

@@ -92,7 +92,9 @@ TEST_F(SettingsTest, EachSwitchFlipsItsKeyAndIconsAndOnlyMusicAndEffectsReachThe
             EXPECT_EQ(PlayerPrefs::GetInt(row.key), expected);
             EXPECT_EQ((settings->*row.on)->activeSelf(), on);
             EXPECT_EQ((settings->*row.off)->activeSelf(), !on);
-            if (row.flag) EXPECT_EQ(sound->*row.flag, on);
+            if (row.flag) {
+                EXPECT_EQ(sound->*row.flag, on);
+            }
             EXPECT_TRUE(sound->canPlayHaptic) << "no switch writes the haptic flag";
             EXPECT_EQ(sound->BGAudioSource->mute, !sound->canPlayBg);
         }
