@@ -27,6 +27,7 @@ const fs::path kBuilt = fs::path(CC_BUILD_DIR) / "assets/resources/Sprites";
 const char* const kRequired[] = {
     "Panel",
     "Button",
+    "ButtonPressed",
     "Coin",
     "SteeringWheel",
     "JoystickBase",
