@@ -3,6 +3,7 @@
 #include "sdk/base/SDKBase.h"
 #include "sdk/modules/ads/RewardedAd.h"
 #include "sdk/modules/analytics/AnalyticsHandler.h"
+#include "sdk/modules/debug/DebugPages.h"
 #include "sdk/modules/dialogs/PrivacyPolicy.h"
 #include "sdk/modules/dialogs/StoreReview.h"
 #include "sdk/modules/events/FirebaseEvents.h"
@@ -93,6 +94,7 @@ void NimbrilSdkManagerBase::InitDebugConsole() {
         label->AddComponent<engine::FpsLabel>();
     }
     engine::Application::SetTargetFrameRate(60);
+    Modules::Debug::InstallDebugPages();
 }
 
 void NimbrilSdkManagerBase::InternetCheckerInit(CallBack callBack) {
@@ -142,7 +144,7 @@ void NimbrilSdkManagerBase::OnSdkInitialized() {
     if (!settings.InternalLogs()) {
         services::AdNetwork::SetVerboseLogging(false);
     } else if (settings.MaxMediationDebugger()) {
-        services::AdNetwork::ShowMediationDebugger();
+        ShowMaxDebugger();
         services::AdNetwork::SetVerboseLogging(true);
     }
     services::AdNetwork::SetHasUserConsent(true);
@@ -306,7 +308,7 @@ void NimbrilSdkManagerBase::ShowRateUs() {
 }
 
 void NimbrilSdkManagerBase::ShowMaxDebugger() {
-    services::AdNetwork::ShowMediationDebugger();
+    Modules::Debug::ShowMediationDebugger();
 }
 
 void NimbrilSdkManagerBase::InitRemoteConfig() {
