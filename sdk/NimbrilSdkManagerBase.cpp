@@ -80,6 +80,8 @@ void NimbrilSdkManagerBase::Start() {
                          std::to_string(settings.BuildNumber()) + ")\nDevice Serial:" + device);
     _version = Fill("Version: {0} [{1}]", settings.Version(), std::to_string(settings.BuildNumber()));
     _loadProgress = 0.0f;
+    // The SDK's pages join the debug console, which every windowed run has (backquote).
+    Modules::Debug::InstallDebugPages();
     if (settings.DeviceConsole()) InitDebugConsole();
     engine::Ref<NimbrilSdkManagerBase> self(this);
     InternetCheckerInit([self] {
@@ -94,7 +96,6 @@ void NimbrilSdkManagerBase::InitDebugConsole() {
         label->AddComponent<engine::FpsLabel>();
     }
     engine::Application::SetTargetFrameRate(60);
-    Modules::Debug::InstallDebugPages();
 }
 
 void NimbrilSdkManagerBase::InternetCheckerInit(CallBack callBack) {
