@@ -464,4 +464,44 @@ TEST_F(RewardedRewardTest, AVideoClosedEarlyPaysNothingExtra) {
     EXPECT_EQ(SavedCoins(), 100.0f);
 }
 
+TEST_F(RewardedRewardTest, TheMultiplierAndTheSkipPayThroughAWatchedVideo) {
+    UiManager* ui = CompleteWithAVideoReady();
+    ASSERT_NE(ui, nullptr);
+    MultiplierHandle* needle = FindObjectsOfType<MultiplierHandle>().at(0);
+    needle->multiplierButton->Press();
+    const int mul = needle->currentMultiplier;
+    EXPECT_TRUE(needle->stopped());
+    Step();
+    ASSERT_NE(Overlay(), nullptr);
+    Simulate(5.3f);
+    Overlay()->Close();
+    Step(2);
+    EXPECT_EQ(needle->currentMultiplier, mul) << "the needle stays where it stopped";
+    Simulate(1.7f);
+    EXPECT_EQ(SavedCoins(), float(mul * 100));
+    EXPECT_TRUE(ui->rewardTaken());
+
+    // The next level fails; a watched video skips it.
+    const int before = LevelManager::Instance()->GetInstanceID();
+    Simulate(4.0f); // the reload
+    ASSERT_NE(LevelManager::Instance(), nullptr);
+    ASSERT_NE(LevelManager::Instance()->GetInstanceID(), before);
+    ui = UiManager::Instance();
+    ASSERT_NE(ui, nullptr);
+    EXPECT_EQ(LevelManager::Instance()->currentLevel, 1);
+    Simulate(1.5f); // the next video loads
+    ui->playButton->Press();
+    EventsManager::RaiseOnLevelFail();
+    ui->skipLevelButton->Press();
+    Step();
+    ASSERT_NE(Overlay(), nullptr);
+    Simulate(5.3f);
+    Overlay()->Close();
+    Step(2);
+    Simulate(1.0f);
+    ASSERT_NE(LevelManager::Instance(), nullptr);
+    EXPECT_EQ(LevelManager::Instance()->currentLevel, 2) << "position 1 skipped";
+    EXPECT_EQ(SavedCoins(), float(mul * 100)) << "a skip pays nothing";
+}
+
 } // namespace
