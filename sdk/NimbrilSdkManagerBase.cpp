@@ -3,6 +3,7 @@
 #include "sdk/base/SDKBase.h"
 #include "sdk/modules/ads/RewardedAd.h"
 #include "sdk/modules/analytics/AnalyticsHandler.h"
+#include "sdk/modules/debug/DebugPages.h"
 #include "sdk/modules/dialogs/PrivacyPolicy.h"
 #include "sdk/modules/dialogs/StoreReview.h"
 #include "sdk/modules/events/FirebaseEvents.h"
@@ -79,6 +80,8 @@ void NimbrilSdkManagerBase::Start() {
                          std::to_string(settings.BuildNumber()) + ")\nDevice Serial:" + device);
     _version = Fill("Version: {0} [{1}]", settings.Version(), std::to_string(settings.BuildNumber()));
     _loadProgress = 0.0f;
+    // The SDK's pages join the debug console, which every windowed run has (backquote).
+    Modules::Debug::InstallDebugPages();
     if (settings.DeviceConsole()) InitDebugConsole();
     engine::Ref<NimbrilSdkManagerBase> self(this);
     InternetCheckerInit([self] {
@@ -142,7 +145,7 @@ void NimbrilSdkManagerBase::OnSdkInitialized() {
     if (!settings.InternalLogs()) {
         services::AdNetwork::SetVerboseLogging(false);
     } else if (settings.MaxMediationDebugger()) {
-        services::AdNetwork::ShowMediationDebugger();
+        ShowMaxDebugger();
         services::AdNetwork::SetVerboseLogging(true);
     }
     services::AdNetwork::SetHasUserConsent(true);
@@ -306,7 +309,7 @@ void NimbrilSdkManagerBase::ShowRateUs() {
 }
 
 void NimbrilSdkManagerBase::ShowMaxDebugger() {
-    services::AdNetwork::ShowMediationDebugger();
+    Modules::Debug::ShowMediationDebugger();
 }
 
 void NimbrilSdkManagerBase::InitRemoteConfig() {

@@ -47,6 +47,8 @@ struct ConsoleState {
     bool autoScroll = true;
     std::vector<Page> pages;
     int nextPage = 1;
+    /// ShowPage's page: put in front at the next draw.
+    int selectPage = 0, requestedPage = 0;
     // Frame rate over half-second windows of real time.
     float fpsElapsed = 0.0f, fps = 0.0f;
     int fpsFrames = 0;
@@ -202,12 +204,14 @@ void DrawConsole() {
             auto pages = s.pages; // a page may add or remove pages
             for (const Page& p : pages) {
                 std::string tab = p.title + "###page" + std::to_string(p.id);
-                if (ImGui::BeginTabItem(tab.c_str())) {
+                ImGuiTabItemFlags flags = p.id == s.selectPage ? ImGuiTabItemFlags_SetSelected : 0;
+                if (ImGui::BeginTabItem(tab.c_str(), nullptr, flags)) {
                     Engine::SafeCall("console page", p.draw);
                     ImGui::EndTabItem();
                 }
             }
             ImGui::EndTabBar();
+            s.selectPage = 0;
         }
     }
     ImGui::End();
@@ -246,6 +250,22 @@ int DebugConsole::AddPage(std::string title, std::function<void()> draw) {
 
 void DebugConsole::RemovePage(int id) {
     std::erase_if(S().pages, [id](const Page& p) { return p.id == id; });
+}
+
+int DebugConsole::FindPage(std::string_view title) {
+    for (const Page& p : S().pages)
+        if (p.title == title) return p.id;
+    return 0;
+}
+
+void DebugConsole::ShowPage(int id) {
+    S().requestedPage = id;
+    S().selectPage = id;
+    Open();
+}
+
+int DebugConsole::requestedPage() {
+    return S().requestedPage;
 }
 
 ConsoleLog& DebugConsole::log() {

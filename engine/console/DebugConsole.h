@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -25,6 +26,12 @@ public:
     /// Adds a tab drawn by draw (Dear ImGui calls, inside the console window); returns an id.
     static int AddPage(std::string title, std::function<void()> draw);
     static void RemovePage(int id);
+    /// The id of the page with that title, or 0.
+    static int FindPage(std::string_view title);
+    /// Opens the console with that page in front (the page is remembered headless too).
+    static void ShowPage(int id);
+    /// The page last asked for by ShowPage (0 = none).
+    static int requestedPage();
 
     /// The lines the console keeps (collected from the moment it is installed).
     static ConsoleLog& log();

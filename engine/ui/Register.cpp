@@ -13,6 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiParticles.h"
 #include "engine/ui/UiSystem.h"
 
 namespace engine {
@@ -91,6 +92,28 @@ void RegisterUiTypes() {
         .CC_FIELD(Image, fillOrigin)
         .CC_FIELD(Image, pixelsPerUnitMultiplier)
         .Method("SetNativeSize", &Image::SetNativeSize);
+    r.Component<UiParticles, Graphic>("UiParticles")
+        .CC_FIELD(UiParticles, count)
+        .CC_FIELD(UiParticles, lifetime)
+        .CC_FIELD(UiParticles, lifetimeRandomness)
+        .CC_FIELD(UiParticles, speed)
+        .CC_FIELD(UiParticles, speedRandomness)
+        .CC_FIELD(UiParticles, direction)
+        .CC_FIELD(UiParticles, spread)
+        .CC_FIELD(UiParticles, gravity)
+        .CC_FIELD(UiParticles, drag)
+        .CC_FIELD(UiParticles, size)
+        .CC_FIELD(UiParticles, sizeRandomness)
+        .CC_FIELD(UiParticles, spin)
+        .CC_FIELD(UiParticles, tumble)
+        .CC_FIELD(UiParticles, fadeOut)
+        .CC_FIELD(UiParticles, emitFrom)
+        .CC_FIELD(UiParticles, emitTo)
+        .CC_FIELD(UiParticles, colors)
+        .CC_FIELD(UiParticles, randomSeed)
+        .CC_FIELD(UiParticles, playOnEnable)
+        .Method("Play", &UiParticles::Play)
+        .Method("Clear", &UiParticles::Clear);
     r.Component<Text, Graphic>("Text")
         .CC_FIELD(Text, text)
         .CC_FIELD(Text, fontSize)

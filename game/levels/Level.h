@@ -25,6 +25,8 @@ struct Level {
     Controller controllerType = Controller::Steering;
     /// Coins paid for a level completed at this record's position.
     int reward = 0;
+    /// A hard level: the gameplay panel shows the hard-level banner when Play is pressed.
+    bool hardLevel = false;
     /// Text shown on the vehicle's label 1 s after set-up.
     std::string startText;
     /// Position offset given to the follow camera (metres).

@@ -24,6 +24,7 @@ void RegisterLevelTypes() {
         .CC_FIELD(Level, vehicleIcon)
         .CC_FIELD(Level, controllerType)
         .CC_FIELD(Level, reward)
+        .CC_FIELD(Level, hardLevel)
         .CC_FIELD(Level, startText)
         .CC_FIELD(Level, cameraOffset)
         .CC_FIELD(Level, playerObject)

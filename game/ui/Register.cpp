@@ -5,10 +5,10 @@
 #include "game/ui/UiManager.h"
 
 #include "engine/core/TypeRegistry.h"
-#include "engine/render/ParticleSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiParticles.h"
 
 void RegisterGameUiTypes() {
     auto& r = engine::TypeRegistry::Instance();
@@ -36,6 +36,7 @@ void RegisterGameUiTypes() {
         .CC_FIELD(UiManager, coinIcon)
         .CC_FIELD(UiManager, loadingScreen)
         .CC_FIELD(UiManager, levelCompleteConfetti)
+        .CC_FIELD(UiManager, hardLevelBanner)
         .Method("UpdateLevelReward", &UiManager::UpdateLevelReward)
         .Method("NoAdAvailable", &UiManager::NoAdAvailable)
         .Method("LevelCompleteAd", &UiManager::LevelCompleteAd)

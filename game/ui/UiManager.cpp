@@ -16,13 +16,13 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
-#include "engine/render/ParticleSystem.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiParticles.h"
 
 #include <cmath>
 #include <string>
@@ -124,7 +124,10 @@ void UiManager::OnLevelComplete() {
 void UiManager::AfterComplete() {
     Show(gameplayPanel, false);
     Show(levelCompletePanel, true);
-    if (levelCompleteConfetti) levelCompleteConfetti->Play();
+    if (levelCompleteConfetti) {
+        levelCompleteConfetti->Play();
+        PlayGameSound("Confetti");
+    }
     PlayGameSound("LevelComplete");
 }
 
@@ -140,6 +143,11 @@ void UiManager::OnLevelFail() {
 void UiManager::OnClickPlay() {
     Show(gameplayPanel, true);
     Show(menuPanel, false);
+    if (hardLevelBanner) {
+        LevelManager* levels = LevelManager::Instance();
+        const Level* record = levels ? levels->CurrentRecord() : nullptr;
+        if (record && record->hardLevel) hardLevelBanner->SetActive(true);
+    }
     EventsManager::RaiseOnPressPlay();
     PlayGameSound("ButtonClick");
 }

@@ -19,10 +19,10 @@
 
 namespace engine {
 class Button;
-class ParticleSystem;
 class Slider;
 class Text;
 class Transform;
+class UiParticles;
 } // namespace engine
 
 class LoadingScreen;
@@ -73,8 +73,11 @@ public:
     engine::Ref<engine::GameObject> coinIcon;
     /// Runs the scene reloads.
     engine::Ref<LoadingScreen> loadingScreen;
-    /// Played when the level-complete panel opens.
-    engine::Ref<engine::ParticleSystem> levelCompleteConfetti;
+    /// Played when the level-complete panel opens (with the "Confetti" sound).
+    engine::Ref<engine::UiParticles> levelCompleteConfetti;
+    /// The hard-level banner (an inactive object with a UIScaleTween): Play shows it when the
+    /// level record in use is marked hard; its own scene events fly it out again.
+    engine::Ref<engine::GameObject> hardLevelBanner;
 
     // Run-time state.
 
@@ -98,6 +101,7 @@ public:
 
     // Button handlers.
 
+    /// Opens the gameplay panel; a hard level also shows its banner.
     void OnClickPlay();
     void OnClickRetry();
     /// Pays the plain reward, flies the coins in and reloads for the next level.

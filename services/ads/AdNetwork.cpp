@@ -8,7 +8,8 @@ namespace services {
 namespace {
 struct PendingLoad {
     std::string adUnit;
-    double due = -1.0; ///< -1: not yet stamped (the first Pump after the request stamps it)
+    double due = -1.0;
+    double requested = 0.0;
 };
 struct State {
     bool initialized = false, initPending = false;
@@ -27,10 +28,23 @@ struct State {
     AdInfo showingInfo;
     std::deque<std::function<void()>> events;
     ConsentFlowGeography geography = ConsentFlowGeography::Other;
+    /// Counts and history for the mediation debugger (its lists are kept short).
+    AdNetworkStatus status;
 };
 State& S() {
     static State s;
     return s;
+}
+void Keep(std::vector<AdNetworkEvent>& list, AdNetworkEvent e) {
+    list.push_back(std::move(e));
+    if (list.size() > AdNetworkStatus::kHistory) list.erase(list.begin());
+}
+void Record(std::string what, const std::string& adUnit, const std::string& placement = {},
+            AdErrorInfo error = {}) {
+    State& s = S();
+    AdNetworkEvent e{s.now, std::move(what), adUnit, placement, std::move(error)};
+    if (e.error.code != 0) Keep(s.status.errors, e);
+    Keep(s.status.recent, std::move(e));
 }
 AdInfo MakeInfo(const std::string& adUnit, const std::string& placement) {
     AdInfo info;
@@ -82,16 +96,37 @@ int AdNetwork::MediationDebuggerRequests() {
     return S().debuggerRequests;
 }
 
+AdNetworkStatus AdNetwork::Status() {
+    const State& s = S();
+    AdNetworkStatus out = s.status;
+    out.initialized = s.initialized;
+    out.config = s.config;
+    out.hasUserConsent = s.consent;
+    out.verboseLogging = s.verbose;
+    out.geography = s.geography;
+    out.readyUnit = s.readyUnit;
+    out.loadsInFlight = int(s.loads.size());
+    out.showing = s.showing;
+    out.showingPlacement = s.showing ? s.showingInfo.placement : std::string();
+    out.timeLeft = TimeLeft();
+    out.canClose = CanClose();
+    out.debuggerRequests = s.debuggerRequests;
+    return out;
+}
+
 void AdNetwork::LoadRewardedAd(const std::string& adUnit) {
     State& s = S();
+    ++s.status.loadsRequested;
     if (!s.initialized) {
-        s.events.push_back([adUnit] {
-            if (S().cb.onLoadFailed)
-                S().cb.onLoadFailed(adUnit, {kNotInitialized, "the ad network is not initialised"});
+        AdErrorInfo error{kNotInitialized, "the ad network is not initialised"};
+        Record("load failed", adUnit, {}, error);
+        s.events.push_back([adUnit, error] {
+            if (S().cb.onLoadFailed) S().cb.onLoadFailed(adUnit, error);
         });
         return;
     }
-    s.loads.push_back({adUnit, s.now + s.config.loadLatency});
+    Record("load requested", adUnit);
+    s.loads.push_back({adUnit, s.now + s.config.loadLatency, s.now});
 }
 
 bool AdNetwork::IsRewardedAdReady(const std::string& adUnit) {
@@ -104,12 +139,17 @@ void AdNetwork::ShowRewardedAd(const std::string& adUnit, const std::string& pla
     if (s.showing || !IsRewardedAdReady(adUnit)) {
         AdErrorInfo error = s.showing ? AdErrorInfo{kAlreadyShowing, "a video is already showing"}
                                       : AdErrorInfo{kAdNotReady, "no rewarded ad is ready"};
+        ++s.status.displayFailures;
+        Record("display failed", adUnit, placement, error);
         s.events.push_back([adUnit, error, info] {
             if (S().cb.onDisplayFailed) S().cb.onDisplayFailed(adUnit, error, info);
         });
         return;
     }
     s.readyUnit.clear();
+    ++s.status.shows;
+    s.status.revenue += info.revenue;
+    Record("displayed", adUnit, placement);
     s.showing = true;
     s.showStart = s.now;
     s.rewarded = false;
@@ -140,9 +180,9 @@ void AdNetwork::Close() {
     s.showing = false;
     s.showStart = -1.0;
     AdInfo info = s.showingInfo;
-    bool watched = s.rewarded;
-    s.events.push_back([info, watched] {
-        (void)watched;
+    ++(s.rewarded ? s.status.watchedToEnd : s.status.closedEarly);
+    Record(s.rewarded ? "closed" : "closed early", info.adUnitIdentifier, info.placement);
+    s.events.push_back([info] {
         if (S().cb.onHidden) S().cb.onHidden(info.adUnitIdentifier, info);
     });
 }
@@ -150,6 +190,8 @@ void AdNetwork::Close() {
 void AdNetwork::Click() {
     if (!S().showing) return;
     AdInfo info = S().showingInfo;
+    ++S().status.clicks;
+    Record("clicked", info.adUnitIdentifier, info.placement);
     S().events.push_back([info] {
         if (S().cb.onClicked) S().cb.onClicked(info.adUnitIdentifier, info);
     });
@@ -161,21 +203,27 @@ void AdNetwork::Pump(double now) {
     if (s.initPending) {
         s.initPending = false;
         s.initialized = true;
+        Record("initialised", {});
         s.events.push_back([] {
             if (S().onInit) S().onInit();
         });
     }
     while (!s.loads.empty() && s.loads.front().due <= now) {
         std::string unit = s.loads.front().adUnit;
+        s.status.lastLoadLatency = now - s.loads.front().requested;
         s.loads.pop_front();
         std::uniform_real_distribution<float> draw(0.0f, 1.0f);
         if (s.config.fillRate >= 1.0f || draw(s.rng) < s.config.fillRate) {
             s.readyUnit = unit;
+            ++s.status.loadsFilled;
+            Record("loaded", unit);
             AdInfo info = MakeInfo(unit, "");
             s.events.push_back([unit, info] {
                 if (S().cb.onLoaded) S().cb.onLoaded(unit, info);
             });
         } else {
+            ++s.status.noFills;
+            Record("load failed", unit, {}, {kNoFill, "no fill"});
             s.events.push_back([unit] {
                 if (S().cb.onLoadFailed) S().cb.onLoadFailed(unit, {kNoFill, "no fill"});
             });
@@ -185,6 +233,7 @@ void AdNetwork::Pump(double now) {
     if (s.showing && !s.rewarded && Elapsed() >= s.config.duration) {
         s.rewarded = true;
         AdInfo info = s.showingInfo;
+        Record("reward earned", info.adUnitIdentifier, info.placement);
         s.events.push_back([info] {
             if (S().cb.onReceivedReward) S().cb.onReceivedReward(info.adUnitIdentifier, AdReward{}, info);
         });

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace services {
 
@@ -68,6 +69,51 @@ struct RewardedCallbacks {
 /// Where the user's consent rules come from.
 enum class ConsentFlowGeography { Unknown, Gdpr, Other };
 
+/// One step of the network's life as the mediation debugger lists it.
+struct AdNetworkEvent {
+    /// Seconds (the clock of Pump) when it happened.
+    double time = 0.0;
+    /// "initialised", "load requested", "loaded", "load failed", "displayed",
+    /// "display failed", "clicked", "reward earned", "closed" (watched to the end) or
+    /// "closed early".
+    std::string what;
+    std::string adUnit;
+    std::string placement;
+    /// The error record of a failure (code 0 = none).
+    AdErrorInfo error;
+};
+
+/// What the mediation debugger shows: the network's state and what it has done since it
+/// was started (or reset).
+struct AdNetworkStatus {
+    static constexpr size_t kHistory = 12;
+
+    bool initialized = false;
+    AdNetworkConfig config;
+    bool hasUserConsent = false;
+    bool verboseLogging = false;
+    ConsentFlowGeography geography = ConsentFlowGeography::Other;
+    /// The ad unit with a loaded video ("" = none) and the loads still under way.
+    std::string readyUnit;
+    int loadsInFlight = 0;
+    /// The video on screen.
+    bool showing = false;
+    std::string showingPlacement;
+    float timeLeft = 0.0f;
+    bool canClose = false;
+    // Counts since the start.
+    int loadsRequested = 0, loadsFilled = 0, noFills = 0;
+    int shows = 0, watchedToEnd = 0, closedEarly = 0, displayFailures = 0, clicks = 0;
+    /// USD of the impressions shown.
+    double revenue = 0.0;
+    /// Seconds from request to answer of the last load that was answered (-1 = none yet).
+    double lastLoadLatency = -1.0;
+    int debuggerRequests = 0;
+    /// The last kHistory events and the last kHistory failures, oldest first.
+    std::vector<AdNetworkEvent> recent;
+    std::vector<AdNetworkEvent> errors;
+};
+
 class AdNetwork {
 public:
     /// The user's consent geography (default Other: the desktop build asks no region).
@@ -91,6 +137,8 @@ public:
     /// Asks for the mediation debugger; the count lets a console page or a test see it.
     static void ShowMediationDebugger();
     static int MediationDebuggerRequests();
+    /// The state and history the mediation debugger shows.
+    static AdNetworkStatus Status();
 
     static void LoadRewardedAd(const std::string& adUnit);
     static bool IsRewardedAdReady(const std::string& adUnit);

@@ -51,6 +51,10 @@ NetworkReachability Platform::InternetReachability() {
         std::lock_guard<std::mutex> guard(Lock());
         if (Override()) return *Override();
     }
+    return SystemReachability();
+}
+
+NetworkReachability Platform::SystemReachability() {
     return HasDefaultRoute() ? NetworkReachability::ReachableViaLocalAreaNetwork
                              : NetworkReachability::NotReachable;
 }

@@ -22,6 +22,8 @@ class Platform {
 public:
     /// The override when set, else the system's state.
     static NetworkReachability InternetReachability();
+    /// The system's own answer, whatever the override says.
+    static NetworkReachability SystemReachability();
     /// Forces the reported reachability; nothing = ask the system again.
     static void SetReachabilityOverride(std::optional<NetworkReachability> value);
     static std::optional<NetworkReachability> ReachabilityOverride();

@@ -12,7 +12,7 @@ struct ExpectedClip {
     double minSeconds, maxSeconds;
 };
 
-inline constexpr std::array<ExpectedClip, 14> kExpectedClips{{
+inline constexpr std::array<ExpectedClip, 15> kExpectedClips{{
     {"EngineLoop", true, 0.8, 1.5}, // a hum the game pitches with engine speed
     {"TyreScreech", true, 0.8, 1.5},
     {"ButtonClick", false, 0.02, 0.15}, // short enough for fast taps
@@ -20,6 +20,7 @@ inline constexpr std::array<ExpectedClip, 14> kExpectedClips{{
     {"LevelComplete", false, 1.0, 2.0},
     {"LevelFail", false, 1.0, 2.0},
     {"NewItem", false, 0.4, 1.5},
+    {"Confetti", false, 0.5, 1.5},
     {"BackgroundMusic", true, 8.0, 16.0},
     {"FireCrackle", true, 0.8, 4.0},
     {"WaterJet", true, 0.8, 4.0},

@@ -1,6 +1,6 @@
 // The sprites in <build>/assets/resources/Sprites: one PNG per SVG source at the size the SVG
-// declares, every sprite the game asks for present, transparent backgrounds, and the UI pieces
-// the game tints drawn in white.
+// declares, every sprite the game asks for present, transparent backgrounds, the UI pieces the
+// game tints drawn in white, and the vehicle pictures rendered from the models.
 
 #include <gtest/gtest.h>
 
@@ -9,12 +9,15 @@
 #include <stb_image.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -27,6 +30,7 @@ const fs::path kBuilt = fs::path(CC_BUILD_DIR) / "assets/resources/Sprites";
 const char* const kRequired[] = {
     "Panel",
     "Button",
+    "ButtonPressed",
     "Coin",
     "SteeringWheel",
     "JoystickBase",
@@ -197,6 +201,47 @@ TEST(GeneratedSprites, BackgroundsAreTransparentAndTintedPiecesWhite) {
     ASSERT_GT(button.width, 0);
     const std::uint8_t* centre = button.At(button.width / 2, button.height / 2);
     EXPECT_EQ(std::vector<int>(centre, centre + 4), (std::vector<int>{255, 255, 255, 255}));
+}
+
+TEST(GeneratedSprites, VehiclePicturesAreRenderedInColourOnATransparentBackground) {
+    // Drawn from the models by the game's renderer: the vehicle fills a good part of the
+    // frame, in its own colours, and each picture shows a different vehicle.
+    std::vector<std::array<double, 3>> means;
+    for (const char* name : {"TaxiPicture", "CraneTruckPicture", "FireTruckPicture", "TowTruckPicture"}) {
+        SCOPED_TRACE(name);
+        PngHeader png = ReadPngHeader(kBuilt / (std::string(name) + ".png"));
+        ASSERT_TRUE(png.ok);
+        EXPECT_EQ(png.size, (Size{512, 256}));
+        Rgba image = LoadRgba(kBuilt / (std::string(name) + ".png"));
+        ASSERT_EQ(image.width, 512);
+        for (auto [x, y] : {std::pair{0, 0}, {511, 0}, {0, 255}, {511, 255}})
+            EXPECT_EQ(image.At(x, y)[3], 0) << "corner " << x << "," << y;
+        int opaque = 0, coloured = 0, partial = 0;
+        std::array<double, 3> sum{0, 0, 0};
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x) {
+                const std::uint8_t* p = image.At(x, y);
+                if (p[3] > 0 && p[3] < 255) ++partial;
+                if (p[3] < 250) continue;
+                ++opaque;
+                for (int c = 0; c < 3; ++c)
+                    sum[c] += p[c];
+                if (std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]}) > 80) ++coloured;
+            }
+        const double share = double(opaque) / (512.0 * 256.0);
+        EXPECT_GT(share, 0.15);
+        EXPECT_LT(share, 0.75);
+        EXPECT_GT(coloured, opaque / 5) << "the paint shows, not a silhouette";
+        EXPECT_GT(partial, 200) << "smooth (anti-aliased) edges";
+        means.push_back({sum[0] / opaque, sum[1] / opaque, sum[2] / opaque});
+    }
+    for (std::size_t a = 0; a < means.size(); ++a)
+        for (std::size_t b = a + 1; b < means.size(); ++b) {
+            double d = 0;
+            for (int c = 0; c < 3; ++c)
+                d += std::abs(means[a][c] - means[b][c]);
+            EXPECT_GT(d, 6.0) << a << " and " << b << " look the same";
+        }
 }
 
 } // namespace

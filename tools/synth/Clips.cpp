@@ -6,7 +6,7 @@ namespace synth {
 
 namespace {
 
-const std::array<ClipRecipe, 14> kClips{{
+const std::array<ClipRecipe, 15> kClips{{
     {"EngineLoop", true, RenderEngineLoop},
     {"TyreScreech", true, RenderTyreScreech},
     {"ButtonClick", false, RenderButtonClick},
@@ -14,6 +14,7 @@ const std::array<ClipRecipe, 14> kClips{{
     {"LevelComplete", false, RenderLevelComplete},
     {"LevelFail", false, RenderLevelFail},
     {"NewItem", false, RenderNewItem},
+    {"Confetti", false, RenderConfetti},
     {"BackgroundMusic", true, RenderBackgroundMusic},
     {"FireCrackle", true, RenderFireCrackle},
     {"WaterJet", true, RenderWaterJet},

@@ -33,6 +33,7 @@ Buffer RenderCoin();
 Buffer RenderLevelComplete();
 Buffer RenderLevelFail();
 Buffer RenderNewItem();
+Buffer RenderConfetti();
 Buffer RenderTrainHorn();
 Buffer RenderHorn();
 Buffer RenderCraneMotor();

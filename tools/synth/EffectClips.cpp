@@ -1,4 +1,5 @@
-// The one-shot effects: interface click, coin, level results, new item and the train horn.
+// The one-shot effects: interface click, coin, level results, new item, confetti and the
+// train horn.
 // Each starts and ends on silence (short edge fades) so it can be played over anything.
 
 #include "tools/synth/Clips.h"
@@ -133,6 +134,34 @@ Buffer RenderNewItem() {
     Echo(out, 0.09, 0.35f, 3);
     FadeEdges(out, 0.0005, 0.15);
     Normalise(out, 0.8f);
+    return out;
+}
+
+Buffer RenderConfetti() {
+    // A party popper: a sharp pop (a noise crack over a low thump), then the paper
+    // streamers rustling down: short clicks of band-passed noise that thin out as they settle.
+    Buffer out(Samples(1.2));
+    Buffer crack = WhiteNoise(out.size(), 0xC0F7);
+    Filter(crack, Biquad::HighPass(1800.0));
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        double t = Seconds(i);
+        double thump = std::sin(kTwoPi * (140.0 - 60.0 * std::min(1.0, t / 0.03)) * t) * ExpDecay(t, 0.018);
+        out[i] = static_cast<float>(0.9 * crack[i] * ExpDecay(t, 0.006) + 0.7 * thump);
+    }
+    Buffer rustle = WhiteNoise(out.size(), 0x5EED);
+    Filter(rustle, Biquad::BandPass(5200.0, 0.9));
+    Noise when(0xF1A7);
+    for (int k = 0; k < 70; ++k) {
+        // Clicks crowd in just after the pop and spread out towards the end.
+        double u = when.Range(0.0, 1.0);
+        double start = 0.04 + 1.0 * u * u;
+        double gain = 0.35 * (1.0 - 0.7 * u);
+        std::size_t from = Samples(start), length = Samples(0.012);
+        for (std::size_t i = 0; i < length && from + i < out.size(); ++i)
+            out[from + i] += static_cast<float>(gain * rustle[from + i] * ExpDecay(Seconds(i), 0.003));
+    }
+    FadeEdges(out, 0.0005, 0.1);
+    Normalise(out, 0.7f);
     return out;
 }
 

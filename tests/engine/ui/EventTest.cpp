@@ -3,6 +3,8 @@
 // hierarchy, button listeners and interactability, sliders, event triggers and two fingers.
 #include "tests/engine/ui/UiTest.h"
 
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
@@ -184,6 +186,40 @@ TEST_F(EventTest, PressedButtonTintsItsGraphicUntilReleased) {
     b->interactable = false;
     Step(10);
     EXPECT_EQ(img->tint(), b->colors.disabledColor);
+}
+
+TEST_F(EventTest, SpriteSwapShowsThePressedSpriteWhileHeldAndLeavesTheTint) {
+    int clicks = 0;
+    Button* b = MakeButton("button", {0, 0}, &clicks);
+    Image* img = b->GetComponent<Image>();
+    const auto& texture = Texture::White();
+    auto normal = Sprite::Create(texture), pressed = Sprite::Create(texture),
+         disabled = Sprite::Create(texture);
+    img->sprite = normal;
+    b->transition = SelectableTransition::SpriteSwap;
+    b->spriteState.pressedSprite = pressed;
+    b->spriteState.disabledSprite = disabled;
+    Step();
+    EXPECT_EQ(img->activeSprite(), normal);
+    Down(centre);
+    EXPECT_EQ(img->activeSprite(), pressed);
+    Step(10);
+    EXPECT_EQ(img->tint(), Color::white()) << "a sprite swap never tints";
+    // Slid off while held it stays pressed; released there, no click and the own sprite again.
+    Move({10, 10});
+    EXPECT_EQ(img->activeSprite(), pressed);
+    Up({10, 10});
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(img->activeSprite(), normal);
+    Tap(centre);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(img->activeSprite(), normal);
+    b->interactable = false;
+    Step();
+    EXPECT_EQ(img->activeSprite(), disabled);
+    // Disabled with the object, the image goes back to its own sprite.
+    b->SetEnabled(false);
+    EXPECT_EQ(img->activeSprite(), normal);
 }
 
 TEST_F(EventTest, SliderFollowsThePointerAndReportsChanges) {

@@ -12,6 +12,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiParticles.h"
 #include "game/analytics/GameProgressionEvents.h"
 #include "game/cash/CashManager.h"
 #include "game/cash/MultiplierHandle.h"
@@ -21,6 +22,12 @@
 #include "game/loading/LoadingScreen.h"
 #include "game/ui/UIScaleTween.h"
 #include "game/ui/UiManager.h"
+#include "sdk/NimbrilSdkManagerBase.h"
+#include "sdk/modules/ads/RewardedVideoOverlay.h"
+#include "sdk/modules/settings/SDKSettings.h"
+#include "services/ads/AdNetwork.h"
+#include "services/analytics/LocalAnalytics.h"
+#include "services/platform/Platform.h"
 #include "tests/support/EngineTest.h"
 
 using namespace engine;
@@ -317,6 +324,184 @@ TEST_F(GameUiTest, ScaleTweensPopInRunTheirStepAndFlyTheBannerOut) {
     Simulate(0.5f);
     EXPECT_FALSE(banner->activeSelf()) << "gone off the top, then hidden";
     EXPECT_NEAR(banner->transform()->position().y, 2000.0f, 1e-3f);
+}
+
+TEST_F(GameUiTest, AHardLevelShowsItsBannerOnPlayAndTheResultThrowsConfetti) {
+    // A plain level: Play leaves the banner hidden.
+    UiManager* ui = LoadGame();
+    ASSERT_NE(ui->hardLevelBanner.get(), nullptr);
+    ASSERT_NE(LevelManager::Instance()->CurrentRecord(), nullptr);
+    EXPECT_FALSE(LevelManager::Instance()->CurrentRecord()->hardLevel);
+    ui->playButton->Press();
+    Simulate(0.5f);
+    EXPECT_FALSE(ui->hardLevelBanner->activeSelf());
+
+    // The same level with its record marked hard: the banner pops in, waits, flies off the top
+    // and hides itself, all through its own scene events.
+    ui = LoadGame();
+    LevelManager::Instance()->CurrentRecord()->hardLevel = true;
+    GameObject* banner = ui->hardLevelBanner.get();
+    ui->playButton->Press();
+    EXPECT_TRUE(banner->activeSelf());
+    EXPECT_EQ(banner->transform()->localScale(), Vector3::zero());
+    Simulate(0.7f);
+    EXPECT_NEAR(banner->transform()->localScale().x, 1.0f, 1e-3f);
+    EXPECT_TRUE(banner->activeSelf()) << "it stays a second after the pop-in";
+    Simulate(1.6f);
+    EXPECT_FALSE(banner->activeSelf());
+    EXPECT_NEAR(banner->transform()->position().y, 2000.0f, 1e-3f);
+
+    // The level-complete panel throws confetti over itself, with its sound.
+    LogCapture log;
+    UiParticles* confetti = ui->levelCompleteConfetti.get();
+    ASSERT_NE(confetti, nullptr);
+    EXPECT_FALSE(confetti->isPlaying());
+    Complete();
+    EXPECT_TRUE(confetti->isPlaying());
+    EXPECT_TRUE(confetti->gameObject()->activeInHierarchy());
+    EXPECT_FALSE(log.Contains("No sound clip for 'Confetti'"));
+    // Drawn after (over) the panel, and the pieces leave Next to the pointer.
+    Transform* canvas = ui->levelCompletePanel->transform()->parent();
+    EXPECT_EQ(confetti->transform()->parent(), canvas);
+    EXPECT_GT(confetti->transform()->GetSiblingIndex(),
+              ui->levelCompletePanel->transform()->GetSiblingIndex());
+    EXPECT_FALSE(confetti->raycastTarget);
+    Simulate(5.0f);
+    EXPECT_FALSE(confetti->isPlaying());
+}
+
+/// The game with the publisher SDK started from the loading scene, on the local ad network
+/// with every load filled.
+class RewardedRewardTest : public GameUiTest {
+protected:
+    void SetUp() override {
+        services::AdNetwork::Reset();
+        services::Platform::SetReachabilityOverride(
+            services::NetworkReachability::ReachableViaLocalAreaNetwork);
+        auto settings = std::make_shared<NimbrilSDK::Modules::Settings::SDKSettings>();
+        settings->_gameIds.RewardedVideoAdID = "test-rewarded";
+        settings->_deviceConsole = false;
+        settings->_localServices.adLoadLatency = 0.5f;
+        settings->_localServices.adFillRate = 1.0f;
+        settings->_localServices.adDuration = 5.0f;
+        settings->_localServices.adSkipForbidden = 3.0f;
+        NimbrilSDK::Modules::Settings::SDKSettings::SetInstance(settings);
+        GameUiTest::SetUp();
+    }
+    void TearDown() override {
+        GameUiTest::TearDown();
+        services::LocalAnalytics::Close();
+        services::AdNetwork::Reset();
+        NimbrilSDK::Modules::Settings::SDKSettings::ResetInstance();
+        services::Platform::SetReachabilityOverride(std::nullopt);
+    }
+    /// From the loading scene into the game, then to the level-complete panel with a video ready.
+    UiManager* CompleteWithAVideoReady() {
+        SaveData& save = SaveData::Instance();
+        save.Level = 0;
+        save.LevelCycle = 1;
+        save.Coins = 0.0f;
+        save.CurrentVehicle = 0;
+        SaveSystem::SaveProgress();
+        EXPECT_TRUE(SceneManager::LoadSceneNow(0));
+        for (int i = 0; i < 60 * 40 && SceneManager::GetActiveScene().buildIndex != 1; ++i)
+            Step();
+        EXPECT_EQ(SceneManager::GetActiveScene().buildIndex, 1) << "the SDK never let the game in";
+        Step(3);
+        UiManager* ui = UiManager::Instance();
+        if (!ui) return nullptr;
+        ui->playButton->Press();
+        Complete();
+        auto* sdk = NimbrilSDK::NimbrilSdkManagerBase::Instance();
+        EXPECT_NE(sdk, nullptr);
+        EXPECT_TRUE(sdk && sdk->IsRewardedVideoAvailable());
+        return ui;
+    }
+    static NimbrilSDK::Modules::Ads::RewardedVideoOverlay* Overlay() {
+        return GameObject::FindObjectOfType<NimbrilSDK::Modules::Ads::RewardedVideoOverlay>();
+    }
+};
+
+TEST_F(RewardedRewardTest, AVideoWatchedToTheEndDoublesTheReward) {
+    UiManager* ui = CompleteWithAVideoReady();
+    ASSERT_NE(ui, nullptr);
+    ui->doubleCoinButton->Press();
+    Step();
+    ASSERT_NE(Overlay(), nullptr) << "the video plays over the game";
+    EXPECT_FALSE(ui->rewardTaken()) << "nothing is paid while it plays";
+    Simulate(5.3f);
+    ASSERT_NE(Overlay(), nullptr);
+    Overlay()->Close();
+    Step(2);
+    EXPECT_EQ(Overlay(), nullptr);
+    EXPECT_TRUE(ui->rewardTaken());
+    EXPECT_EQ(ui->noAdText->text, "");
+    Simulate(1.7f);
+    EXPECT_EQ(SaveData::Instance().Coins, 200.0f) << "twice the level's 100";
+    EXPECT_EQ(SavedCoins(), 200.0f);
+    ui->nextButton->Press(); // its handlers went with the double reward
+    Simulate(1.0f);
+    EXPECT_EQ(SavedCoins(), 200.0f);
+}
+
+TEST_F(RewardedRewardTest, AVideoClosedEarlyPaysNothingExtra) {
+    UiManager* ui = CompleteWithAVideoReady();
+    ASSERT_NE(ui, nullptr);
+    ui->doubleCoinButton->Press();
+    Step();
+    ASSERT_NE(Overlay(), nullptr);
+    Simulate(3.2f); // the close control has come up; 1.8 s are still to play
+    Overlay()->Close();
+    Step(2);
+    EXPECT_EQ(Overlay(), nullptr);
+    EXPECT_FALSE(ui->rewardTaken());
+    EXPECT_EQ(ui->noAdText->text, "No Ad Available!");
+    Simulate(1.7f);
+    EXPECT_EQ(SavedCoins(), 0.0f);
+    // Next still pays the plain reward, once.
+    ui->nextButton->Press();
+    Simulate(1.7f);
+    EXPECT_EQ(SavedCoins(), 100.0f);
+}
+
+TEST_F(RewardedRewardTest, TheMultiplierAndTheSkipPayThroughAWatchedVideo) {
+    UiManager* ui = CompleteWithAVideoReady();
+    ASSERT_NE(ui, nullptr);
+    MultiplierHandle* needle = FindObjectsOfType<MultiplierHandle>().at(0);
+    needle->multiplierButton->Press();
+    const int mul = needle->currentMultiplier;
+    EXPECT_TRUE(needle->stopped());
+    Step();
+    ASSERT_NE(Overlay(), nullptr);
+    Simulate(5.3f);
+    Overlay()->Close();
+    Step(2);
+    EXPECT_EQ(needle->currentMultiplier, mul) << "the needle stays where it stopped";
+    Simulate(1.7f);
+    EXPECT_EQ(SavedCoins(), float(mul * 100));
+    EXPECT_TRUE(ui->rewardTaken());
+
+    // The next level fails; a watched video skips it.
+    const int before = LevelManager::Instance()->GetInstanceID();
+    Simulate(4.0f); // the reload
+    ASSERT_NE(LevelManager::Instance(), nullptr);
+    ASSERT_NE(LevelManager::Instance()->GetInstanceID(), before);
+    ui = UiManager::Instance();
+    ASSERT_NE(ui, nullptr);
+    EXPECT_EQ(LevelManager::Instance()->currentLevel, 1);
+    Simulate(1.5f); // the next video loads
+    ui->playButton->Press();
+    EventsManager::RaiseOnLevelFail();
+    ui->skipLevelButton->Press();
+    Step();
+    ASSERT_NE(Overlay(), nullptr);
+    Simulate(5.3f);
+    Overlay()->Close();
+    Step(2);
+    Simulate(1.0f);
+    ASSERT_NE(LevelManager::Instance(), nullptr);
+    EXPECT_EQ(LevelManager::Instance()->currentLevel, 2) << "position 1 skipped";
+    EXPECT_EQ(SavedCoins(), float(mul * 100)) << "a skip pays nothing";
 }
 
 } // namespace
