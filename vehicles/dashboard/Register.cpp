@@ -112,5 +112,10 @@ void RegisterDashboardTypes() {
         .CC_FIELD(DashboardLayout, gear)
         .CC_FIELD(DashboardLayout, wheelRadius)
         .CC_FIELD(DashboardLayout, gearRadius)
-        .Method("Layout", &DashboardLayout::Layout);
+        .Method("Layout", &DashboardLayout::Layout)
+        .CC_FIELD(DashboardLayout, joysticks)
+        .CC_FIELD(DashboardLayout, joystickModel)
+        .CC_FIELD(DashboardLayout, hookButton)
+        .CC_FIELD(DashboardLayout, hookModel)
+        .CC_FIELD(DashboardLayout, hookRadius);
 }

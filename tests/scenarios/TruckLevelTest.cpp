@@ -1,0 +1,82 @@
+// The truck levels played headless by the autoplay bot through the pointer only: the crane
+// lifts the wreck and sets it down at the service station, the fire truck puts out every
+// fire, the tow truck takes the broken-down car to the garage.
+#include "app/Autoplay.h"
+#include "app/GameModules.h"
+#include "core/save/SaveData.h"
+#include "core/save/SaveSystem.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/SceneManager.h"
+#include "game/levels/LevelManager.h"
+#include "tests/support/EngineTest.h"
+#include "vehicles/crane/CraneController.h"
+#include "world/fire/Fire.h"
+#include "world/objectives/WreckedVehicle.h"
+
+#include <functional>
+
+using namespace engine;
+
+namespace {
+
+class TruckLevelTest : public testsupport::EngineTest {
+protected:
+    void RegisterTypes() override { cockpit::RegisterAllTypes(); }
+    void InstallSubsystems(Engine& e) override {
+        cockpit::ModuleOptions o;
+        o.headless = true;
+        ASSERT_TRUE(cockpit::InstallModules(e, o));
+    }
+    /// Starts the game at position with the bot playing; the level manager, or nullptr.
+    LevelManager* Play(int position) {
+        SaveData::Instance().Level = position;
+        SaveSystem::SaveProgress();
+        Restart();
+        cockpit::InstallAutoplay(*engine);
+        EXPECT_TRUE(SceneManager::LoadSceneNow(1));
+        Step(3);
+        return LevelManager::Instance();
+    }
+    /// Runs until the level completes or seconds pass, calling watch every frame.
+    bool RunUntilComplete(LevelManager& manager, float seconds, const std::function<void()>& watch = {}) {
+        for (int frame = 0; frame < int(seconds * 60.0f) && !manager.levelCompleted; ++frame) {
+            Step();
+            if (watch) watch();
+        }
+        return manager.levelCompleted;
+    }
+};
+
+TEST_F(TruckLevelTest, TheBotLiftsTheWreckAndSetsItDownAtTheServiceStation) {
+    LogCapture log;
+    LevelManager* manager = Play(3);
+    ASSERT_NE(manager, nullptr);
+    ASSERT_EQ(manager->levelName, "Level_5");
+    auto* crane = FindObjectOfType<CraneController>();
+    auto* wreck = FindObjectOfType<WreckedVehicle>();
+    ASSERT_NE(crane, nullptr);
+    ASSERT_NE(wreck, nullptr);
+    Ref<WreckedVehicle> carried(wreck);
+    bool lifted = false;
+    float lowest = 100.0f;
+    ASSERT_TRUE(RunUntilComplete(*manager, 150.0f, [&] {
+        if (!carried || !crane->jawVehiclePos) return;
+        if (carried->transform()->parent() != crane->jawVehiclePos.get()) return;
+        // Carried until it is set down (and gets its rigid body back).
+        if (carried->GetComponent<Rigidbody>()) return;
+        lifted = true;
+        // The wreck's wheels touch the ground at its origin.
+        lowest = std::min(lowest, carried->transform()->position().y);
+    })) << "not completed in 150 s";
+    EXPECT_TRUE(lifted) << "the wreck rode on the jaw";
+    EXPECT_GT(lowest, -0.02f) << "the carried wreck stays above the ground";
+    // Set down, it stands on the ground at the service station.
+    ASSERT_TRUE(carried);
+    Simulate(2.0f);
+    Vector3 at = carried->transform()->position();
+    EXPECT_NEAR(at.y, 0.1f, 0.25f) << "the wreck lies on the ground";
+    EXPECT_LT(Vector2(at.x - 7.5f, at.z - 103.0f).magnitude(), 3.5f) << "inside the service station";
+    EXPECT_EQ(log.Count(LogType::Error), 0);
+}
+
+} // namespace
