@@ -11,6 +11,7 @@
 #include "tests/support/EngineTest.h"
 #include "vehicles/crane/CraneController.h"
 #include "world/fire/Fire.h"
+#include "world/fire/FireManager.h"
 #include "world/objectives/WreckedVehicle.h"
 
 #include <functional>
@@ -76,6 +77,25 @@ TEST_F(TruckLevelTest, TheBotLiftsTheWreckAndSetsItDownAtTheServiceStation) {
     Vector3 at = carried->transform()->position();
     EXPECT_NEAR(at.y, 0.1f, 0.25f) << "the wreck lies on the ground";
     EXPECT_LT(Vector2(at.x - 7.5f, at.z - 103.0f).magnitude(), 3.5f) << "inside the service station";
+    EXPECT_EQ(log.Count(LogType::Error), 0);
+}
+
+TEST_F(TruckLevelTest, TheBotTurnsTheCannonOnEveryFireAndTheLastOneCompletesTheLevel) {
+    LogCapture log;
+    LevelManager* manager = Play(4);
+    ASSERT_NE(manager, nullptr);
+    ASSERT_EQ(manager->levelName, "Level_7");
+    auto* fires = FindObjectOfType<FireManager>();
+    ASSERT_NE(fires, nullptr);
+    ASSERT_EQ(fires->fires.size(), 3u);
+    ASSERT_TRUE(RunUntilComplete(*manager, 120.0f)) << "not completed in 120 s";
+    for (auto& fire : fires->fires) {
+        ASSERT_TRUE(fire);
+        EXPECT_TRUE(fire->fireDecreased);
+    }
+    // The water keeps striking the last fire; nothing counts twice.
+    Simulate(2.0f);
+    EXPECT_EQ(fires->currentFireCount, 3);
     EXPECT_EQ(log.Count(LogType::Error), 0);
 }
 

@@ -250,6 +250,48 @@ def crane_truck():
     return truck("CraneTruck", M, CRANE_HANDLING, [crane], bars + [base, aim, centre], mass=7500)
 
 
+# ---- fire truck ----
+
+def fire_truck():
+    M = "FireTruck"
+    water = obj("Water", id=102, comps=[
+        comp("ParticleSystem", playOnAwake=False, looping=True, startLifetime=1.4, startSpeed=22, startSize=0.3,
+             startColor=[0.75, 0.88, 1.0, 0.85], gravityModifier=0.15, maxParticles=800, simulationSpace="World",
+             startRandomness=0.12, emissionRate=110, shapeType="Cone", shapeAngle=2.5, shapeRadius=0.06,
+             endColor=[1, 1, 1, 0.25], endSize=3, collision=True, collidesWith=1 | (1 << FIRE_LAYER), bounce=0.2,
+             dampen=0.6, lifetimeLoss=0.7),
+        comp("FireExtinguisher")])
+    cannon = part(M, "Cannon", id=101, children=[obj("Nozzle", pos=[0, 0, 0.8], children=[water])])
+    rig = [
+        part(M, "LadderBase", children=[
+            part(M, "Ladder", children=[part(M, "LadderExtension")])]),
+        part(M, "CannonBase", children=[cannon]),
+    ]
+    ctrl = comp("FireBrigaeController", hook=ref(101), waterParticle=ref(102, component="ParticleSystem"),
+                fireMask=1 << FIRE_LAYER)
+    return truck("FireTruck", M, FIRE_HANDLING, [ctrl], rig, mass=7000)
+
+
+def fire():
+    # The fire's origin is the middle of its flames: the cannon turns to look at it.
+    return obj("Fire", id=1, layer=FIRE_LAYER, comps=[
+        comp("BoxCollider", size=[1.8, 1.8, 1.8]), comp("Fire", light=ref(4))], children=[
+        obj("Flames", id=2, pos=[0, -0.8, 0], rot=[-90, 0, 0], comps=[
+            comp("ParticleSystem", startLifetime=0.9, startSpeed=2.4, startSize=1.1, startColor=[1, 0.55, 0.12, 0.95],
+                 gravityModifier=-0.15, maxParticles=200, simulationSpace="World", startRandomness=0.35,
+                 emissionRate=45, shapeType="Cone", shapeAngle=18, shapeRadius=0.55, endColor=[1, 0.15, 0.0, 0.0],
+                 endSize=0.35, blendMode="Additive")]),
+        obj("Smoke", id=3, pos=[0, 0.6, 0], rot=[-90, 0, 0], comps=[
+            comp("ParticleSystem", startLifetime=2.6, startSpeed=1.6, startSize=1.2, startColor=[0.25, 0.25, 0.27, 0.55],
+                 gravityModifier=-0.05, maxParticles=150, simulationSpace="World", startRandomness=0.3,
+                 emissionRate=14, shapeType="Cone", shapeAngle=12, shapeRadius=0.5, endColor=[0.5, 0.5, 0.5, 0.0],
+                 endSize=3.2)]),
+        obj("Glow", id=4, pos=[-0.8, 0.2, 0], comps=[
+            comp("Light", type="Point", color=[1, 0.55, 0.2, 1], intensity=2.5, range=7)]),
+        cube("Scorch", [0.85, 0, 0], [0.05, 2.0, 2.0], [0.08, 0.07, 0.07]),
+    ])
+
+
 def wreck():
     return obj("Wreck", id=1, layer=TARGET_LAYER, comps=[
         comp("BoxCollider", center=[0, 0.7, 0], size=[1.82, 1.32, 4.7]),
@@ -348,12 +390,38 @@ def level_5():
                  [7.5, 0, 103], items, [[0, 0, 41], [0, 0, 101]])
 
 
+def level_7():
+    fires = [(40, [9.0, 1.3, 45]), (41, [9.0, 4.0, 50]), (42, [9.0, 1.3, 55])]
+    on_enter = [
+        {"target": ref(2), "component": "FireBrigaeController", "method": "ChangeControls", "arg": True},
+        {"target": ref(2), "component": "FireBrigaeController", "method": "SetYMinClamp", "arg": -10},
+        {"target": ref(2), "component": "FireBrigaeController", "method": "SetYMaxClamp", "arg": 80},
+        {"target": ref(2), "component": "FireBrigaeController", "method": "SetRotation", "arg": ref(40)},
+    ]
+    house = obj("BurningHouse", pos=[14, 0, 50], children=[
+        cube("Walls", [0, 3.5, 0], [9.6, 7, 16], [0.86, 0.8, 0.66], collider=True),
+        cube("Roof", [0, 7.6, 0], [10.4, 1.2, 17], [0.6, 0.22, 0.18]),
+        cube("Door", [-4.85, 1.1, 0], [0.1, 2.2, 1.3], [0.35, 0.22, 0.12]),
+        cube("Window", [-4.85, 4.0, -5], [0.1, 1.4, 1.6], [0.2, 0.25, 0.3]),
+        cube("Window", [-4.85, 4.0, 5], [0.1, 1.4, 1.6], [0.2, 0.25, 0.3]),
+    ])
+    items = street(80, skip=[(50, 1)]) + [house] + [
+        {"id": i, "template": "Fire", "transform": {"position": p}} for i, p in fires] + [
+        obj("FireManager", id=45, comps=[comp("FireManager", fires=[ref(i, component="Fire") for i, _ in fires])]),
+        zone(30, [0, 0, 38], on_enter),
+    ]
+    return level("Level_7", "Vehicles/FireTruck", [], [0, 0, 38], items, [[0, 0, 37]])
+
+
 def main():
     write("Vehicles/CraneTruck", crane_truck())
     write("Wreck", wreck())
     write("DropArea", drop_area())
     write("WorkZone", work_zone())
     write("Levels/Level_5", level_5())
+    write("Vehicles/FireTruck", fire_truck())
+    write("Fire", fire())
+    write("Levels/Level_7", level_7())
 
 
 if __name__ == "__main__":
