@@ -151,6 +151,7 @@ struct Bot {
             afterComplete = 0.0f;
             stuckFor = escapeFor = 0.0f;
             playTapped = nextTapped = retryTapped = false;
+            trucks = TruckBot();
         }
         Tirrel_UISteeringWheelController& wheel = *manager->steeringWheelController;
         GearController& gear = *manager->gearController;

@@ -5,14 +5,18 @@
 #include "vehicles/crane/CraneController.h"
 #include "vehicles/dashboard/Tirrel_UIJoystick.h"
 #include "vehicles/fire/FireBrigaeController.h"
+#include "vehicles/tow/TowController.h"
+#include "vehicles/tow/TowHookController.h"
 #include "world/fire/Fire.h"
 #include "world/objectives/VehicleDropArea.h"
 #include "world/objectives/WreckedVehicle.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/input/KeyCode.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/math/Mathf.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
@@ -74,6 +78,7 @@ bool TruckBot::Step(LevelManager& manager, const std::function<void()>& releaseW
         if (--_tapFrames == 0) Lift();
         return true;
     }
+    if (Tow(manager, releaseWheel)) return true;
     bool working = manager.joystick && manager.joystick->activeInHierarchy();
     if (!working) {
         Lift();
@@ -82,6 +87,42 @@ bool TruckBot::Step(LevelManager& manager, const std::function<void()>& releaseW
     releaseWheel();
     if (Crane(manager) || Cannon(manager)) return true;
     Lift();
+    return true;
+}
+
+bool TruckBot::Tow(LevelManager& manager, const std::function<void()>& releaseWheel) {
+    if (_hookFrames > 0) {
+        if (--_hookFrames == 0) ScriptedInput::ReleaseKey(KeyCode::P);
+        return true;
+    }
+    if (!manager.currentCarController) return false;
+    CorvaneCarController& truck = *manager.currentCarController;
+    auto* hook = truck.gameObject()->GetComponent<TowHookController>();
+    auto* boom = truck.gameObject()->GetComponentInChildren<TowController>();
+    if (!hook || !boom || !boom->expander || hook->isVehicleAttached || _hookTried || !truck.applyBrakes) {
+        if (_arrow) ScriptedInput::ReleaseKey(KeyCode(_arrow));
+        _arrow = 0;
+        return false;
+    }
+    // Stopped beside the car: swing the boom out on the car's side and wait for the expander.
+    releaseWheel();
+    auto* body = truck.gameObject()->GetComponent<Rigidbody>();
+    if (body && body->velocity().magnitude() > 0.3f) return true;
+    GameObject* car = GameObject::FindWithTag(TowHookController::kVehicleTag);
+    if (!car) return false;
+    if (!_arrow) {
+        bool right = truck.transform()->InverseTransformPoint(car->transform()->position()).x > 0.0f;
+        _arrow = int(right ? KeyCode::RightArrow : KeyCode::LeftArrow);
+        ScriptedInput::PressKey(KeyCode(_arrow));
+        return true;
+    }
+    bool out = !boom->isRotating && std::fabs(boom->expander->localPosition().z - boom->expandLimit) < 1e-3f;
+    if (!out) return true;
+    ScriptedInput::ReleaseKey(KeyCode(_arrow));
+    _arrow = 0;
+    ScriptedInput::PressKey(KeyCode::P);
+    _hookFrames = 1;
+    _hookTried = true;
     return true;
 }
 

@@ -9,7 +9,9 @@
 #include "engine/scene/SceneManager.h"
 #include "game/levels/LevelManager.h"
 #include "tests/support/EngineTest.h"
+#include "vehicles/car/CorvaneCarController.h"
 #include "vehicles/crane/CraneController.h"
+#include "vehicles/tow/TowHookController.h"
 #include "world/fire/Fire.h"
 #include "world/fire/FireManager.h"
 #include "world/objectives/WreckedVehicle.h"
@@ -96,6 +98,22 @@ TEST_F(TruckLevelTest, TheBotTurnsTheCannonOnEveryFireAndTheLastOneCompletesTheL
     // The water keeps striking the last fire; nothing counts twice.
     Simulate(2.0f);
     EXPECT_EQ(fires->currentFireCount, 3);
+    EXPECT_EQ(log.Count(LogType::Error), 0);
+}
+
+TEST_F(TruckLevelTest, TheBotHooksTheBrokenDownCarAndTowsItToTheGarage) {
+    LogCapture log;
+    LevelManager* manager = Play(5);
+    ASSERT_NE(manager, nullptr);
+    ASSERT_EQ(manager->levelName, "Level_9");
+    auto* hook = FindObjectOfType<TowHookController>();
+    ASSERT_NE(hook, nullptr);
+    GameObject* car = GameObject::FindWithTag(TowHookController::kVehicleTag);
+    ASSERT_NE(car, nullptr);
+    Vector3 start = car->transform()->position();
+    ASSERT_TRUE(RunUntilComplete(*manager, 150.0f)) << "not completed in 150 s";
+    EXPECT_TRUE(hook->isVehicleAttached);
+    EXPECT_GT(car->transform()->position().z - start.z, 50.0f) << "the car came along";
     EXPECT_EQ(log.Count(LogType::Error), 0);
 }
 

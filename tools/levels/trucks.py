@@ -292,6 +292,49 @@ def fire():
     ])
 
 
+# ---- tow truck ----
+
+def tow_truck():
+    M = "TowTruck"
+    # The boom turns about the pivot's local up, which the mount turns upside down; the frame
+    # inside turns the boom upright again. The boom thus shows the pivot's heading mirrored:
+    # the right arrow's 90 degrees swing it out to the truck's right, the left arrow's 270 to
+    # its left, down (0) leaves it over the tail and up (180) lays it over the cab.
+    hook = part(M, "Hook", id=104, pos=[0, 0, 0])
+    rig = [obj("BoomMount", pos=[0, 1.75, -0.3], rot=[0, 0, 180], children=[
+        obj("Boom", id=101, comps=[
+            comp("TowController", expander=ref(102), expandLimit=-3.3, expandSpeed=2, rotationSpeed=360)], children=[
+            obj("BoomFrame", rot=[0, 0, 180], children=node_meshes(M, "Boom") + [
+                part(M, "Expander", id=102, children=[
+                    obj("HookCable", id=103, pos=[0, -0.1, -1.45], children=[hook])])])])])]
+    ctrl = comp("TowHookController", hook=ref(104), expander=ref(103), expanderZLimit=0.5, groundDistance=1,
+                desiredDistanceToGround=0.3, hookDetectionDistance=2.5)
+    return truck("TowTruck", M, TOW_HANDLING, [ctrl], rig, mass=6000)
+
+
+def broken_car():
+    """The car that broke down: the tow hook takes colliders tagged "Vehicle"."""
+    with open(os.path.join(RES, "Vehicles", "Car.json")) as f:
+        car = json.load(f)
+    visual = [c for c in car["children"] if c.get("name") in ("BodyModel",) or c.get("name", "").startswith("Wheel ")]
+    for v in visual:
+        v.pop("id", None)
+        v.pop("tag", None)
+        v["layer"] = TARGET_LAYER
+        for c in v.get("children", []):
+            c.pop("id", None)
+            c["layer"] = TARGET_LAYER
+    return obj("BrokenCar", id=1, tag="Vehicle", layer=TARGET_LAYER, comps=[
+        comp("Rigidbody", mass=1100, isKinematic=True),
+        comp("BoxCollider", center=[0, 0.72, 0], size=[1.8, 1.4, 4.4])], children=visual + [
+        obj("Hazard", pos=[0, 1.5, 0], children=[
+            cube("Lamp", [0.5, 0, -2.1], [0.25, 0.12, 0.05], [1, 0.6, 0.0], material={"emission": [1.2, 0.6, 0.0]}),
+            cube("Lamp", [-0.5, 0, -2.1], [0.25, 0.12, 0.05], [1, 0.6, 0.0],
+                 material={"emission": [1.2, 0.6, 0.0]})]),
+        cube("Bonnet", [0, 1.1, 1.5], [1.6, 0.06, 1.2], [0.9, 0.85, 0.2], rot=[-35, 0, 0]),
+    ])
+
+
 def wreck():
     return obj("Wreck", id=1, layer=TARGET_LAYER, comps=[
         comp("BoxCollider", center=[0, 0.7, 0], size=[1.82, 1.32, 4.7]),
@@ -413,6 +456,28 @@ def level_7():
     return level("Level_7", "Vehicles/FireTruck", [], [0, 0, 38], items, [[0, 0, 37]])
 
 
+def level_9():
+    brakes = lambda on: {"target": ref(2), "component": "CorvaneCarController", "method": "ToggleBrakes", "arg": on}
+    garage = obj("Garage", pos=[8.5, 0, 100], children=[
+        cube("Back", [4.5, 2.5, 0], [0.4, 5, 10], [0.7, 0.72, 0.76], collider=True),
+        cube("Roof", [0.5, 5.2, 0], [8.6, 0.4, 10.4], [0.25, 0.35, 0.6]),
+        cube("Side", [0.5, 2.5, -5], [8.6, 5, 0.4], [0.7, 0.72, 0.76], collider=True),
+        cube("Sign", [-3.0, 4.6, -4.7], [3.2, 0.8, 0.1], [0.95, 0.8, 0.1]),
+    ])
+    spot = obj("GarageSpot", id=50, pos=[4.3, 0, 100], comps=[
+        comp("BoxCollider", isTrigger=True, size=[3.4, 0.2, 6]),
+        comp("ParkingSpot", parkingArea=ref(50, component="BoxCollider"), playerLayerMask=1 << TARGET_LAYER)],
+        children=[cube("Bay", [0, 0.02, 0], [3.4, 0.02, 6], [0.2, 0.8, 0.35])])
+    items = street(110, skip=[(100, 1)]) + [
+        {"id": 31, "template": "BrokenCar", "transform": {"position": [4.3, 0.02, 34.6]}},
+        zone(30, [0, 0, 40], [brakes(True)]),
+        garage, spot,
+    ]
+    return level("Level_9", "Vehicles/TowTruck",
+                 [{"component": "TowHookController", "fields": {"OnVehicleAttached": [brakes(False)]}}],
+                 [4.3, 0, 100], items, [[0, 0, 41], [0, 0, 101]])
+
+
 def main():
     write("Vehicles/CraneTruck", crane_truck())
     write("Wreck", wreck())
@@ -422,6 +487,9 @@ def main():
     write("Vehicles/FireTruck", fire_truck())
     write("Fire", fire())
     write("Levels/Level_7", level_7())
+    write("Vehicles/TowTruck", tow_truck())
+    write("BrokenCar", broken_car())
+    write("Levels/Level_9", level_9())
 
 
 if __name__ == "__main__":

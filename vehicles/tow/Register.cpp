@@ -40,6 +40,7 @@ void RegisterTowTypes() {
         .CC_FIELD(H, isVehicleAttached)
         .CC_FIELD(H, detectedVehicle)
         .CC_FIELD(H, canExpand)
+        .CC_FIELD(H, OnVehicleAttached)
         .Method("DetectVehicleWithRaycast", &H::DetectVehicleWithRaycast)
         .Method("AttachVehicle", &H::AttachVehicle)
         .Method("DetachVehicle", &H::DetachVehicle);

@@ -83,6 +83,7 @@ void TowHookController::AttachVehicle() {
     detectedVehicle->transform()->SetParent(hook->transform(), true);
     if (auto* body = detectedVehicle->GetComponentInParent<Rigidbody>()) body->isKinematic = true;
     isVehicleAttached = true;
+    OnVehicleAttached.Invoke();
 }
 
 void TowHookController::DetachVehicle() {

@@ -5,6 +5,7 @@
 // its rigid body kinematic, until DetachVehicle lets it go.
 #pragma once
 
+#include "engine/core/EventList.h"
 #include "engine/core/Layers.h"
 #include "engine/core/MonoBehaviour.h"
 
@@ -47,6 +48,8 @@ public:
     engine::Ref<engine::GameObject> detectedVehicle;
     /// The expander may grow.
     bool canExpand = true;
+    /// Run when a vehicle has been hooked (the level lets the truck drive on with it).
+    engine::EventList OnVehicleAttached;
 
     /// Looks straight down from the hook for a vehicle; a miss keeps the last one found.
     void DetectVehicleWithRaycast();
