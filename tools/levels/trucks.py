@@ -178,15 +178,17 @@ def truck(name, model, handling, extra_components, rig, mass=6500):
 
 
 # Handling: heavier, slower and wider-turning than the car (90 km/h, 27 degrees, 1,200 kg).
+# The motor's torque per wheel is 50 N·m × accelerationMultiplier: about 1 m/s² for a truck of
+# 6 to 7.5 tonnes on its 0.46 m wheels (the car has about 3 m/s²).
 TRUCK_HANDLING = {
-    "maxSpeed": 55, "maxReverseSpeed": 25, "accelerationMultiplier": 4, "maxSteeringAngle": 24,
-    "steeringSpeed": 0.35, "brakeForce": 3200, "decelerationMultiplier": 2, "handbrakeDriftMultiplier": 3,
+    "maxSpeed": 55, "maxReverseSpeed": 25, "accelerationMultiplier": 18, "maxSteeringAngle": 24,
+    "steeringSpeed": 0.35, "brakeForce": 4500, "decelerationMultiplier": 2, "handbrakeDriftMultiplier": 3,
     "bodyMassCenter": [0, 0.7, 0.2],
 }
-CRANE_HANDLING = dict(TRUCK_HANDLING, maxSpeed=45, accelerationMultiplier=3, maxSteeringAngle=22,
+CRANE_HANDLING = dict(TRUCK_HANDLING, maxSpeed=45, accelerationMultiplier=17, maxSteeringAngle=22,
                       bodyMassCenter=[0, 0.8, 0.0])
 FIRE_HANDLING = dict(TRUCK_HANDLING, maxSpeed=60, maxSteeringAngle=24)
-TOW_HANDLING = dict(TRUCK_HANDLING, maxSpeed=65, accelerationMultiplier=5, maxSteeringAngle=25)
+TOW_HANDLING = dict(TRUCK_HANDLING, maxSpeed=65, accelerationMultiplier=18, maxSteeringAngle=25)
 
 
 def write(path, data):
