@@ -16,11 +16,17 @@
 #include "world/fire/FireManager.h"
 #include "world/objectives/WreckedVehicle.h"
 
+#include <cmath>
 #include <functional>
 
 using namespace engine;
 
 namespace {
+
+/// The crane truck's and the wreck's sizes (metres, from their models).
+constexpr float kTruckHalfWidth = 1.12f;
+constexpr float kTruckHalfLength = 3.29f;
+constexpr float kWreckReach = 2.36f;
 
 class TruckLevelTest : public testsupport::EngineTest {
 protected:
@@ -62,6 +68,7 @@ TEST_F(TruckLevelTest, TheBotLiftsTheWreckAndSetsItDownAtTheServiceStation) {
     Ref<WreckedVehicle> carried(wreck);
     bool lifted = false;
     float lowest = 100.0f;
+    int insideTruck = 0;
     ASSERT_TRUE(RunUntilComplete(*manager, 150.0f, [&] {
         if (!carried || !crane->jawVehiclePos) return;
         if (carried->transform()->parent() != crane->jawVehiclePos.get()) return;
@@ -70,9 +77,16 @@ TEST_F(TruckLevelTest, TheBotLiftsTheWreckAndSetsItDownAtTheServiceStation) {
         lifted = true;
         // The wreck's wheels touch the ground at its origin.
         lowest = std::min(lowest, carried->transform()->position().y);
+        // Clear of the truck: the wreck's reach (half its length) beyond the truck's half
+        // width or half length.
+        Vector3 local = crane->transform()->InverseTransformPoint(carried->transform()->position());
+        bool clear = std::fabs(local.x) > kTruckHalfWidth + kWreckReach ||
+                     std::fabs(local.z) > kTruckHalfLength + kWreckReach;
+        if (!clear) ++insideTruck;
     })) << "not completed in 150 s";
     EXPECT_TRUE(lifted) << "the wreck rode on the jaw";
     EXPECT_GT(lowest, -0.02f) << "the carried wreck stays above the ground";
+    EXPECT_EQ(insideTruck, 0) << "frames the carried wreck could reach into the truck";
     // Set down, it stands on the ground at the service station.
     ASSERT_TRUE(carried);
     Simulate(2.0f);

@@ -248,10 +248,7 @@ void CraneController::ResetTarget() {
 
 Routine CraneController::HookVehicle() {
     Ref<WreckedVehicle> vehicle = currentVehicle;
-    if (tutorial) {
-        FindJoystick(2);
-        if (joystick) joystick->gameObject()->SetActive(true);
-    }
+    if (tutorial) FindJoystick(2);
     jawDrop = true;
     if (spotLight) spotLight->SetEnabled(false);
     SetOutline(vehicle.get(), false);
