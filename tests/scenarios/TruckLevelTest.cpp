@@ -5,6 +5,7 @@
 #include "app/GameModules.h"
 #include "core/save/SaveData.h"
 #include "core/save/SaveSystem.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/SceneManager.h"
 #include "game/levels/LevelManager.h"
@@ -104,7 +105,12 @@ TEST_F(TruckLevelTest, TheBotTurnsTheCannonOnEveryFireAndTheLastOneCompletesTheL
     auto* fires = FindObjectOfType<FireManager>();
     ASSERT_NE(fires, nullptr);
     ASSERT_EQ(fires->fires.size(), 3u);
+    auto* crackle = fires->GetComponent<AudioSource>();
+    ASSERT_NE(crackle, nullptr);
+    Step(2);
+    EXPECT_TRUE(crackle->isPlaying()) << "the fires crackle";
     ASSERT_TRUE(RunUntilComplete(*manager, 120.0f)) << "not completed in 120 s";
+    EXPECT_FALSE(crackle->isPlaying()) << "silent once the last fire is out";
     for (auto& fire : fires->fires) {
         ASSERT_TRUE(fire);
         EXPECT_TRUE(fire->fireDecreased);

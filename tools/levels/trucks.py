@@ -262,7 +262,8 @@ def fire_truck():
              startRandomness=0.12, emissionRate=110, shapeType="Cone", shapeAngle=2.5, shapeRadius=0.06,
              endColor=[1, 1, 1, 0.25], endSize=3, collision=True, collidesWith=1 | (1 << FIRE_LAYER), bounce=0.2,
              dampen=0.6, lifetimeLoss=0.7),
-        comp("FireExtinguisher")])
+        comp("FireExtinguisher"),
+        comp("AudioSource", clip="Audio/WaterJet", loop=True, playOnAwake=False, volume=0.7, spatialBlend=0.5)])
     cannon = part(M, "Cannon", id=101, children=[obj("Nozzle", pos=[0, 0, 0.8], children=[water])])
     rig = [
         part(M, "LadderBase", children=[
@@ -452,7 +453,10 @@ def level_7():
     ])
     items = street(80, skip=[(50, 1)]) + [house] + [
         {"id": i, "template": "Fire", "transform": {"position": p}} for i, p in fires] + [
-        obj("FireManager", id=45, comps=[comp("FireManager", fires=[ref(i, component="Fire") for i, _ in fires])]),
+        obj("FireManager", id=45, pos=[9, 2, 50], comps=[
+            comp("FireManager", fires=[ref(i, component="Fire") for i, _ in fires]),
+            comp("AudioSource", clip="Audio/FireCrackle", loop=True, playOnAwake=True, volume=0.8, spatialBlend=0.6,
+                 minDistance=4, maxDistance=60)]),
         zone(30, [0, 0, 38], on_enter),
     ]
     return level("Level_7", "Vehicles/FireTruck", [], [0, 0, 38], items, [[0, 0, 37]])

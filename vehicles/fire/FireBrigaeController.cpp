@@ -6,6 +6,7 @@
 
 #include "core/singletons/MissingManager.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
@@ -44,7 +45,11 @@ void FireBrigaeController::SetRotation(Transform* target) {
     Ref<FireBrigaeController> self(this);
     Tween::DynamicLookAt(hook->transform(), target, kAimTime).SetEase(Ease::Linear).OnComplete([self] {
         if (!self) return;
-        if (self->waterParticle) self->waterParticle->Play();
+        if (self->waterParticle) {
+            self->waterParticle->Play();
+            // The jet's rush, when the jet carries a sound.
+            if (auto* sound = self->waterParticle->gameObject()->GetComponent<AudioSource>()) sound->Play();
+        }
         self->canDetect = true;
     });
 }

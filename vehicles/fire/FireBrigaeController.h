@@ -1,7 +1,7 @@
 // FireBrigaeController: the fire truck's water cannon. At the fire the level brakes the truck
 // and shows the joystick (ChangeControls(true)) and turns the cannon to the fire
-// (SetRotation); once it faces the fire the water starts and the joystick aims the cannon
-// within its pitch and yaw limits, the pitch at half the rate of the yaw.
+// (SetRotation); once it faces the fire the water starts (with its sound, when the jet has one) and the
+// joystick aims the cannon within its pitch and yaw limits, the pitch at half the rate of the yaw.
 #pragma once
 
 #include "engine/core/Layers.h"
