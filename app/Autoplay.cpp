@@ -169,6 +169,7 @@ struct Bot {
         // The level-fail panel: retry.
         if (ui && ui->levelFailPanel && ui->levelFailPanel->activeInHierarchy()) {
             if (holding) Release(wheel);
+            trucks.LetGo();
             if (!retryTapped && Showing(ui->levelFailRetry)) {
                 retryTapped = true;
                 Debug::Log("Autoplay: " + manager->levelName + " failed; retrying");
@@ -178,6 +179,7 @@ struct Bot {
         }
         if (manager->levelCompleted) {
             if (holding) Release(wheel);
+            trucks.LetGo();
             if (!completedSeen) {
                 completedSeen = true;
                 Debug::Log("Autoplay: " + manager->levelName + " is complete");

@@ -71,6 +71,15 @@ void TruckBot::Lift() {
     _down = false;
 }
 
+void TruckBot::LetGo() {
+    Lift();
+    if (_arrow) ScriptedInput::ReleaseKey(KeyCode(_arrow));
+    _arrow = 0;
+    if (_hookFrames > 0) ScriptedInput::ReleaseKey(KeyCode::P);
+    _hookFrames = 0;
+    _tapFrames = 0;
+}
+
 bool TruckBot::Step(LevelManager& manager, const std::function<void()>& releaseWheel) {
     _sinceTap += Time::unscaledDeltaTime();
     if (_tapFrames > 0) {

@@ -19,6 +19,9 @@ public:
     /// first if the driving bot holds it.
     bool Step(LevelManager& manager, const std::function<void()>& releaseWheel);
 
+    /// Lifts the finger and lets go of the keys (the level is over, a panel needs the pointer).
+    void LetGo();
+
 private:
     bool Crane(LevelManager& manager);
     bool Cannon(LevelManager& manager);

@@ -47,6 +47,16 @@ protected:
         Step(3);
         return LevelManager::Instance();
     }
+    /// After a completion the bot takes the reward and the next level starts in a fresh scene.
+    bool NextLevelStarts(const LevelManager& manager) {
+        const int instance = manager.GetInstanceID();
+        for (int frame = 0; frame < 30 * 60; ++frame) {
+            Step();
+            LevelManager* now = LevelManager::Instance();
+            if (now && now->GetInstanceID() != instance) return true;
+        }
+        return false;
+    }
     /// Runs until the level completes or seconds pass, calling watch every frame.
     bool RunUntilComplete(LevelManager& manager, float seconds, const std::function<void()>& watch = {}) {
         for (int frame = 0; frame < int(seconds * 60.0f) && !manager.levelCompleted; ++frame) {
@@ -94,6 +104,7 @@ TEST_F(TruckLevelTest, TheBotLiftsTheWreckAndSetsItDownAtTheServiceStation) {
     Vector3 at = carried->transform()->position();
     EXPECT_NEAR(at.y, 0.1f, 0.25f) << "the wreck lies on the ground";
     EXPECT_LT(Vector2(at.x - 7.5f, at.z - 103.0f).magnitude(), 3.5f) << "inside the service station";
+    EXPECT_TRUE(NextLevelStarts(*manager));
     EXPECT_EQ(log.Count(LogType::Error), 0);
 }
 
@@ -118,6 +129,7 @@ TEST_F(TruckLevelTest, TheBotTurnsTheCannonOnEveryFireAndTheLastOneCompletesTheL
     // The water keeps striking the last fire; nothing counts twice.
     Simulate(2.0f);
     EXPECT_EQ(fires->currentFireCount, 3);
+    EXPECT_TRUE(NextLevelStarts(*manager)) << "the finger left the joystick for Next";
     EXPECT_EQ(log.Count(LogType::Error), 0);
 }
 
