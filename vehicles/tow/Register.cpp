@@ -2,6 +2,7 @@
 
 #include "vehicles/tow/TowController.h"
 #include "vehicles/tow/TowHookController.h"
+#include "vehicles/tow/TowPad.h"
 
 #include "engine/core/TypeRegistry.h"
 
@@ -44,4 +45,8 @@ void RegisterTowTypes() {
         .Method("DetectVehicleWithRaycast", &H::DetectVehicleWithRaycast)
         .Method("AttachVehicle", &H::AttachVehicle)
         .Method("DetachVehicle", &H::DetachVehicle);
+    r.Component<TowPad, engine::MonoBehaviour>("TowPad");
+    r.Component<TowPadButton, engine::MonoBehaviour>("TowPadButton")
+        .CC_FIELD(TowPadButton, axis)
+        .CC_FIELD(TowPadButton, value);
 }

@@ -1,5 +1,7 @@
 #include "vehicles/tow/TowController.h"
 
+#include "vehicles/tow/TowPad.h"
+
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/math/Mathf.h"
@@ -14,6 +16,13 @@ float SignOf(float v) {
 }
 } // namespace
 
+float ReadAxis(std::string_view axis) {
+    // The keys or the stick, or the on-screen pad when it is pushed harder.
+    float keys = Input::GetAxis(axis);
+    float pad = TowPad::Axis(axis);
+    return Mathf::Abs(pad) > Mathf::Abs(keys) ? pad : keys;
+}
+
 void TowController::Start() {
     targetRotation = transform()->localRotation();
     if (expander) initialExpanderPosition = expander->localPosition();
@@ -24,8 +33,8 @@ bool TowController::ExpanderHome() const {
 }
 
 void TowController::Update() {
-    float h = Input::GetAxis("Horizontal");
-    float v = Input::GetAxis("Vertical");
+    float h = ReadAxis("Horizontal");
+    float v = ReadAxis("Vertical");
     std::string axis;
     float value = 0.0f;
     if (Mathf::Abs(h) > kDeadZone) {

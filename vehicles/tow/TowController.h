@@ -3,7 +3,8 @@
 // one of four headings (right 90, left 270, up 180, down 0 degrees about the pivot's up
 // axis). A new direction first pulls the telescopic expander home, then turns the boom at
 // rotationSpeed, then pushes the expander out to expandLimit, where it stays. Letting go stops
-// the boom where it is; the same direction again resumes an interrupted extension.
+// the boom where it is; the same direction again resumes an interrupted extension. The
+// on-screen tow pad (TowPad.h) pushes the same two axes.
 #pragma once
 
 #include "engine/core/MonoBehaviour.h"
@@ -11,6 +12,11 @@
 #include "engine/math/Vector3.h"
 
 #include <string>
+#include <string_view>
+
+/// The boom's and the hook's reading of a named axis: the keys or a controller's stick, or
+/// the on-screen tow pad when it is pushed harder.
+float ReadAxis(std::string_view axis);
 
 class TowController : public engine::MonoBehaviour {
 public:

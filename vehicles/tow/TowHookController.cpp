@@ -1,5 +1,8 @@
 #include "vehicles/tow/TowHookController.h"
 
+#include "vehicles/tow/TowController.h"
+#include "vehicles/tow/TowPad.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -18,9 +21,21 @@ float Signed(float degrees) {
 }
 } // namespace
 
+void TowHookController::Start() {
+    // The on-screen pad shows while a tow truck is in the level.
+    if (auto* pad = FindObjectOfType<TowPad>(true)) {
+        _pad = pad->gameObject();
+        _pad->SetActive(true);
+    }
+}
+
+void TowHookController::OnDestroy() {
+    if (_pad) _pad->SetActive(false);
+}
+
 void TowHookController::Update() {
     SwingHook();
-    if (Input::GetKeyDown(KeyCode::P) && !isVehicleAttached) {
+    if ((Input::GetKeyDown(KeyCode::P) || TowPad::HookPressed()) && !isVehicleAttached) {
         DetectVehicleWithRaycast();
         if (detectedVehicle) AttachVehicle();
     }
@@ -30,8 +45,8 @@ void TowHookController::Update() {
 void TowHookController::SwingHook() {
     if (!hook) return;
     float dt = Time::deltaTime();
-    float dv = Input::GetAxis("Vertical") * hookRotateSpeed * dt;
-    float dh = Input::GetAxis("Horizontal") * hookRotateSpeed * dt;
+    float dv = ReadAxis("Vertical") * hookRotateSpeed * dt;
+    float dh = ReadAxis("Horizontal") * hookRotateSpeed * dt;
     if (dv == 0.0f || dh == 0.0f) return;
     Transform* t = hook->transform();
     float y = Signed(t->localEulerAngles().y);

@@ -2,7 +2,8 @@
 // sideways (0..90 degrees of yaw); every frame it tips the hook up when the ground comes
 // closer than desiredDistanceToGround; P hooks a vehicle found straight below the hook (a
 // collider tagged "Vehicle" within hookDetectionDistance): the vehicle then hangs on the hook,
-// its rigid body kinematic, until DetachVehicle lets it go.
+// its rigid body kinematic, until DetachVehicle lets it go. The on-screen tow pad (shown while
+// the truck is in the level) pushes the same axes and stands for P.
 #pragma once
 
 #include "engine/core/EventList.h"
@@ -59,9 +60,12 @@ public:
     void DetachVehicle();
 
 protected:
+    void Start() override;
     void Update() override;
+    void OnDestroy() override;
 
 private:
     void SwingHook();
     void KeepOffGround();
+    engine::Ref<engine::GameObject> _pad;
 };

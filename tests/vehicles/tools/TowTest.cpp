@@ -4,6 +4,7 @@
 
 #include "vehicles/tow/TowController.h"
 #include "vehicles/tow/TowHookController.h"
+#include "vehicles/tow/TowPad.h"
 
 #include "engine/physics/Rigidbody.h"
 
@@ -199,6 +200,35 @@ TEST_F(TowHookTest, TheHookTipsUpWhenTheGroundComesCloserThanItsClearance) {
         pitch = Mathf::DeltaAngle(0.0f, hook->transform()->localEulerAngles().x);
         EXPECT_LE(pitch, controller->maxXRotation + 1e-3f);
     }
+}
+
+} // namespace
+
+namespace {
+
+class TowPadTest : public TowTest {};
+
+TEST_F(TowPadTest, TheOnScreenPadTurnsTheBoomAndItsHookButtonStandsForP) {
+    GameObject* padGo = Make("TowPad");
+    padGo->AddComponent<TowPad>();
+    auto* right = Make("Right", {}, padGo->transform())->AddComponent<TowPadButton>();
+    right->axis = "Horizontal";
+    right->value = 1.0f;
+    auto* hookButton = Make("Hook", {}, padGo->transform())->AddComponent<TowPadButton>();
+    MakeBoom();
+    right->OnPointerDown({});
+    Simulate(0.5f);
+    EXPECT_NEAR(Mathf::DeltaAngle(Heading(), 90.0f), 0.0f, 1.0f) << "held, the right button turns the boom";
+    right->OnPointerUp({});
+    EXPECT_EQ(TowPad::Axis("Horizontal"), 0.0f);
+
+    hookButton->OnPointerDown({});
+    EXPECT_TRUE(TowPad::HookPressed()) << "in the frame it went down";
+    Step(1);
+    EXPECT_FALSE(TowPad::HookPressed());
+    padGo->SetActive(false);
+    right->OnPointerDown({});
+    EXPECT_EQ(TowPad::Axis("Horizontal"), 0.0f) << "a hidden pad pushes nothing";
 }
 
 } // namespace
