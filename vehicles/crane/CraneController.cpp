@@ -94,6 +94,10 @@ void CraneController::Start() {
     }
 }
 
+void CraneController::OnDestroy() {
+    if (hookButton) hookButton->onClick.RemoveListener(this, &CraneController::OnVehicleDetect);
+}
+
 void CraneController::FindJoystick(int canvasChild) {
     joystick = nullptr;
     GameObject* canvas = GameObject::Find("Canvas");

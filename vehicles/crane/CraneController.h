@@ -152,6 +152,7 @@ public:
 protected:
     void Start() override;
     void Update() override;
+    void OnDestroy() override;
 
 private:
     void FindJoystick(int canvasChild);
