@@ -1,5 +1,7 @@
 #include "app/Autoplay.h"
 
+#include "app/autoplay/TruckBot.h"
+
 #include "game/levels/LevelManager.h"
 #include "game/levels/LevelProperties.h"
 #include "game/ui/UiManager.h"
@@ -69,6 +71,8 @@ struct Bot {
     float stuckFor = 0.0f;
     /// Seconds left of backing out after getting stuck.
     float escapeFor = 0.0f;
+    /// Works the trucks' tools while a level shows their joystick.
+    TruckBot trucks;
     /// Pointer actions, one per frame (a tap needs its down and up in separate frames).
     std::deque<std::function<void()>> queue;
 
@@ -147,6 +151,7 @@ struct Bot {
             afterComplete = 0.0f;
             stuckFor = escapeFor = 0.0f;
             playTapped = nextTapped = retryTapped = false;
+            trucks = TruckBot();
         }
         Tirrel_UISteeringWheelController& wheel = *manager->steeringWheelController;
         GearController& gear = *manager->gearController;
@@ -164,6 +169,7 @@ struct Bot {
         // The level-fail panel: retry.
         if (ui && ui->levelFailPanel && ui->levelFailPanel->activeInHierarchy()) {
             if (holding) Release(wheel);
+            trucks.LetGo();
             if (!retryTapped && Showing(ui->levelFailRetry)) {
                 retryTapped = true;
                 Debug::Log("Autoplay: " + manager->levelName + " failed; retrying");
@@ -173,6 +179,7 @@ struct Bot {
         }
         if (manager->levelCompleted) {
             if (holding) Release(wheel);
+            trucks.LetGo();
             if (!completedSeen) {
                 completedSeen = true;
                 Debug::Log("Autoplay: " + manager->levelName + " is complete");
@@ -188,6 +195,10 @@ struct Bot {
             }
             return;
         }
+        if (trucks.Step(*manager, [&] {
+                if (holding) Release(wheel);
+            }))
+            return;
         // The controls come up with the level; until the wheel takes touches there is nothing
         // to hold.
         if (!wheel.isActiveAndEnabled()) return;

@@ -16,8 +16,12 @@
 #include "sdk/Register.h"
 #include "vehicles/cameras/Register.h"
 #include "vehicles/car/Register.h"
+#include "vehicles/crane/Register.h"
 #include "vehicles/dashboard/Register.h"
+#include "vehicles/fire/Register.h"
 #include "vehicles/guidance/Register.h"
+#include "vehicles/tow/Register.h"
+#include "world/fire/Register.h"
 #include "world/objectives/Register.h"
 
 void RegisterGameTypes() {
@@ -39,5 +43,9 @@ void RegisterGameTypes() {
     RegisterDashboardTypes();
     RegisterGuidanceTypes();
     RegisterObjectiveTypes();
+    RegisterCraneTypes();
+    RegisterFireTruckTypes();
+    RegisterTowTypes();
+    RegisterFireTypes();
     RegisterSdkTypes();
 }

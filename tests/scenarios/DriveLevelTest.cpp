@@ -140,7 +140,7 @@ TEST_F(DriveLevelTest, LevelTwoOpensWithAnOverviewThenHandsBackToTheChaseCamera)
 }
 
 TEST_F(DriveLevelTest, ASavedPositionPastTheListStartsTheFirstLevel) {
-    SaveData::Instance().Level = 7;
+    SaveData::Instance().Level = 25; // more than the level records
     SaveSystem::SaveProgress();
     Restart();
     ASSERT_NE(LoadGame(), nullptr);

@@ -70,7 +70,8 @@ TEST_F(PlayLoopTest, ThreeLevelsInARowThroughTheUiPayEveryRewardAndAdvanceThePos
     for (const LogEntry& e : log.Entries())
         if (e.message.find("taking the reward") != std::string::npos) ++taken;
     EXPECT_EQ(taken, 3);
-    // The third completion saved position 3; the scene's three levels then start over at 0.
+    // The third completion saved position 3; the next start plays that position's level (the
+    // first again when the list ends there).
     EXPECT_TRUE(log.Contains("the next start is position 3"));
 
     // A fresh read of the save file: every reward paid once, three positions on.
@@ -81,7 +82,9 @@ TEST_F(PlayLoopTest, ThreeLevelsInARowThroughTheUiPayEveryRewardAndAdvanceThePos
     // Level 3 unlocks the taxi when its result panel has popped in.
     EXPECT_EQ(SaveData::Instance().CurrentVehicle, 1);
     EXPECT_EQ(SaveData::Instance().Level, 3 % int(LevelManager::Instance()->levels.size()));
-    EXPECT_EQ(LevelManager::Instance()->levelName, "Level_1");
+    const std::vector<LevelOrder>& order = LevelManager::Instance()->newOrder;
+    ASSERT_LT(size_t(SaveData::Instance().Level), order.size());
+    EXPECT_EQ(LevelManager::Instance()->levelName, order[size_t(SaveData::Instance().Level)].levelName);
     EXPECT_EQ(log.Count(LogType::Error), 0);
 }
 

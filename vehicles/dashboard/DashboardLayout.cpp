@@ -2,6 +2,7 @@
 
 #include "vehicles/cameras/CameraViewSetting.h"
 #include "vehicles/dashboard/GearController.h"
+#include "vehicles/dashboard/Tirrel_UIJoystick.h"
 #include "vehicles/dashboard/Tirrel_UISteeringWheelController.h"
 
 #include "engine/core/Application.h"
@@ -27,6 +28,21 @@ void DashboardLayout::Layout() {
         Cover(wheel->gameObject()->GetComponent<RectTransform>(), wheel->_steeringWheel.get(), wheelRadius,
               cam);
     if (gear) Cover(gear->gameObject()->GetComponent<RectTransform>(), gear->_shifter.get(), gearRadius, cam);
+    for (auto& joystick : joysticks)
+        if (joystick && joystickModel) PlaceJoystick(*joystick, cam);
+    if (hookButton && hookModel) Cover(hookButton.get(), hookModel.get(), hookRadius, cam);
+}
+
+void DashboardLayout::PlaceJoystick(Tirrel_UIJoystick& joystick, Camera* cam) {
+    joystick._joystick = joystickModel;
+    RectTransform* area = joystick.backgroundSprite.get();
+    if (!area) return;
+    Vector3 centre = cam->WorldToScreenPoint(joystickModel->position());
+    if (centre.z <= 0.0f) return;
+    Vector3 p = area->position();
+    area->SetPosition({centre.x, centre.y, p.z});
+    // The joystick measures the finger from this point.
+    joystick.joystickPosition = {centre.x, centre.y};
 }
 
 void DashboardLayout::Cover(RectTransform* area, Transform* model, float radius, Camera* cam) {

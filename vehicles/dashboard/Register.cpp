@@ -5,6 +5,7 @@
 #include "vehicles/dashboard/Dashboard.h"
 #include "vehicles/dashboard/DashboardLayout.h"
 #include "vehicles/dashboard/DesktopControls.h"
+#include "vehicles/dashboard/DesktopJoystick.h"
 #include "vehicles/dashboard/GearController.h"
 #include "vehicles/dashboard/GearIndication.h"
 #include "vehicles/dashboard/Joy.h"
@@ -17,6 +18,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/Image.h"
@@ -105,6 +107,11 @@ void RegisterDashboardTypes() {
         .CC_FIELD(DesktopControls, turnSpeed)
         .CC_FIELD(DesktopControls, deadZone);
 
+    r.Component<DesktopJoystick, MonoBehaviour>("DesktopJoystick")
+        .CC_FIELD(DesktopJoystick, joysticks)
+        .CC_FIELD(DesktopJoystick, hookButton)
+        .CC_FIELD(DesktopJoystick, deadZone);
+
     r.Component<DashboardLayout, MonoBehaviour>("DashboardLayout")
         .CC_FIELD(DashboardLayout, camera)
         .CC_FIELD(DashboardLayout, view)
@@ -112,5 +119,10 @@ void RegisterDashboardTypes() {
         .CC_FIELD(DashboardLayout, gear)
         .CC_FIELD(DashboardLayout, wheelRadius)
         .CC_FIELD(DashboardLayout, gearRadius)
-        .Method("Layout", &DashboardLayout::Layout);
+        .Method("Layout", &DashboardLayout::Layout)
+        .CC_FIELD(DashboardLayout, joysticks)
+        .CC_FIELD(DashboardLayout, joystickModel)
+        .CC_FIELD(DashboardLayout, hookButton)
+        .CC_FIELD(DashboardLayout, hookModel)
+        .CC_FIELD(DashboardLayout, hookRadius);
 }

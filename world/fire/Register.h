@@ -1,0 +1,5 @@
+// Registration of the fire level's component types.
+#pragma once
+
+/// Registers Fire and FireManager.
+void RegisterFireTypes();
