@@ -4,6 +4,7 @@
 // Content uses the types of every folder: they are registered the way the game registers
 // them (cockpit::RegisterAllTypes).
 #include "app/GameModules.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/ContentCheck.h"
@@ -62,6 +63,18 @@ TEST_F(ContentTest, EveryShippedLevelPlacesAVehicleACameraAndAGoal) {
         EXPECT_TRUE(props->cameraPos);
         ASSERT_TRUE(props->endPoint);
         EXPECT_GT(Vector3::Distance(props->playerPos->position(), props->endPoint->position()), 1.0f);
+        // Street furniture a car can run into stops it.
+        int furniture = 0;
+        for (Transform* t : root->GetComponentsInChildren<Transform>(true)) {
+            const std::string& n = t->gameObject()->name();
+            if (n != "LampPost" && n != "Tree" && n != "TrafficLight" && n != "Cone" && n != "Barrier")
+                continue;
+            ++furniture;
+            Transform* holder = n == "Barrier" ? t->parent() : t;
+            EXPECT_TRUE(holder->gameObject()->GetComponent<Collider>())
+                << n << " at x " << t->position().x << ", z " << t->position().z;
+        }
+        EXPECT_GT(furniture, 10);
         EXPECT_EQ(log.Count(LogType::Error), 0);
         GameObject::DestroyImmediate(root);
     }
