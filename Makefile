@@ -4,7 +4,7 @@ BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 GAME := $(BUILD_DIR)/app/cockpit-city
 
-.PHONY: all deps configure build run test test-sanitize bench fuzz clean format models
+.PHONY: all deps configure build run test test-sanitize bench fuzz clean format models icons
 
 all: build
 
@@ -60,4 +60,17 @@ models:
 	  blender -b --factory-startup -P $$s -- assets/models/$$name.glb >/tmp/models-$$name.log 2>&1 \
 	    || { cat /tmp/models-$$name.log; echo "models: $$s failed"; exit 1; }; \
 	  grep -E "triangles \(budget" /tmp/models-$$name.log; \
+	done
+
+# Renders the vehicle pictures (assets/sprites/*Picture.png) from the committed models with
+# the game's renderer, in a virtual display; run it after `make models`. The unlock card shows
+# the 512x256 ones, the level progress bar the car's small one.
+ICONS := Taxi:TaxiPicture:512:256 CraneTruck:CraneTruckPicture:512:256 FireTruck:FireTruckPicture:512:256 \
+  TowTruck:TowTruckPicture:512:256 Car:CarHandlePicture:120:60
+icons: build
+	@for icon in $(ICONS); do \
+	  set -- $$(echo $$icon | tr ':' ' '); \
+	  xvfb-run -a -s "-screen 0 1280x1280x24" $(BUILD_DIR)/tools/icons/render-icon --model Models/$$1 \
+	    --width $$3 --height $$4 --out assets/sprites/$$2.png || { echo "icons: $$1 failed"; exit 1; }; \
+	  echo "assets/sprites/$$2.png"; \
 	done
