@@ -354,6 +354,13 @@ private:
                 return Fail("node \"" + n.name + "\": skin " + std::to_string(g.skin) + " does not exist");
             n.mesh = g.mesh;
             n.skin = g.skin;
+            if (g.extras.IsObject() && g.extras.Has("castShadows")) {
+                const tinygltf::Value& v = g.extras.Get("castShadows");
+                if (v.IsBool())
+                    n.castsShadows = v.Get<bool>();
+                else if (v.IsNumber())
+                    n.castsShadows = v.GetNumberAsDouble() != 0.0;
+            }
             if (g.matrix.size() == 16) {
                 float cm[16];
                 for (int k = 0; k < 16; ++k)

@@ -47,6 +47,9 @@ struct ModelNode {
     int mesh = -1;
     /// Index into Model::skins, or -1.
     int skin = -1;
+    /// False for flat pieces (roads, markings) whose shadow would fall on nothing: the node's
+    /// extras say {"castShadows": false} (or 0), and its renderers are made casting nothing.
+    bool castsShadows = true;
 };
 
 /// A joint hierarchy that deforms meshes: joint k moves vertices by

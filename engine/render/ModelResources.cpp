@@ -71,7 +71,12 @@ Json MeshComponents(const std::string& modelPath, const Model& model, const Mode
     return Json::array({
         {{"type", "MeshFilter"},
          {"fields", {{"mesh", modelPath + "#" + node.name + "#" + std::to_string(primitive)}}}},
-        {{"type", "MeshRenderer"}, {"fields", {{"material", MaterialJson(modelPath, model, p.material)}}}},
+        node.castsShadows ? Json{{"type", "MeshRenderer"},
+                                 {"fields", {{"material", MaterialJson(modelPath, model, p.material)}}}}
+                          : Json{{"type", "MeshRenderer"},
+                                 {"fields",
+                                  {{"material", MaterialJson(modelPath, model, p.material)},
+                                   {"shadowCastingMode", "Off"}}}},
     });
 }
 

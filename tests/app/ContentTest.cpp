@@ -4,7 +4,9 @@
 // Content uses the types of every folder: they are registered the way the game registers
 // them (cockpit::RegisterAllTypes).
 #include "app/GameModules.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/ContentCheck.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Resources.h"
@@ -15,11 +17,15 @@
 #include "game/levels/LevelProperties.h"
 #include "tests/support/EngineTest.h"
 #include "vehicles/car/CorvaneCarController.h"
+#include "vehicles/dashboard/CockpitView.h"
+#include "vehicles/dashboard/DashboardLayout.h"
 #include "vehicles/dashboard/Tirrel_UIJoystick.h"
 #include "vehicles/dashboard/Tirrel_UISteeringWheelController.h"
 #include "vehicles/guidance/CarText.h"
 
 #include <gmock/gmock.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -58,6 +64,18 @@ TEST_F(ContentTest, EveryShippedLevelPlacesAVehicleACameraAndAGoal) {
         EXPECT_TRUE(props->cameraPos);
         ASSERT_TRUE(props->endPoint);
         EXPECT_GT(Vector3::Distance(props->playerPos->position(), props->endPoint->position()), 1.0f);
+        // Street furniture a car can run into stops it.
+        int furniture = 0;
+        for (Transform* t : root->GetComponentsInChildren<Transform>(true)) {
+            const std::string& n = t->gameObject()->name();
+            if (n != "LampPost" && n != "Tree" && n != "TrafficLight" && n != "Cone" && n != "Barrier")
+                continue;
+            ++furniture;
+            Transform* holder = n == "Barrier" ? t->parent() : t;
+            EXPECT_TRUE(holder->gameObject()->GetComponent<Collider>())
+                << n << " at x " << t->position().x << ", z " << t->position().z;
+        }
+        EXPECT_GT(furniture, 10);
         EXPECT_EQ(log.Count(LogType::Error), 0);
         GameObject::DestroyImmediate(root);
     }
@@ -107,6 +125,29 @@ TEST_F(ContentTest, TheGameSceneKeepsTheCockpitContract) {
     EXPECT_EQ(manager->dashBoards[2].dashboard->name(), "Dashboard_Car");
     EXPECT_TRUE(manager->dashBoards[2].dashboard->transform()->IsChildOf(Camera::main()->transform()));
     EXPECT_TRUE(Camera::main()->GetComponent<CameraBrain>()) << "the main camera has its brain";
+
+    // The cockpit is drawn over the world: the main camera leaves its layer out, and a camera
+    // with the same pose draws that layer alone, after the world, on a cleared depth buffer.
+    GameObject* dash = manager->dashBoards[2].dashboard.get();
+    Camera* main = Camera::main();
+    EXPECT_FALSE(main->cullingMask.Contains(CockpitView::kLayer));
+    auto cameras = Camera::allCameras();
+    auto cockpit = std::find_if(cameras.begin(), cameras.end(),
+                                [](Camera* c) { return c->cullingMask.Contains(CockpitView::kLayer); });
+    ASSERT_NE(cockpit, cameras.end()) << "a camera draws the cockpit";
+    EXPECT_GT(cockpit - std::find(cameras.begin(), cameras.end(), main), 0) << "after the main camera";
+    EXPECT_EQ((*cockpit)->cullingMask.value, 1 << CockpitView::kLayer);
+    EXPECT_EQ((*cockpit)->clearFlags, CameraClearFlags::Depth);
+    EXPECT_LT(Vector3::Distance((*cockpit)->transform()->position(), main->transform()->position()), 1e-4f);
+    EXPECT_EQ(dash->GetComponent<DashboardLayout>()->camera.get(), *cockpit);
+    int parts = 0;
+    for (MeshRenderer* r : dash->GetComponentsInChildren<MeshRenderer>(true)) {
+        SCOPED_TRACE(r->gameObject()->name());
+        EXPECT_EQ(r->gameObject()->layer(), CockpitView::kLayer);
+        EXPECT_FALSE(r->receiveShadows);
+        ++parts;
+    }
+    EXPECT_GE(parts, 6) << "the wheel, the lever with its lamps, the cluster, the panel";
     // The shipped car is played from the cockpit.
     auto* car = manager->currentCarController.get();
     ASSERT_NE(car, nullptr);

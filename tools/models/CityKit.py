@@ -309,6 +309,11 @@ tree()
 lamp_post()
 traffic_light()
 
+# Flat pieces throw no shadow worth a caster draw: the game makes them cast none.
+for name in ("RoadStraight", "RoadJunction", "Pavement", "RoadBend", "RoadRailCrossing", "ParkingSpot",
+             "DropArea", "WorkZone"):
+    mk.bpy.data.objects[name]["castShadows"] = False
+
 parts = ["RoadStraight", "RoadJunction", "Pavement"] + ["Building%d" % h for h in range(8, 15)] + [
     "Tree", "LampPost", "TrafficLight", "LampRed", "LampAmber", "LampGreen", "RoadBend",
     "RoadRailCrossing", "Barrier", "Cone", "ParkingSpot", "DropArea", "WorkZone", "FireStation", "Garage"]

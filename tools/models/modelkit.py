@@ -290,7 +290,7 @@ def export(name, parts, triangle_budget, animations=False):
     bpy.ops.export_scene.gltf(filepath=path, export_format="GLB", export_yup=True,
                               export_apply=True, export_colors=True, export_normals=True,
                               export_texcoords=True, export_materials="EXPORT",
-                              export_animations=animations, export_skins=animations,
+                              export_animations=animations, export_skins=animations, export_extras=True,
                               export_nla_strips=True, export_cameras=False, export_lights=False)
     here = os.path.dirname(os.path.abspath(__file__))
     with open(os.path.join(here, name + ".parts.json"), "w") as f:

@@ -1,6 +1,7 @@
 #include "vehicles/dashboard/Register.h"
 
 #include "vehicles/dashboard/ChangeVehicle.h"
+#include "vehicles/dashboard/CockpitView.h"
 #include "vehicles/dashboard/DashButton.h"
 #include "vehicles/dashboard/Dashboard.h"
 #include "vehicles/dashboard/DashboardLayout.h"
@@ -15,6 +16,7 @@
 
 #include "vehicles/cameras/CameraViewSetting.h"
 
+#include "engine/core/Layers.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
@@ -29,6 +31,9 @@ using namespace engine;
 
 void RegisterDashboardTypes() {
     auto& r = TypeRegistry::Instance();
+    LayerMask::SetLayerName(CockpitView::kLayer, "Cockpit");
+    r.Component<CockpitView, MonoBehaviour>("CockpitView").Method("Apply", &CockpitView::Apply);
+
     using W = Tirrel_UISteeringWheelController;
     r.Component<W, MonoBehaviour>("Tirrel_UISteeringWheelController")
         .CC_FIELD(W, steeringWheelTexture)

@@ -338,6 +338,10 @@ protected:
         int lamp = b.AddMaterial("Lamp", {1, 1, 1, 1}, {1, 0.8, 0});
         int arm = b.AddNode("Arm", b.AddMesh("Arm", {{pos, idx, steel}}), {1, 0, 0});
         b.AddNode("Hook", b.AddMesh("Hook", {{pos, idx, steel}, {pos, idx, lamp}}), {0, -1, 2}, {}, arm);
+        // A flat piece whose extras say it casts no shadow (Blender's custom properties).
+        int pad = b.AddNode("Pad", b.AddMesh("Pad", {{pos, idx, steel}}), {0, 0, 0});
+        b.m.nodes[size_t(pad)].extras =
+            tinygltf::Value(tinygltf::Value::Object{{"castShadows", tinygltf::Value(0)}});
         b.Write(root->path() + "/models/Crane.glb");
     }
     std::shared_ptr<Template> Parse(const std::string& json, std::string& error) {
@@ -371,6 +375,22 @@ TEST_F(ModelTemplateTest, AWholeModelBecomesChildObjects) {
     EXPECT_EQ(Resources::LoadAsset<Mesh>("Models/Crane#Arm"), mf->mesh) << "meshes are shared";
 }
 
+TEST_F(ModelTemplateTest, ANodeMarkedFlatCastsNoShadowAndTheOthersDo) {
+    std::string error;
+    auto t = Parse(R"({"name": "Yard", "children": [
+        {"name": "Pad", "model": {"path": "Models/Crane", "node": "Pad"}},
+        {"name": "Arm", "model": {"path": "Models/Crane", "node": "Arm"}}]})",
+                   error);
+    ASSERT_TRUE(t) << error;
+    GameObject* yard = Instantiate(t);
+    auto* pad = yard->transform()->Find("Pad")->gameObject()->GetComponent<MeshRenderer>();
+    auto* arm = yard->transform()->Find("Arm")->gameObject()->GetComponent<MeshRenderer>();
+    ASSERT_TRUE(pad && arm);
+    EXPECT_EQ(pad->shadowCastingMode, ShadowCastingMode::Off);
+    EXPECT_TRUE(pad->receiveShadows) << "it still shows the shadows of others";
+    EXPECT_EQ(arm->shadowCastingMode, ShadowCastingMode::On);
+}
+
 TEST_F(ModelTemplateTest, ANodeCanDressAnExistingObject) {
     std::string error;
     auto t = Parse(R"({"name": "Truck", "children": [
@@ -396,7 +416,7 @@ TEST_F(ModelTemplateTest, MistakesAreLoadErrorsNamingTheFileAndThePlace) {
         {R"({"children": [{"model": "Models/Missing"}]})",
          "Vehicles/Test.json: /children/0/model:", "models/Missing.glb is in none of"},
         {R"({"children": [{"model": {"path": "Models/Crane", "node": "Boom"}}]})",
-         "Vehicles/Test.json: /children/0/model/node:", "has no node \"Boom\" (its nodes: Arm, Hook)"},
+         "Vehicles/Test.json: /children/0/model/node:", "has no node \"Boom\" (its nodes: Arm, Hook, Pad)"},
         {R"({"model": {"path": "Models/Crane", "nod": "Arm"}})", "/model/nod:", "unknown key"},
         {R"({"model": 3})", "/model:", "expected a model path"},
         {R"({"components": [{"type": "MeshFilter", "fields": {"mesh": "Models/Crane#Nope"}}]})",

@@ -4,9 +4,12 @@
 // model when it wakes, and a finger then drives the models.
 #include "tests/vehicles/dashboard/DashboardTest.h"
 
+#include "vehicles/dashboard/CockpitView.h"
 #include "vehicles/dashboard/GearController.h"
+#include "vehicles/dashboard/GearIndication.h"
 #include "vehicles/dashboard/Tirrel_UIJoystick.h"
 
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Register.h"
@@ -101,6 +104,56 @@ TEST_F(DashboardDataTest, ACockpitSceneWiresTheControlsToTheirModels) {
     EXPECT_NEAR(lever->localEulerAngles().x, 40.0f, 1e-2f);
     auto* r = cockpit->transform()->Find("Lamps/R")->gameObject()->GetComponent<SpriteRenderer>();
     EXPECT_EQ(r->color, Color(1, 0, 0, 1));
+}
+
+// A dashboard built from the cockpit model: the wheel and the gear lever (whose D and R lamps
+// are parts of the model), a hint that starts hidden.
+const char* kModelCockpit = R"json({
+  "name": "Dashboard", "components": [{"type": "CockpitView"}], "children": [
+    {"name": "Wheel", "model": {"path": "Models/Dashboard", "node": "SteeringWheel"}},
+    {"id": 2, "name": "Lever", "model": {"path": "Models/Dashboard", "node": "GearLever"}},
+    {"name": "Lamps", "components": [{"type": "GearIndication", "fields": {
+       "d": {"ref": 2, "path": "LampD"}, "r": {"ref": 2, "path": "LampR"}}}]},
+    {"name": "Hint", "active": false, "children": [
+       {"name": "Plate", "components": [{"type": "MeshFilter", "fields": {"mesh": "Cube"}},
+                                        {"type": "MeshRenderer"}]}]}
+  ]})json";
+
+TEST_F(DashboardDataTest, AModelDashboardIsDrawnOverTheWorldAndLightsItsGearLamps) {
+    std::string error;
+    auto tmpl = Template::Parse(kModelCockpit, "model cockpit", error);
+    ASSERT_TRUE(tmpl) << error;
+    GameObject* dash = Instantiate(tmpl);
+    ASSERT_NE(dash, nullptr);
+    Step();
+
+    // Every part, the model's own children and the hidden hint included, is on the cockpit
+    // layer and takes no part in the sun's shadows.
+    auto renderers = dash->GetComponentsInChildren<MeshRenderer>(true);
+    ASSERT_GE(renderers.size(), 5u) << "wheel (2 materials), lever (2), lamps D and R, hint";
+    for (MeshRenderer* r : renderers) {
+        SCOPED_TRACE(r->gameObject()->name());
+        EXPECT_EQ(r->gameObject()->layer(), CockpitView::kLayer);
+        EXPECT_EQ(r->shadowCastingMode, ShadowCastingMode::Off);
+        EXPECT_FALSE(r->receiveShadows);
+    }
+    EXPECT_EQ(LayerMask::NameToLayer("Cockpit"), CockpitView::kLayer);
+
+    // The model's lamps: the lit one keeps its glow, the other goes dark.
+    auto* d = dash->transform()->Find("Lever/LampD")->gameObject()->GetComponent<MeshRenderer>();
+    auto* r = dash->transform()->Find("Lever/LampR")->gameObject()->GetComponent<MeshRenderer>();
+    ASSERT_TRUE(d && r);
+    auto glows = [](const MeshRenderer* m) { return m->material.emission.g + m->material.emission.r > 0.3f; };
+    EXPECT_TRUE(glows(d));
+    EXPECT_FALSE(glows(r));
+    const Color reverseLit = r->material.color;
+    InGameEventsManager::GearIndication(false);
+    EXPECT_FALSE(glows(d));
+    EXPECT_TRUE(glows(r));
+    EXPECT_GT(r->material.color.r, reverseLit.r) << "the dark lamp was dimmed";
+    InGameEventsManager::GearIndication(true);
+    EXPECT_TRUE(glows(d));
+    EXPECT_FALSE(glows(r));
 }
 
 } // namespace
