@@ -144,7 +144,7 @@ void SendToReceivers(Collider* self, const std::function<void(MonoBehaviour*)>& 
         if (!go) continue;
         std::vector<Ref<MonoBehaviour>> receivers;
         for (auto& c : go->components())
-            if (auto* mb = dynamic_cast<MonoBehaviour*>(c.get())) receivers.emplace_back(mb);
+            if (auto* mb = CastTo<MonoBehaviour>(c.get())) receivers.emplace_back(mb);
         for (auto& r : receivers) {
             if (!goRef || !goRef->activeInHierarchy()) break;
             if (MonoBehaviour* mb = r.get()) Engine::SafeCall("physics callback", [&] { call(mb); });

@@ -28,9 +28,9 @@ void SimulateRenderers() {
     std::vector<Ref<ParticleSystem>> systems;
     std::vector<Ref<TrailRenderer>> trails;
     for (Renderer* r : RenderWorld::Get().renderers) {
-        if (auto* p = dynamic_cast<ParticleSystem*>(r))
+        if (auto* p = CastTo<ParticleSystem>(r))
             systems.emplace_back(p);
-        else if (auto* t = dynamic_cast<TrailRenderer*>(r))
+        else if (auto* t = CastTo<TrailRenderer>(r))
             trails.emplace_back(t);
     }
     float dt = Time::deltaTime(), now = Time::time();
@@ -61,7 +61,7 @@ void SceneRenderer::BuildPass(Camera& cam, CameraPass& pass, bool shadows, Rende
     for (Renderer* r : world.renderers) {
         if (!r->isActiveAndEnabled() || !cam.cullingMask.Contains(r->gameObject()->layer())) continue;
         r->Collect(ctx);
-        if (auto* ps = dynamic_cast<ParticleSystem*>(r))
+        if (auto* ps = CastTo<ParticleSystem>(r))
             stats.particles += ps->isVisible() ? ps->particleCount() : 0;
     }
 
