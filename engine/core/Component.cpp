@@ -32,6 +32,7 @@ bool Component::CompareTag(std::string_view tag) const {
 void Behaviour::SetEnabled(bool value) {
     if (_enabled == value) return;
     _enabled = value;
+    GameObject::HierarchyChanged();
     Component* self = this;
     if (!_gameObject || !_gameObject->activeInHierarchy() || !awoken()) return;
     if (value && !enabledInHierarchy()) {

@@ -81,6 +81,7 @@ void Engine::DestroyGameObject(GameObject* go) {
         }
     for (GameObject* g : tree)
         g->_dying = true;
+    GameObject::HierarchyChanged();
     // The whole tree goes inactive first, then OnDisable runs through it (parents first),
     // then OnDestroy for what woke.
     std::vector<GameObject*> wasActive;
@@ -138,6 +139,7 @@ void Engine::DestroyComponent(Component* c) {
     if (it != comps.end()) {
         go->_componentClasses.erase(go->_componentClasses.begin() + (it - comps.begin()));
         comps.erase(it);
+        GameObject::HierarchyChanged();
     }
 }
 

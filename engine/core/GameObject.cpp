@@ -82,6 +82,7 @@ void GameObject::MarkActive(std::vector<Ref<GameObject>>& changed) {
     bool now = _activeSelf && parentActive && !_suspended && !_dying;
     if (now == _activeInHierarchy) return;
     _activeInHierarchy = now;
+    HierarchyChanged();
     changed.emplace_back(this);
     for (Transform* c : _transform->children())
         c->gameObject()->MarkActive(changed);
@@ -146,6 +147,7 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> component) {
     c->_gameObject = this;
     _components.push_back(std::move(component));
     _componentClasses.push_back(c->classId());
+    HierarchyChanged();
     if (auto* b = CastTo<MonoBehaviour>(c)) Engine::Get().RegisterBehaviour(b);
     if (_activeInHierarchy) {
         // Awake may destroy the component or its object; c is then returned but not read.
@@ -165,6 +167,7 @@ void GameObject::ReplaceTransform(std::unique_ptr<Transform> t) {
     t->TakeOver(*old);
     _transform = t.get();
     _componentClasses[0] = t->classId();
+    HierarchyChanged();
     _components[0] = std::move(t);
 }
 

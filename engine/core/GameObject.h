@@ -63,12 +63,18 @@ public:
     template <class T> static std::vector<T*> FindObjectsOfType(bool includeInactive = false);
     /// Every live object in creation order (engine use and tools).
     static std::vector<GameObject*> AllObjects();
+    /// Changes whenever a component is added or removed, an object is destroyed, re-parented,
+    /// activated or deactivated, or a behaviour switched: what a lookup cached against it
+    /// found still holds while it reads the same.
+    static uint64_t hierarchyVersion() { return s_hierarchyVersion; }
 
     void SendMessage(std::string_view method);
 
 private:
     friend class Engine;
     friend class Transform;
+    static void HierarchyChanged() { ++s_hierarchyVersion; }
+    inline static uint64_t s_hierarchyVersion = 1;
     GameObject(std::string name, bool suspended);
     static GameObject* Make(std::string name, Transform* parent, bool suspended);
     void ReplaceTransform(std::unique_ptr<Transform> t);

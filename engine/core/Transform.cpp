@@ -148,6 +148,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 
     if (_parent) std::erase(_parent->_children, this);
     _parent = parent;
+    GameObject::HierarchyChanged();
     MarkWorldDirty();
     if (parent) {
         parent->_children.push_back(this);

@@ -129,6 +129,7 @@ void PhysicsWorld::AddBody(Rigidbody* rb) {
     b->owner.body = b.get();
     rb->_handle = b.get();
     _bodies.push_back(std::move(b));
+    ++_bodyVersion;
     _structureDirty = true;
 }
 
@@ -153,6 +154,7 @@ void PhysicsWorld::RemoveBody(Rigidbody* rb) {
     }
     rb->_handle = nullptr;
     std::erase_if(_bodies, [b](const std::unique_ptr<BodyHandle>& p) { return p.get() == b; });
+    ++_bodyVersion;
     _structureDirty = true;
 }
 
@@ -376,8 +378,14 @@ void PhysicsWorld::ResolveColliders(bool poses) {
     for (auto& hp : _colliders) {
         ColliderHandle& h = *hp;
         Collider* c = h.collider;
-        Rigidbody* rb = AttachedBodyOf(c);
-        h.attached = rb;
+        // The body is looked for again only after the hierarchy or the set of bodies changed.
+        uint64_t hierarchy = GameObject::hierarchyVersion();
+        if (h.attachedHierarchy != hierarchy || h.attachedBodies != _bodyVersion) {
+            h.attached = AttachedBodyOf(c);
+            h.attachedHierarchy = hierarchy;
+            h.attachedBodies = _bodyVersion;
+        }
+        Rigidbody* rb = h.attached;
         BodyHandle* target = (rb && !c->isTrigger) ? rb->handle() : nullptr;
         ShapeKey key = KeyOf(c, target != nullptr);
         int layer = c->gameObject()->layer();

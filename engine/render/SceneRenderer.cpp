@@ -70,7 +70,7 @@ void SceneRenderer::BuildPass(Camera& cam, CameraPass& pass, bool shadows, Rende
     for (Outline* o : world.outlines) {
         if (!o->isActiveAndEnabled() || o->outlineWidth <= 0.0f || o->outlineColor.a <= 0.0f) continue;
         std::vector<int> group;
-        for (MeshRenderer* mr : o->GetComponentsInChildren<MeshRenderer>()) {
+        for (MeshRenderer* mr : o->meshRenderers()) {
             if (!mr->isActiveAndEnabled() || !cam.cullingMask.Contains(mr->gameObject()->layer())) continue;
             size_t before = ctx.items.size();
             mr->Collect(ctx);
