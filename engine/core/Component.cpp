@@ -52,6 +52,9 @@ namespace engine::detail {
 
 namespace {
 struct ClassIds {
+    // By type_info address first (one hash of a pointer); a class whose type_info has more
+    // than one address (loaded from two libraries) still gets one id through its type_index.
+    std::unordered_map<const std::type_info*, uint32_t> byAddress;
     std::unordered_map<std::type_index, uint32_t> ids;
     uint32_t next = 1; // 0: not assigned yet
 };
@@ -72,10 +75,15 @@ uint32_t AssignClassId(const Component* c) {
     // Called once the component is fully built (it is being looked up), so typeid sees its
     // concrete class.
     ClassIds& classes = Classes();
-    auto [it, added] = classes.ids.try_emplace(std::type_index(typeid(*c)), classes.next);
-    if (added) ++classes.next;
-    c->_classId = it->second;
-    return it->second;
+    const std::type_info& type = typeid(*c);
+    auto known = classes.byAddress.find(&type);
+    if (known == classes.byAddress.end()) {
+        auto [it, added] = classes.ids.try_emplace(std::type_index(type), classes.next);
+        if (added) ++classes.next;
+        known = classes.byAddress.emplace(&type, it->second).first;
+    }
+    c->_classId = known->second;
+    return known->second;
 }
 
 int32_t ResolveCast(CastRow& row, uint32_t classId, Component* c) {

@@ -14,6 +14,9 @@ GameObject::GameObject(std::string name, bool suspended) : _suspended(suspended)
     _transform = t.get();
     t->_gameObject = this;
     _components.push_back(std::move(t));
+    // Most objects carry a few components: one allocation for their ids instead of a
+    // growth step per component.
+    _componentClasses.reserve(4);
     _componentClasses.push_back(_transform->classId());
 }
 
