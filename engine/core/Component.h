@@ -4,6 +4,7 @@
 // MonoBehaviour (MonoBehaviour.h) adds the per-frame callbacks.
 #pragma once
 
+#include "engine/core/ComponentCast.h"
 #include "engine/core/Object.h"
 
 #include <string_view>
@@ -35,6 +36,8 @@ public:
     bool awoken() const { return _awoken; }
     /// OnEnable has run and OnDisable has not run since.
     bool enabledInHierarchy() const { return _onEnableSent; }
+    /// The small id of the component's concrete class (see ComponentCast.h).
+    uint32_t classId() const { return _classId ? _classId : detail::AssignClassId(this); }
 
 protected:
     friend class GameObject;
@@ -52,9 +55,25 @@ protected:
     GameObject* _gameObject = nullptr;
 
 private:
+    friend uint32_t detail::AssignClassId(const Component* c);
     bool _awoken = false;
     bool _onEnableSent = false;
+    mutable uint32_t _classId = 0;
 };
+
+template <class T> T* CastTo(Component* c) {
+    if constexpr (std::is_base_of_v<T, Component>) {
+        return c;
+    } else {
+        if (!c) return nullptr;
+        detail::CastRow& row = detail::CastRowOf<T>();
+        uint32_t id = c->classId();
+        int32_t off = id < row.offsets.size() ? row.offsets[id] : detail::kCastUnknown;
+        if (off == detail::kCastUnknown) off = detail::ResolveCast(row, id, c);
+        if (off == detail::kCastNone) return nullptr;
+        return reinterpret_cast<T*>(reinterpret_cast<char*>(c) + off);
+    }
+}
 
 class Behaviour : public Component {
 public:

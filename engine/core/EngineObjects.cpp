@@ -81,6 +81,7 @@ void Engine::DestroyGameObject(GameObject* go) {
         }
     for (GameObject* g : tree)
         g->_dying = true;
+    GameObject::HierarchyChanged();
     // The whole tree goes inactive first, then OnDisable runs through it (parents first),
     // then OnDestroy for what woke.
     std::vector<GameObject*> wasActive;
@@ -102,7 +103,7 @@ void Engine::DestroyGameObject(GameObject* go) {
     for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
         GameObject* g = *it;
         for (auto& c : g->_components)
-            if (auto* b = dynamic_cast<MonoBehaviour*>(c.get())) {
+            if (auto* b = CastTo<MonoBehaviour>(c.get())) {
                 _routines.StopAll(b);
                 if (b->_updateSlot >= 0) _behaviours[size_t(b->_updateSlot)] = nullptr;
                 _behavioursDirty = true;
@@ -128,14 +129,18 @@ void Engine::DestroyComponent(Component* c) {
         SafeCall("OnDisable", [c] { c->OnDisable(); });
     }
     if (c->_awoken) SafeCall("OnDestroy", [c] { c->OnDestroy(); });
-    if (auto* b = dynamic_cast<MonoBehaviour*>(c)) {
+    if (auto* b = CastTo<MonoBehaviour>(c)) {
         _routines.StopAll(b);
         if (b->_updateSlot >= 0) _behaviours[size_t(b->_updateSlot)] = nullptr;
         _behavioursDirty = true;
     }
     auto& comps = go->_components;
     auto it = std::find_if(comps.begin(), comps.end(), [c](auto& p) { return p.get() == c; });
-    if (it != comps.end()) comps.erase(it);
+    if (it != comps.end()) {
+        go->_componentClasses.erase(go->_componentClasses.begin() + (it - comps.begin()));
+        comps.erase(it);
+        GameObject::HierarchyChanged();
+    }
 }
 
 void Engine::CompactObjects() {

@@ -14,6 +14,10 @@ GameObject::GameObject(std::string name, bool suspended) : _suspended(suspended)
     _transform = t.get();
     t->_gameObject = this;
     _components.push_back(std::move(t));
+    // Most objects carry a few components: one allocation for their ids instead of a
+    // growth step per component.
+    _componentClasses.reserve(4);
+    _componentClasses.push_back(_transform->classId());
 }
 
 GameObject::~GameObject() = default;
@@ -81,6 +85,7 @@ void GameObject::MarkActive(std::vector<Ref<GameObject>>& changed) {
     bool now = _activeSelf && parentActive && !_suspended && !_dying;
     if (now == _activeInHierarchy) return;
     _activeInHierarchy = now;
+    HierarchyChanged();
     changed.emplace_back(this);
     for (Transform* c : _transform->children())
         c->gameObject()->MarkActive(changed);
@@ -136,7 +141,7 @@ void GameObject::DeactivateComponents() {
             if (!life->alive) return;
             if (i >= _components.size() || _components[i].get() != c) continue;
         }
-        if (auto* b = dynamic_cast<MonoBehaviour*>(c)) b->StopAllCoroutines();
+        if (auto* b = CastTo<MonoBehaviour>(c)) b->StopAllCoroutines();
     }
 }
 
@@ -144,7 +149,9 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->_gameObject = this;
     _components.push_back(std::move(component));
-    if (auto* b = dynamic_cast<MonoBehaviour*>(c)) Engine::Get().RegisterBehaviour(b);
+    _componentClasses.push_back(c->classId());
+    HierarchyChanged();
+    if (auto* b = CastTo<MonoBehaviour>(c)) Engine::Get().RegisterBehaviour(b);
     if (_activeInHierarchy) {
         // Awake may destroy the component or its object; c is then returned but not read.
         auto life = lifeToken(), componentLife = c->lifeToken();
@@ -162,6 +169,8 @@ void GameObject::ReplaceTransform(std::unique_ptr<Transform> t) {
     t->_gameObject = this;
     t->TakeOver(*old);
     _transform = t.get();
+    _componentClasses[0] = t->classId();
+    HierarchyChanged();
     _components[0] = std::move(t);
 }
 
@@ -216,11 +225,11 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag
 }
 
 namespace detail {
-std::vector<GameObject*> ChildrenOf(const GameObject* go) {
-    std::vector<GameObject*> out;
-    for (Transform* t : go->transform()->children())
-        out.push_back(t->gameObject());
-    return out;
+const std::vector<Transform*>& ChildTransformsOf(const GameObject* go) {
+    return go->transform()->children();
+}
+GameObject* GameObjectOf(const Transform* t) {
+    return t->gameObject();
 }
 GameObject* ParentOf(const GameObject* go) {
     Transform* p = go->transform()->parent();

@@ -50,6 +50,9 @@ public:
     template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
     template <class T> T* GetComponentInParent() const;
     const std::vector<std::unique_ptr<Component>>& components() const { return _components; }
+    /// Index of the first component at or after from that is a T, with its T part in p; -1
+    /// when there is none (the scan behind the GetComponent family).
+    template <class T> int FindComponentFrom(size_t from, T*& p) const;
 
     /// The first active object with that name ("A/B" walks down from a root named A).
     static GameObject* Find(std::string_view name);
@@ -60,12 +63,18 @@ public:
     template <class T> static std::vector<T*> FindObjectsOfType(bool includeInactive = false);
     /// Every live object in creation order (engine use and tools).
     static std::vector<GameObject*> AllObjects();
+    /// Changes whenever a component is added or removed, an object is destroyed, re-parented,
+    /// activated or deactivated, or a behaviour switched: what a lookup cached against it
+    /// found still holds while it reads the same.
+    static uint64_t hierarchyVersion() { return s_hierarchyVersion; }
 
     void SendMessage(std::string_view method);
 
 private:
     friend class Engine;
     friend class Transform;
+    static void HierarchyChanged() { ++s_hierarchyVersion; }
+    inline static uint64_t s_hierarchyVersion = 1;
     GameObject(std::string name, bool suspended);
     static GameObject* Make(std::string name, Transform* parent, bool suspended);
     void ReplaceTransform(std::unique_ptr<Transform> t);
@@ -84,6 +93,8 @@ private:
 
     Transform* _transform = nullptr;
     std::vector<std::unique_ptr<Component>> _components;
+    /// The class id of each component, in the same order (lookups scan this, not the objects).
+    std::vector<uint32_t> _componentClasses;
     std::string _tag = "Untagged";
     int _layer = 0;
     bool _activeSelf = true;
@@ -108,40 +119,67 @@ template <class T> T* GameObject::AddComponent() {
     }
 }
 
+template <class T> int GameObject::FindComponentFrom(size_t from, T*& p) const {
+    if constexpr (std::is_base_of_v<T, Component>) {
+        if (from >= _components.size()) return -1;
+        p = _components[from].get();
+        return int(from);
+    } else {
+        detail::CastRow& row = detail::CastRowOf<T>();
+        const size_t n = _componentClasses.size();
+        for (size_t i = from; i < n; ++i) {
+            uint32_t id = _componentClasses[i];
+            int32_t off = id < row.offsets.size() ? row.offsets[id] : detail::kCastUnknown;
+            if (off == detail::kCastUnknown) off = detail::ResolveCast(row, id, _components[i].get());
+            if (off != detail::kCastNone) {
+                p = reinterpret_cast<T*>(reinterpret_cast<char*>(_components[i].get()) + off);
+                return int(i);
+            }
+        }
+        return -1;
+    }
+}
+
 template <class T> T* GameObject::GetComponent() const {
-    for (auto& c : _components)
-        if (auto* p = dynamic_cast<T*>(c.get())) return p;
-    return nullptr;
+    T* p = nullptr;
+    return FindComponentFrom<T>(0, p) >= 0 ? p : nullptr;
 }
 
 template <class T> std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> out;
-    for (auto& c : _components)
-        if (auto* p = dynamic_cast<T*>(c.get())) out.push_back(p);
+    T* p = nullptr;
+    for (int i = FindComponentFrom<T>(0, p); i >= 0; i = FindComponentFrom<T>(size_t(i) + 1, p))
+        out.push_back(p);
     return out;
 }
 
 namespace detail {
-std::vector<GameObject*> ChildrenOf(const GameObject* go);
+/// The hierarchy seen from GameObject.h (Transform is only declared here).
+const std::vector<Transform*>& ChildTransformsOf(const GameObject* go);
+GameObject* GameObjectOf(const Transform* t);
 GameObject* ParentOf(const GameObject* go);
+
+template <class T> void CollectInChildren(const GameObject* go, bool includeInactive, std::vector<T*>& out) {
+    if (!includeInactive && !go->activeInHierarchy()) return;
+    T* p = nullptr;
+    for (int i = go->FindComponentFrom<T>(0, p); i >= 0; i = go->FindComponentFrom<T>(size_t(i) + 1, p))
+        out.push_back(p);
+    for (Transform* child : ChildTransformsOf(go))
+        CollectInChildren<T>(GameObjectOf(child), includeInactive, out);
+}
 } // namespace detail
 
 template <class T> T* GameObject::GetComponentInChildren(bool includeInactive) const {
     if (!includeInactive && !_activeInHierarchy) return nullptr;
     if (T* p = GetComponent<T>()) return p;
-    for (GameObject* child : detail::ChildrenOf(this))
-        if (T* p = child->GetComponentInChildren<T>(includeInactive)) return p;
+    for (Transform* child : detail::ChildTransformsOf(this))
+        if (T* p = detail::GameObjectOf(child)->GetComponentInChildren<T>(includeInactive)) return p;
     return nullptr;
 }
 
 template <class T> std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
     std::vector<T*> out;
-    if (!includeInactive && !_activeInHierarchy) return out;
-    for (T* p : GetComponents<T>())
-        out.push_back(p);
-    for (GameObject* child : detail::ChildrenOf(this))
-        for (T* p : child->GetComponentsInChildren<T>(includeInactive))
-            out.push_back(p);
+    detail::CollectInChildren<T>(this, includeInactive, out);
     return out;
 }
 

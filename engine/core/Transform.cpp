@@ -12,33 +12,68 @@ Transform::~Transform() = default;
 
 // World values are derived level by level: a child's point p maps to the parent's space as
 // localPosition + localRotation · (localScale ∘ p), which is exact for any chain of
-// translate-rotate-scale transforms.
+// translate-rotate-scale transforms. The stored world values are computed by exactly these
+// steps, so a stored value equals a fresh one to the last bit.
 
-Vector3 Transform::position() const {
-    return _parent ? _parent->TransformPoint(_localPosition) : _localPosition;
+void Transform::MarkWorldDirty() {
+    if (_dirty) return; // everything below is marked already
+    _dirty = true;
+    _valid = 0;
+    for (Transform* c : _children)
+        c->MarkWorldDirty();
+}
+
+void Transform::AcknowledgeDirty() const {
+    // A clean transform has clean parents (a marked one has marked children), so the walk
+    // stops at the first clean one.
+    for (const Transform* t = this; t && t->_dirty; t = t->_parent)
+        t->_dirty = false;
+}
+
+Vector3 Transform::ComputePosition() const {
+    AcknowledgeDirty();
+    _worldPosition = _parent ? _parent->TransformPoint(_localPosition) : _localPosition;
+    _valid |= kPositionValid;
+    return _worldPosition;
+}
+
+Quaternion Transform::ComputeRotation() const {
+    AcknowledgeDirty();
+    _worldRotation = _parent ? _parent->rotation() * _localRotation : _localRotation;
+    _valid |= kRotationValid;
+    return _worldRotation;
+}
+
+Vector3 Transform::ComputeScale() const {
+    AcknowledgeDirty();
+    _worldScale = _parent ? Vector3::Scale(_parent->lossyScale(), _localScale) : _localScale;
+    _valid |= kScaleValid;
+    return _worldScale;
+}
+
+const Matrix4x4& Transform::ComputeMatrix() const {
+    AcknowledgeDirty();
+    Matrix4x4 local = Matrix4x4::TRS(_localPosition, _localRotation, _localScale);
+    _localToWorld = _parent ? _parent->localToWorldMatrix() * local : local;
+    _valid |= kMatrixValid;
+    return _localToWorld;
+}
+
+const Matrix4x4& Transform::ComputeInverse() const {
+    _worldToLocal = localToWorldMatrix().inverse();
+    _valid |= kInverseValid;
+    return _worldToLocal;
 }
 
 void Transform::SetPosition(Vector3 p) {
     _localPosition = _parent ? _parent->InverseTransformPoint(p) : p;
-}
-
-Quaternion Transform::rotation() const {
-    return _parent ? _parent->rotation() * _localRotation : _localRotation;
+    MarkWorldDirty();
 }
 
 void Transform::SetRotation(Quaternion q) {
     q = q.normalized();
     _localRotation = _parent ? (Quaternion::Inverse(_parent->rotation()) * q).normalized() : q;
-}
-
-Vector3 Transform::lossyScale() const {
-    if (!_parent) return _localScale;
-    return Vector3::Scale(_parent->lossyScale(), _localScale);
-}
-
-Matrix4x4 Transform::localToWorldMatrix() const {
-    Matrix4x4 local = Matrix4x4::TRS(_localPosition, _localRotation, _localScale);
-    return _parent ? _parent->localToWorldMatrix() * local : local;
+    MarkWorldDirty();
 }
 
 Vector3 Transform::TransformPoint(Vector3 p) const {
@@ -113,6 +148,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 
     if (_parent) std::erase(_parent->_children, this);
     _parent = parent;
+    GameObject::HierarchyChanged();
+    MarkWorldDirty();
     if (parent) {
         parent->_children.push_back(this);
         if (parent->gameObject()->sceneHandle() != gameObject()->sceneHandle())
@@ -124,6 +161,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         SetRotation(wr);
         Vector3 ps = parent ? parent->lossyScale() : Vector3::one();
         _localScale = DivideSafe(ws, ps);
+        MarkWorldDirty();
     }
     OnParentChanged(worldPositionStays);
     gameObject()->RefreshActive();
@@ -195,8 +233,11 @@ void Transform::TakeOver(Transform& old) {
     _localScale = old._localScale;
     _parent = old._parent;
     _children = std::move(old._children);
-    for (Transform* c : _children)
+    for (Transform* c : _children) {
         c->_parent = this;
+        c->MarkWorldDirty();
+    }
+    MarkWorldDirty();
     if (_parent)
         for (auto& c : _parent->_children)
             if (c == &old) c = this;

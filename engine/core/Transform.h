@@ -1,5 +1,7 @@
 // Transform: position, rotation and scale of a game object, relative to its parent, and the
-// hierarchy itself (children in order). World values are derived from the parent chain.
+// hierarchy itself (children in order). World values are derived from the parent chain and
+// kept once computed: a change of a local pose or of the parent marks the transform and
+// everything below it for recomputation, so reading an unchanged world pose is a field read.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -18,24 +20,33 @@ public:
 
     // Local pose, relative to the parent.
     Vector3 localPosition() const { return _localPosition; }
-    void SetLocalPosition(Vector3 p) { _localPosition = p; }
+    void SetLocalPosition(Vector3 p) {
+        _localPosition = p;
+        MarkWorldDirty();
+    }
     Quaternion localRotation() const { return _localRotation; }
-    void SetLocalRotation(Quaternion q) { _localRotation = q.normalized(); }
+    void SetLocalRotation(Quaternion q) {
+        _localRotation = q.normalized();
+        MarkWorldDirty();
+    }
     Vector3 localScale() const { return _localScale; }
-    void SetLocalScale(Vector3 s) { _localScale = s; }
+    void SetLocalScale(Vector3 s) {
+        _localScale = s;
+        MarkWorldDirty();
+    }
     /// Degrees, each in 0..360.
     Vector3 localEulerAngles() const { return _localRotation.eulerAngles(); }
     void SetLocalEulerAngles(Vector3 e) { SetLocalRotation(Quaternion::Euler(e)); }
 
     // World pose.
-    Vector3 position() const;
+    Vector3 position() const { return (_valid & kPositionValid) ? _worldPosition : ComputePosition(); }
     void SetPosition(Vector3 p);
-    Quaternion rotation() const;
+    Quaternion rotation() const { return (_valid & kRotationValid) ? _worldRotation : ComputeRotation(); }
     void SetRotation(Quaternion q);
     Vector3 eulerAngles() const { return rotation().eulerAngles(); }
     void SetEulerAngles(Vector3 e) { SetRotation(Quaternion::Euler(e)); }
     /// World scale as far as it can be expressed as a vector (exact without skew).
-    Vector3 lossyScale() const;
+    Vector3 lossyScale() const { return (_valid & kScaleValid) ? _worldScale : ComputeScale(); }
     void SetPositionAndRotation(Vector3 p, Quaternion q) {
         SetPosition(p);
         SetRotation(q);
@@ -49,8 +60,10 @@ public:
     void SetUp(Vector3 v) { SetRotation(Quaternion::FromToRotation(Vector3::up(), v)); }
     void SetRight(Vector3 v) { SetRotation(Quaternion::FromToRotation(Vector3::right(), v)); }
 
-    Matrix4x4 localToWorldMatrix() const;
-    Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
+    Matrix4x4 localToWorldMatrix() const { return (_valid & kMatrixValid) ? _localToWorld : ComputeMatrix(); }
+    Matrix4x4 worldToLocalMatrix() const {
+        return (_valid & kInverseValid) ? _worldToLocal : ComputeInverse();
+    }
 
     Vector3 TransformPoint(Vector3 p) const;
     Vector3 InverseTransformPoint(Vector3 p) const;
@@ -96,12 +109,43 @@ protected:
     /// Called at the end of SetParent, after the pose was kept (worldPositionStays) or not;
     /// derived transforms (RectTransform) bring their own layout values in step.
     virtual void OnParentChanged(bool worldPositionStays) { (void)worldPositionStays; }
+    /// Forgets the world values here and below; for derived transforms that write the local
+    /// pose fields themselves.
+    void MarkWorldDirty();
 
     Vector3 _localPosition;
     Quaternion _localRotation;
     Vector3 _localScale = Vector3::one();
     Transform* _parent = nullptr;
     std::vector<Transform*> _children;
+
+private:
+    enum : uint8_t {
+        kPositionValid = 1,
+        kRotationValid = 2,
+        kScaleValid = 4,
+        kMatrixValid = 8,
+        kInverseValid = 16,
+    };
+    /// Clears the dirty marks from here up (the values stay to be computed on demand), so
+    /// that the next change above reaches this transform again.
+    void AcknowledgeDirty() const;
+    Vector3 ComputePosition() const;
+    Quaternion ComputeRotation() const;
+    Vector3 ComputeScale() const;
+    const Matrix4x4& ComputeMatrix() const;
+    const Matrix4x4& ComputeInverse() const;
+
+    // The world values, each good while its bit is set in _valid. _dirty marks a transform
+    // whose change has been passed on to its children; while it is set, every transform
+    // below it is marked too and none of their values is valid.
+    mutable uint8_t _valid = 0;
+    mutable bool _dirty = true;
+    mutable Vector3 _worldPosition;
+    mutable Quaternion _worldRotation;
+    mutable Vector3 _worldScale;
+    mutable Matrix4x4 _localToWorld;
+    mutable Matrix4x4 _worldToLocal;
 };
 
 } // namespace engine

@@ -81,11 +81,11 @@ void InstallPhysics(Engine& engine) {
         if (!go->activeInHierarchy()) continue;
         for (auto& c : go->components()) {
             if (!c->enabledInHierarchy()) continue;
-            if (auto* rb = dynamic_cast<Rigidbody*>(c.get()))
+            if (auto* rb = CastTo<Rigidbody>(c.get()))
                 world->AddBody(rb);
-            else if (auto* wc = dynamic_cast<WheelCollider*>(c.get()))
+            else if (auto* wc = CastTo<WheelCollider>(c.get()))
                 world->AddWheel(wc);
-            else if (auto* col = dynamic_cast<Collider*>(c.get()))
+            else if (auto* col = CastTo<Collider>(c.get()))
                 world->AddCollider(col);
         }
     }

@@ -2,6 +2,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
@@ -73,7 +74,11 @@ void PhysicsWorld::StepWheels(float dt) {
     for (auto& b : _bodies)
         b->wheels.clear();
     for (WheelCollider* w : _wheels) {
-        Rigidbody* rb = w->GetComponentInParent<Rigidbody>();
+        if (w->_parentBodyVersion != GameObject::hierarchyVersion()) {
+            w->_parentBody = w->GetComponentInParent<Rigidbody>();
+            w->_parentBodyVersion = GameObject::hierarchyVersion();
+        }
+        Rigidbody* rb = w->_parentBody;
         BodyHandle* b = rb ? rb->handle() : nullptr;
         if (b && b->body && b->inWorld) {
             b->wheels.push_back(w);
@@ -144,7 +149,7 @@ void SendToReceivers(Collider* self, const std::function<void(MonoBehaviour*)>& 
         if (!go) continue;
         std::vector<Ref<MonoBehaviour>> receivers;
         for (auto& c : go->components())
-            if (auto* mb = dynamic_cast<MonoBehaviour*>(c.get())) receivers.emplace_back(mb);
+            if (auto* mb = CastTo<MonoBehaviour>(c.get())) receivers.emplace_back(mb);
         for (auto& r : receivers) {
             if (!goRef || !goRef->activeInHierarchy()) break;
             if (MonoBehaviour* mb = r.get()) Engine::SafeCall("physics callback", [&] { call(mb); });

@@ -129,6 +129,7 @@ void PhysicsWorld::AddBody(Rigidbody* rb) {
     b->owner.body = b.get();
     rb->_handle = b.get();
     _bodies.push_back(std::move(b));
+    ++_bodyVersion;
     _structureDirty = true;
 }
 
@@ -153,6 +154,7 @@ void PhysicsWorld::RemoveBody(Rigidbody* rb) {
     }
     rb->_handle = nullptr;
     std::erase_if(_bodies, [b](const std::unique_ptr<BodyHandle>& p) { return p.get() == b; });
+    ++_bodyVersion;
     _structureDirty = true;
 }
 
@@ -208,20 +210,20 @@ ShapeKey KeyOf(const Collider* c, bool hull) {
     k.values[0] = s.x;
     k.values[1] = s.y;
     k.values[2] = s.z;
-    if (auto* box = dynamic_cast<const BoxCollider*>(c)) {
+    if (auto* box = CastTo<BoxCollider>(c)) {
         k.type = kBox;
         k.values[3] = box->size.x;
         k.values[4] = box->size.y;
         k.values[5] = box->size.z;
-    } else if (auto* sph = dynamic_cast<const SphereCollider*>(c)) {
+    } else if (auto* sph = CastTo<SphereCollider>(c)) {
         k.type = kSphere;
         k.values[3] = sph->radius;
-    } else if (auto* cap = dynamic_cast<const CapsuleCollider*>(c)) {
+    } else if (auto* cap = CastTo<CapsuleCollider>(c)) {
         k.type = kCapsule;
         k.values[3] = cap->radius;
         k.values[4] = cap->height;
         k.values[5] = float(cap->direction);
-    } else if (auto* mesh = dynamic_cast<const MeshCollider*>(c)) {
+    } else if (auto* mesh = CastTo<MeshCollider>(c)) {
         k.type = kMesh;
         k.meshVersion = mesh->meshVersion();
         k.hull = hull || mesh->convex;
@@ -231,9 +233,9 @@ ShapeKey KeyOf(const Collider* c, bool hull) {
 }
 
 Vector3 CenterOf(const Collider* c) {
-    if (auto* box = dynamic_cast<const BoxCollider*>(c)) return box->center;
-    if (auto* sph = dynamic_cast<const SphereCollider*>(c)) return sph->center;
-    if (auto* cap = dynamic_cast<const CapsuleCollider*>(c)) return cap->center;
+    if (auto* box = CastTo<BoxCollider>(c)) return box->center;
+    if (auto* sph = CastTo<SphereCollider>(c)) return sph->center;
+    if (auto* cap = CastTo<CapsuleCollider>(c)) return cap->center;
     return {};
 }
 
@@ -263,13 +265,13 @@ void PhysicsWorld::BuildShape(ColliderHandle& h, bool hull) {
     h.meshArray.reset();
     Collider* c = h.collider;
     Vector3 s = Abs(c->transform()->lossyScale());
-    if (auto* box = dynamic_cast<BoxCollider*>(c)) {
+    if (auto* box = CastTo<BoxCollider>(c)) {
         Vector3 half = Vector3::Scale(Abs(box->size), s) * 0.5f;
         h.shape = std::make_unique<btBoxShape>(ToBt(half));
-    } else if (auto* sph = dynamic_cast<SphereCollider*>(c)) {
+    } else if (auto* sph = CastTo<SphereCollider>(c)) {
         float r = std::fabs(sph->radius) * std::max({s.x, s.y, s.z});
         h.shape = std::make_unique<btSphereShape>(r);
-    } else if (auto* cap = dynamic_cast<CapsuleCollider*>(c)) {
+    } else if (auto* cap = CastTo<CapsuleCollider>(c)) {
         int axis = std::clamp(cap->direction, 0, 2);
         float axisScale = s[axis];
         float radiusScale =
@@ -282,7 +284,7 @@ void PhysicsWorld::BuildShape(ColliderHandle& h, bool hull) {
             h.shape = std::make_unique<btCapsuleShape>(r, cyl);
         else
             h.shape = std::make_unique<btCapsuleShapeZ>(r, cyl);
-    } else if (auto* mesh = dynamic_cast<MeshCollider*>(c)) {
+    } else if (auto* mesh = CastTo<MeshCollider>(c)) {
         const auto& verts = mesh->vertices();
         const auto& tris = mesh->triangles();
         if (verts.empty()) return;
@@ -376,8 +378,14 @@ void PhysicsWorld::ResolveColliders(bool poses) {
     for (auto& hp : _colliders) {
         ColliderHandle& h = *hp;
         Collider* c = h.collider;
-        Rigidbody* rb = AttachedBodyOf(c);
-        h.attached = rb;
+        // The body is looked for again only after the hierarchy or the set of bodies changed.
+        uint64_t hierarchy = GameObject::hierarchyVersion();
+        if (h.attachedHierarchy != hierarchy || h.attachedBodies != _bodyVersion) {
+            h.attached = AttachedBodyOf(c);
+            h.attachedHierarchy = hierarchy;
+            h.attachedBodies = _bodyVersion;
+        }
+        Rigidbody* rb = h.attached;
         BodyHandle* target = (rb && !c->isTrigger) ? rb->handle() : nullptr;
         ShapeKey key = KeyOf(c, target != nullptr);
         int layer = c->gameObject()->layer();

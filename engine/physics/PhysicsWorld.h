@@ -84,6 +84,9 @@ struct ColliderHandle {
     btTransform relative = btTransform::getIdentity(); // pose in the body's frame (before the com shift)
     /// The nearest Rigidbody in the parents (also for triggers), as of the last sync.
     Rigidbody* attached = nullptr;
+    /// The hierarchy and body versions `attached` was found at (found again on a change).
+    uint64_t attachedHierarchy = 0;
+    uint64_t attachedBodies = 0;
     Vector3 lastPosition;
     Quaternion lastRotation;
     int layer = 0;
@@ -181,6 +184,8 @@ private:
     std::vector<std::unique_ptr<BodyHandle>> _bodies;
     std::vector<std::unique_ptr<ColliderHandle>> _colliders;
     std::vector<WheelCollider*> _wheels;
+    /// Changes whenever a body joins or leaves the world (attached bodies are found again).
+    uint64_t _bodyVersion = 1;
     uint64_t _nextOrder = 1;
     bool _structureDirty = false;
 

@@ -79,6 +79,9 @@ private:
     bool _grounded = false;
     bool _registered = false;
     WheelHit _hit;
+    /// GetComponentInParent<Rigidbody>() as of the hierarchy version beside it.
+    Rigidbody* _parentBody = nullptr;
+    uint64_t _parentBodyVersion = 0;
 };
 
 } // namespace engine

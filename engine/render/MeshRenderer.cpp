@@ -28,7 +28,11 @@ bool CollectMesh(DrawContext& ctx, Mesh* mesh, const Transform* transform, const
 
 void MeshRenderer::Collect(DrawContext& ctx) {
     if (shadowCastingMode == ShadowCastingMode::ShadowsOnly) return;
-    MeshFilter* mf = GetComponent<MeshFilter>();
+    if (_filterVersion != GameObject::hierarchyVersion()) {
+        _filter = GetComponent<MeshFilter>();
+        _filterVersion = GameObject::hierarchyVersion();
+    }
+    MeshFilter* mf = _filter;
     if (mf && CollectMesh(ctx, mf->mesh.get(), transform(), material, receiveShadows)) MarkVisible(ctx.frame);
 }
 

@@ -6,7 +6,11 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/ShadowCastingMode.h"
 
+#include <cstdint>
+
 namespace engine {
+
+class MeshFilter;
 
 class MeshRenderer : public Renderer {
 public:
@@ -17,6 +21,11 @@ public:
     bool receiveShadows = true;
 
     void Collect(DrawContext& ctx) override;
+
+private:
+    /// GetComponent<MeshFilter>() as of the hierarchy version beside it.
+    MeshFilter* _filter = nullptr;
+    uint64_t _filterVersion = 0;
 };
 
 } // namespace engine

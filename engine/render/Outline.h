@@ -6,7 +6,12 @@
 #include "engine/core/EnumNames.h"
 #include "engine/math/Color.h"
 
+#include <cstdint>
+#include <vector>
+
 namespace engine {
+
+class MeshRenderer;
 
 CC_ENUM(OutlineMode,
         OutlineAll,    ///< visible through other objects too
@@ -20,9 +25,17 @@ public:
     /// Pixels (0..20).
     float outlineWidth = 4.0f;
 
+    /// GetComponentsInChildren<MeshRenderer>(): the meshes the rim goes round, found again
+    /// only after the hierarchy changed.
+    const std::vector<MeshRenderer*>& meshRenderers() const;
+
 protected:
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    mutable std::vector<MeshRenderer*> _renderers;
+    mutable uint64_t _renderersVersion = 0;
 };
 
 } // namespace engine

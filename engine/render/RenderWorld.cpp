@@ -1,8 +1,10 @@
 #include "engine/render/RenderWorld.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 
 #include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Outline.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/RenderSettings.h"
@@ -40,6 +42,13 @@ void Outline::OnEnable() {
 }
 void Outline::OnDisable() {
     RenderWorld::Remove(RenderWorld::Get().outlines, this);
+}
+const std::vector<MeshRenderer*>& Outline::meshRenderers() const {
+    if (_renderersVersion != GameObject::hierarchyVersion()) {
+        _renderers = GetComponentsInChildren<MeshRenderer>();
+        _renderersVersion = GameObject::hierarchyVersion();
+    }
+    return _renderers;
 }
 
 RenderSettings& RenderSettings::current() {

@@ -28,9 +28,9 @@ void SimulateRenderers() {
     std::vector<Ref<ParticleSystem>> systems;
     std::vector<Ref<TrailRenderer>> trails;
     for (Renderer* r : RenderWorld::Get().renderers) {
-        if (auto* p = dynamic_cast<ParticleSystem*>(r))
+        if (auto* p = CastTo<ParticleSystem>(r))
             systems.emplace_back(p);
-        else if (auto* t = dynamic_cast<TrailRenderer*>(r))
+        else if (auto* t = CastTo<TrailRenderer>(r))
             trails.emplace_back(t);
     }
     float dt = Time::deltaTime(), now = Time::time();
@@ -61,7 +61,7 @@ void SceneRenderer::BuildPass(Camera& cam, CameraPass& pass, bool shadows, Rende
     for (Renderer* r : world.renderers) {
         if (!r->isActiveAndEnabled() || !cam.cullingMask.Contains(r->gameObject()->layer())) continue;
         r->Collect(ctx);
-        if (auto* ps = dynamic_cast<ParticleSystem*>(r))
+        if (auto* ps = CastTo<ParticleSystem>(r))
             stats.particles += ps->isVisible() ? ps->particleCount() : 0;
     }
 
@@ -70,7 +70,7 @@ void SceneRenderer::BuildPass(Camera& cam, CameraPass& pass, bool shadows, Rende
     for (Outline* o : world.outlines) {
         if (!o->isActiveAndEnabled() || o->outlineWidth <= 0.0f || o->outlineColor.a <= 0.0f) continue;
         std::vector<int> group;
-        for (MeshRenderer* mr : o->GetComponentsInChildren<MeshRenderer>()) {
+        for (MeshRenderer* mr : o->meshRenderers()) {
             if (!mr->isActiveAndEnabled() || !cam.cullingMask.Contains(mr->gameObject()->layer())) continue;
             size_t before = ctx.items.size();
             mr->Collect(ctx);

@@ -43,12 +43,12 @@ struct Candidate {
 
 // The mesh and settings of a renderer that casts, or false.
 bool CasterOf(Renderer* r, Mesh*& mesh, const Material*& material, ShadowCastingMode& mode) {
-    if (auto* mr = dynamic_cast<MeshRenderer*>(r)) {
+    if (auto* mr = CastTo<MeshRenderer>(r)) {
         MeshFilter* mf = mr->GetComponent<MeshFilter>();
         mesh = mf ? mf->mesh.get() : nullptr;
         material = &mr->material;
         mode = mr->shadowCastingMode;
-    } else if (auto* sr = dynamic_cast<SkinnedMeshRenderer*>(r)) {
+    } else if (auto* sr = CastTo<SkinnedMeshRenderer>(r)) {
         mesh = sr->sharedMesh.get();
         material = &sr->material;
         mode = sr->shadowCastingMode;

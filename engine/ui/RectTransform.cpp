@@ -48,8 +48,11 @@ void RectTransform::OnParentChanged(bool worldPositionStays) {
         if (Same(_anchoredPosition, _syncAnchored) && !Same(local, _syncLocal))
             _anchoredPosition = local - _syncReference;
         local = ref + _anchoredPosition;
-        _localPosition.x = local.x;
-        _localPosition.y = local.y;
+        if (local.x != _localPosition.x || local.y != _localPosition.y) {
+            _localPosition.x = local.x;
+            _localPosition.y = local.y;
+            MarkWorldDirty();
+        }
     }
     _syncLocal = local;
     _syncAnchored = _anchoredPosition;
@@ -89,8 +92,11 @@ void RectTransform::Resolve() const {
         // anchored position, move the element.
         local = ref + _anchoredPosition;
     }
-    self->_localPosition.x = local.x;
-    self->_localPosition.y = local.y;
+    if (local.x != _localPosition.x || local.y != _localPosition.y) {
+        self->_localPosition.x = local.x;
+        self->_localPosition.y = local.y;
+        self->MarkWorldDirty();
+    }
     _syncLocal = local;
     _syncAnchored = _anchoredPosition;
     _syncReference = ref;
@@ -160,6 +166,7 @@ Vector3 RectTransform::anchoredPosition3D() const {
 void RectTransform::SetAnchoredPosition3D(Vector3 v) {
     SetAnchoredPosition({v.x, v.y});
     _localPosition.z = v.z;
+    MarkWorldDirty();
 }
 
 Vector2 RectTransform::offsetMin() const {

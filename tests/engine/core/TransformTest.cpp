@@ -1,6 +1,11 @@
 // Transform hierarchy and world/local conversions.
 #include "tests/support/EngineTest.h"
 
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
 using namespace engine;
 
 namespace {
@@ -81,6 +86,152 @@ TEST_F(TransformTest, ActivationCascadesThroughChildren) {
     EXPECT_TRUE(leaf->activeInHierarchy());
     root->SetActive(false);
     EXPECT_FALSE(leaf->activeInHierarchy());
+}
+
+// World values computed afresh from the local poses, root first, by the same steps the
+// transform takes; a stored value must equal them exactly.
+struct FreshPose {
+    Vector3 position;
+    Quaternion rotation;
+    Vector3 scale;
+    Matrix4x4 matrix;
+};
+FreshPose Fresh(const Transform* t) {
+    std::vector<const Transform*> chain;
+    for (const Transform* x = t; x; x = x->parent())
+        chain.insert(chain.begin(), x);
+    FreshPose f{chain[0]->localPosition(), chain[0]->localRotation(), chain[0]->localScale(),
+                Matrix4x4::TRS(chain[0]->localPosition(), chain[0]->localRotation(), chain[0]->localScale())};
+    for (size_t i = 1; i < chain.size(); ++i) {
+        const Transform* x = chain[i];
+        f.rotation = f.rotation * x->localRotation();
+        f.scale = Vector3::Scale(f.scale, x->localScale());
+        f.matrix = f.matrix * Matrix4x4::TRS(x->localPosition(), x->localRotation(), x->localScale());
+    }
+    f.position = t->parent() ? t->parent()->TransformPoint(t->localPosition()) : t->localPosition();
+    return f;
+}
+
+void ExpectExact(Vector3 a, Vector3 b) {
+    EXPECT_EQ(a.x, b.x);
+    EXPECT_EQ(a.y, b.y);
+    EXPECT_EQ(a.z, b.z);
+}
+
+void ExpectFresh(const Transform* t, const std::string& step) {
+    SCOPED_TRACE(step + " (" + t->name() + ")");
+    FreshPose f = Fresh(t);
+    ExpectExact(t->position(), f.position);
+    Quaternion q = t->rotation();
+    EXPECT_EQ(q.x, f.rotation.x);
+    EXPECT_EQ(q.y, f.rotation.y);
+    EXPECT_EQ(q.z, f.rotation.z);
+    EXPECT_EQ(q.w, f.rotation.w);
+    ExpectExact(t->lossyScale(), f.scale);
+    Matrix4x4 m = t->localToWorldMatrix(), inv = t->worldToLocalMatrix(), fi = f.matrix.inverse();
+    for (int i = 0; i < 16; ++i) {
+        EXPECT_EQ(m.m[i], f.matrix.m[i]) << "matrix element " << i;
+        EXPECT_EQ(inv.m[i], fi.m[i]) << "inverse element " << i;
+    }
+}
+
+class WideTransform : public Transform {};
+
+TEST_F(TransformTest, StoredWorldValuesFollowEveryChangeAboveThem) {
+    // root → mid → leaf, plus a second root to move the middle under. Each step changes one
+    // thing and reads only the leaf (or only the middle), so a change must reach transforms
+    // whose parents were never read in between.
+    Transform* root = GameObject::Create("Root")->transform();
+    Transform* mid = GameObject::Create("Mid", root)->transform();
+    Transform* leaf = GameObject::Create("Leaf", mid)->transform();
+    Transform* other = GameObject::Create("Other")->transform();
+    other->SetLocalPosition({-3, 1, 7});
+    other->SetLocalRotation(Quaternion::Euler(10, 200, 0));
+    mid->SetLocalPosition({0, 2, 1});
+    mid->SetLocalScale({1, 3, 0.5f});
+    leaf->SetLocalPosition({1, 1, -1});
+    leaf->SetLocalRotation(Quaternion::Euler(0, 30, 45));
+
+    const std::vector<std::pair<std::string, std::function<void()>>> steps = {
+        {"first read", [] {}},
+        {"root local position",
+         [&] {
+             root->SetLocalPosition({5, 0, -2});
+         }},
+        {"root local rotation", [&] { root->SetLocalRotation(Quaternion::Euler(0, 90, 10)); }},
+        {"root local scale",
+         [&] {
+             root->SetLocalScale({2, 2, 1});
+         }},
+        {"mid world position",
+         [&] {
+             mid->SetPosition({4, 4, 4});
+         }},
+        {"mid world rotation", [&] { mid->SetRotation(Quaternion::Euler(30, 0, 0)); }},
+        {"root rotate",
+         [&] {
+             root->Rotate({0, 15, 0});
+         }},
+        {"root translate",
+         [&] {
+             root->Translate({1, 0, 0}, Space::World);
+         }},
+        {"root look at",
+         [&] {
+             root->LookAt(Vector3{9, 1, 3});
+         }},
+        {"mid re-parented keeping the pose", [&] { mid->SetParent(other, true); }},
+        {"other moved",
+         [&] {
+             other->SetLocalPosition({8, 0, 0});
+         }},
+        {"mid re-parented keeping local values", [&] { mid->SetParent(root, false); }},
+        {"mid to the scene root", [&] { mid->SetParent(nullptr, true); }},
+        {"leaf moved itself",
+         [&] {
+             leaf->SetLocalPosition({0, -2, 0});
+         }},
+        {"mid given a derived transform", [&] { mid->gameObject()->AddComponent<WideTransform>(); }},
+        {"mid rotated after the swap",
+         [&] {
+             mid = leaf->parent();
+             mid->SetLocalRotation(Quaternion::Euler(0, 0, 60));
+         }},
+    };
+    for (auto& [name, change] : steps) {
+        change();
+        ExpectFresh(leaf, name);
+        if (name == "root local scale") ExpectFresh(mid, name);
+    }
+    EXPECT_NE(dynamic_cast<WideTransform*>(leaf->parent()), nullptr);
+}
+
+TEST_F(TransformTest, APositionReadAloneStillSeesTheNextChangeAbove) {
+    // Only positions are read: the parents' own values are never computed in between.
+    Transform* root = GameObject::Create("Root")->transform();
+    Transform* mid = GameObject::Create("Mid", root)->transform();
+    Transform* leaf = GameObject::Create("Leaf", mid)->transform();
+    float midY = 0.0f;
+    for (float x : {1.0f, 5.0f, -2.0f}) {
+        root->SetLocalPosition({x, 0, 0});
+        ExpectExact(leaf->position(), {x, midY, 0});
+        mid->SetLocalPosition({0, x, 0});
+        midY = x;
+        ExpectExact(leaf->position(), {x, x, 0});
+    }
+}
+
+TEST_F(TransformTest, DestroyedChildrenLeaveTheParentsValuesIntact) {
+    Transform* root = GameObject::Create("Root")->transform();
+    Transform* child = GameObject::Create("Child", root)->transform();
+    child->SetLocalPosition({0, 1, 0});
+    root->SetLocalPosition({1, 0, 0});
+    ExpectFresh(child, "before");
+    Object::DestroyImmediate(child->gameObject());
+    root->SetLocalPosition({2, 0, 0});
+    ExpectFresh(root, "after the child went");
+    Transform* again = GameObject::Create("Again", root)->transform();
+    ExpectFresh(again, "new child");
 }
 
 } // namespace

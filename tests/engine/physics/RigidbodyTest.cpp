@@ -132,6 +132,45 @@ TEST_F(RigidbodyTest, ChildCollidersFormOneBodyAndTheCentreOfMassCounts) {
         << "with the centre of mass back in the middle it falls off";
 }
 
+TEST_F(RigidbodyTest, APartFollowsTheBodyAboveItThroughHierarchyChanges) {
+    // A part under body A is moved under body B, then B's body goes, then comes back with a
+    // new object: each time the world (and what a ray reports) takes the part's new owner.
+    auto* a = GameObject::Create("A");
+    a->transform()->SetPosition({0, 5, 0});
+    auto* rbA = a->AddComponent<Rigidbody>();
+    rbA->isKinematic = true;
+    auto* part = GameObject::Create("Part", a->transform());
+    part->transform()->SetLocalPosition({3, 0, 0});
+    part->AddComponent<BoxCollider>();
+    auto* b = GameObject::Create("B");
+    b->transform()->SetPosition({50, 10, 0});
+    auto* rbB = b->AddComponent<Rigidbody>();
+    rbB->isKinematic = true;
+    auto ownerBelow = [](Vector3 at) -> Rigidbody* {
+        RaycastHit hit;
+        if (!Physics::Raycast(at + Vector3{0, 20, 0}, Vector3::down(), hit, 40.0f)) return nullptr;
+        EXPECT_EQ(hit.collider->gameObject()->name(), "Part");
+        return hit.rigidbody.get();
+    };
+    FixedSteps(2);
+    EXPECT_EQ(ownerBelow({3, 5, 0}), rbA);
+
+    part->transform()->SetParent(b->transform(), false);
+    FixedSteps(1);
+    EXPECT_EQ(ownerBelow({53, 10, 0}), rbB);
+
+    Object::DestroyImmediate(rbB);
+    FixedSteps(1);
+    EXPECT_EQ(ownerBelow({53, 10, 0}), nullptr) << "a static part now";
+
+    b->SetActive(false);
+    auto* rbC = part->AddComponent<Rigidbody>();
+    rbC->isKinematic = true;
+    part->transform()->SetParent(nullptr, true);
+    FixedSteps(1);
+    EXPECT_EQ(ownerBelow({53, 10, 0}), rbC);
+}
+
 TEST_F(RigidbodyTest, DeactivatedAndDestroyedBodiesLeaveTheWorld) {
     AddGround();
     Rigidbody* rb = AddBox({0, 5, 0});

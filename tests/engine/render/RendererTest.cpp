@@ -132,6 +132,41 @@ TEST_F(RendererTest, OutlineAddsTwoPassesPerMeshWhileEnabled) {
     EXPECT_EQ(RenderFrameStats().drawCalls, 1);
 }
 
+TEST_F(RendererTest, RenderersFindTheirMeshesAgainAfterTheObjectsChange) {
+    // A renderer whose filter comes later, goes, and comes back; an outline whose object
+    // gains, hides and loses a child: each change shows in the next frame.
+    GameObject* go = GameObject::Create("Late");
+    go->transform()->SetPosition({0, 0, 5});
+    go->AddComponent<MeshRenderer>();
+    EXPECT_EQ(Draws(), 0);
+    auto* filter = go->AddComponent<MeshFilter>();
+    filter->mesh = Mesh::Primitive(PrimitiveType::Cube);
+    EXPECT_EQ(Draws(), 1);
+    Object::DestroyImmediate(filter);
+    EXPECT_EQ(Draws(), 0);
+    go->AddComponent<MeshFilter>()->mesh = Mesh::Primitive(PrimitiveType::Sphere);
+    EXPECT_EQ(Draws(), 1);
+
+    // Draw calls: the sphere, the box (the wheel's box instanced with it) and two rim passes
+    // per outlined mesh.
+    GameObject* car = Box({0, 0, 6});
+    car->AddComponent<Outline>();
+    auto drawCalls = [&] {
+        Step();
+        return RenderFrameStats().drawCalls;
+    };
+    EXPECT_EQ(drawCalls(), 2 + 2);
+    GameObject* wheel = Box({0.5f, -0.5f, 6});
+    wheel->transform()->SetParent(car->transform());
+    EXPECT_EQ(drawCalls(), 2 + 2 * 2);
+    wheel->SetActive(false);
+    EXPECT_EQ(drawCalls(), 2 + 2);
+    wheel->SetActive(true);
+    EXPECT_EQ(drawCalls(), 2 + 2 * 2);
+    Object::DestroyImmediate(wheel);
+    EXPECT_EQ(drawCalls(), 2 + 2);
+}
+
 TEST_F(RendererTest, EveryKindOfRendererDrawsOnce) {
     GameObject* go = GameObject::Create("Things");
     go->transform()->SetPosition({0, 0, 6});
