@@ -1,10 +1,11 @@
 // Frame pacing benchmark: the game in a 540×960 window, as the executable starts it, held to
 // two cores (the whole run, X server included, as `taskset -c 0,1` would), playing level 1 at
-// the 60 frames a second its manager asks for. One iteration is 10 s of frames; the figure is
+// the 60 frames a second its manager asks for (or the loading screen, a light frame: the second
+// argument is the build index). One iteration is 10 s of frames; the figure is
 // the share of present intervals between 15 and 18.5 ms ("in_window_pct", judged against
 // 99 %), with the distribution (percentiles and buckets) printed and in the counters.
 //
-// The argument picks the pacing:
+// The first argument picks the pacing:
 //   0 = what the game did before the absolute schedule: after each present, sleep until
 //       0.97 × the refresh period has passed since the previous one (the engine itself
 //       unpaced, the sleep done here)
@@ -70,8 +71,8 @@ void BM_FramePacing(benchmark::State& state) {
             state.SkipWithError("no window (see the log)");
             return;
         }
-        if (!SceneManager::LoadSceneNow(1)) {
-            state.SkipWithError("the game scene does not load");
+        if (!SceneManager::LoadSceneNow(int(state.range(1)))) {
+            state.SkipWithError("the scene does not load");
             return;
         }
         auto setPacing = [mode] {
@@ -141,15 +142,21 @@ void BM_FramePacing(benchmark::State& state) {
     state.counters["work_p50_ms"] = Percentile(work, 0.50);
     state.counters["work_p95_ms"] = Percentile(work, 0.95);
     std::printf(
-        "pacing mode %d: %zu intervals; ms  <15: %.1f%%  15-16: %.1f%%  16-16.7: %.1f%%  16.7-17.5: %.1f%%  "
+        "pacing mode %d, scene %d: %zu intervals; ms  <15: %.1f%%  15-16: %.1f%%  16-16.7: %.1f%%  "
+        "16.7-17.5: %.1f%%  "
         "17.5-18.5: %.1f%%  >=18.5: %.1f%%  (p50 %.2f, p95 %.2f, p99 %.2f, max %.2f; work p50 %.2f)\n",
-        mode, intervals.size(), share(0, 15), share(15, 16), share(16, 1000.0 / 60.0),
+        mode, int(state.range(1)), intervals.size(), share(0, 15), share(15, 16), share(16, 1000.0 / 60.0),
         share(1000.0 / 60.0, 17.5), share(17.5, 18.5), share(18.5, 1e9), Percentile(intervals, 0.5),
         Percentile(intervals, 0.95), Percentile(intervals, 0.99), intervals.empty() ? 0.0 : intervals.back(),
         Percentile(work, 0.5));
 }
 
-BENCHMARK(BM_FramePacing)->Arg(0)->Arg(1)->Arg(2)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FramePacing)
+    ->ArgsProduct({{0, 1, 2}, {1}})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 
