@@ -15,6 +15,8 @@ class Engine;
 struct FrameSample {
     int frame = 0;
     /// Milliseconds from the start of the frame until it was ready to present (before pacing).
+    /// A paced windowed frame counts its drawing to the end; an unpaced one leaves what the
+    /// GPU has not finished to the swap, which the interval holds.
     double workMs = 0.0;
     /// Milliseconds since the previous present; negative for the first frame (no previous one).
     double intervalMs = -1.0;
