@@ -46,6 +46,8 @@ bool ParseOptions(int argc, char** argv, AppOptions& o, int& exitCode) {
     app.add_option("--log-level", o.logLevel, "Lowest level written to stderr and Player.log")
         ->check(CLI::IsMember({"info", "warning", "error"}));
     app.add_option("--assets", o.assets, "Folder holding the game's scenes/ and resources/");
+    app.add_option("--frame-stats", o.frameStats,
+                   "Write each frame's work time, present interval, draws and triangles to this CSV file");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {

@@ -25,6 +25,8 @@ struct AppOptions {
     std::string logLevel = "info";
     /// Folder holding scenes/ and resources/ (default: the installed or source assets).
     std::string assets;
+    /// CSV file receiving every frame's work time, present interval and draw counts.
+    std::string frameStats;
 };
 
 /// Parses argv into options. False when the program should exit now with exitCode

@@ -5,6 +5,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FileUtil.h"
+#include "engine/core/FrameStats.h"
 #include "engine/core/Log.h"
 #include "engine/scene/SceneManager.h"
 
@@ -130,6 +131,11 @@ int RunGame(const AppOptions& o) {
     config.dataDir = o.dataDir;
     config.assetRoots = AssetRoots(o);
     Engine engine(config);
+    if (std::string error; !o.frameStats.empty() && !FrameStats::WriteCsv(engine, o.frameStats, &error)) {
+        std::fprintf(stderr, "cockpit-city: --frame-stats %s: cannot write (%s)\n", o.frameStats.c_str(),
+                     error.c_str());
+        return 2;
+    }
 
     ModuleOptions modules;
     modules.headless = o.headless;

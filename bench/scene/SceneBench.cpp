@@ -1,5 +1,6 @@
 // Scene and template costs: parsing a 500-object template, instantiating it, and loading a
-// 2,000-object scene (read, parse, check, destroy the old scene, build and wake the new one).
+// 2,000-object scene (read, parse, check, destroy the old scene, build and wake the new one),
+// reloaded unchanged and read afresh.
 #include "engine/core/Engine.h"
 #include "engine/core/EventList.h"
 #include "engine/core/GameObject.h"
@@ -10,6 +11,7 @@
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/JsonSupport.h"
 #include "engine/scene/Register.h"
+#include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Template.h"
 
@@ -155,6 +157,20 @@ void BM_LoadScene2000(benchmark::State& state) {
     state.counters["objects"] = double(f.engine->objectCount());
 }
 BENCHMARK(BM_LoadScene2000)->Unit(benchmark::kMillisecond);
+
+// The same scene read as if for the first time: the file parsed and checked on every load
+// (BM_LoadScene2000 reloads it unchanged, which builds from what the last load read).
+void BM_LoadScene2000Cold(benchmark::State& state) {
+    Fixture f;
+    for (auto _ : state) {
+        Resources::ClearCache();
+        if (!SceneManager::LoadSceneNow(0)) state.SkipWithError("the scene did not load");
+    }
+    state.counters["objects"] = double(f.engine->objectCount());
+    state.counters["us_per_object"] = benchmark::Counter(
+        2000.0 * double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_LoadScene2000Cold)->Unit(benchmark::kMillisecond);
 
 // Reading one JSON object with many keys (a generated record or a hand-made hostile file):
 // the cost must grow linearly with the key count.

@@ -6,10 +6,9 @@
 #include "engine/core/Application.h"
 #include "engine/core/FileUtil.h"
 #include "engine/core/Log.h"
+#include "engine/core/Sha256.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/scene/RecordJson.h"
-
-#include <openssl/evp.h>
 
 #include <cerrno>
 #include <cstring>
@@ -57,20 +56,7 @@ std::string SaveSystem::GetSavePath() {
 }
 
 std::string SaveSystem::HashGenerator(std::string_view SaveContent) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    if (EVP_Digest(SaveContent.data(), SaveContent.size(), digest, &length, EVP_sha256(), nullptr) != 1) {
-        engine::Debug::LogError("SHA-256 digest failed");
-        return {};
-    }
-    static const char* kHex = "0123456789abcdef";
-    std::string hex;
-    hex.reserve(length * 2);
-    for (unsigned int i = 0; i < length; ++i) {
-        hex.push_back(kHex[digest[i] >> 4]);
-        hex.push_back(kHex[digest[i] & 0x0f]);
-    }
-    return hex;
+    return engine::Sha256::Hex(SaveContent);
 }
 
 std::string SaveSystem::SaveObjectAsJSON() {

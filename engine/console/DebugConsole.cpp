@@ -2,6 +2,7 @@
 
 #include "engine/console/ConsoleLog.h"
 #include "engine/core/Engine.h"
+#include "engine/core/FrameStats.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -177,6 +178,31 @@ void DrawLogPage() {
     ImGui::EndChild();
 }
 
+// The last frames' present intervals and work times as two small graphs, with the newest
+// figures and draw counts written over them. A stutter shows as a spike in the first.
+void DrawFrameGraph() {
+    const std::vector<FrameSample> frames = FrameStats::Recent();
+    if (frames.empty()) return;
+    std::vector<float> interval, work;
+    interval.reserve(frames.size());
+    work.reserve(frames.size());
+    float top = 1000.0f / 30.0f; // the scale holds 30 fps frames, or the longest shown
+    for (const FrameSample& f : frames) {
+        interval.push_back(f.intervalMs < 0.0 ? 0.0f : float(f.intervalMs));
+        work.push_back(float(f.workMs));
+        top = std::max({top, interval.back(), work.back()});
+    }
+    const FrameSample& last = frames.back();
+    // Sized from the space left: this Dear ImGui takes no negative widths for plots.
+    const ImVec2 size(ImGui::GetContentRegionAvail().x, std::max(24.0f, ImGui::GetTextLineHeight() * 2.0f));
+    char overlay[128];
+    std::snprintf(overlay, sizeof overlay, "interval %.1f ms", std::max(0.0, last.intervalMs));
+    ImGui::PlotLines("##frame-interval", interval.data(), int(interval.size()), 0, overlay, 0.0f, top, size);
+    std::snprintf(overlay, sizeof overlay, "work %.1f ms   %d draws   %d triangles", last.workMs, last.draws,
+                  last.triangles);
+    ImGui::PlotLines("##frame-work", work.data(), int(work.size()), 0, overlay, 0.0f, top, size);
+}
+
 void DrawConsole() {
     ConsoleState& s = S();
     Window* w = RenderWindow();
@@ -194,6 +220,7 @@ void DrawConsole() {
     std::snprintf(title, sizeof title, "Console  -  %.0f FPS###console", double(fps));
     bool open = true;
     if (ImGui::Begin(title, &open, ImGuiWindowFlags_NoCollapse)) {
+        DrawFrameGraph();
         if (s.pages.empty()) {
             DrawLogPage();
         } else if (ImGui::BeginTabBar("pages")) {

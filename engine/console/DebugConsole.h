@@ -1,6 +1,7 @@
 // DebugConsole: the in-game debug console, drawn with Dear ImGui over the game and the UI
 // (render order 200). It shows the engine log with its rich-text colours and bold runs, a
-// level filter with counts, a search box and a clear button, the frame rate, and pages that
+// level filter with counts, a search box and a clear button, the frame rate, a graph of the
+// last frames' present intervals and work times (FrameStats), and pages that
 // other modules add (the ads service's mediation debugger). The backquote key opens and
 // closes it. Headless runs have no console: InstallConsole does nothing there.
 #pragma once

@@ -81,7 +81,13 @@ PhysicsWorld* PhysicsWorld::Current() {
 }
 
 PhysicsWorld::PhysicsWorld() {
-    _config = std::make_unique<btDefaultCollisionConfiguration>();
+    // Bullet's default pools hold 4,096 contact manifolds and 4,096 collision algorithms,
+    // built (and their pages touched) when the world is made: a few milliseconds of every
+    // start. A quarter is ample for a level; past it Bullet takes them from the heap.
+    btDefaultCollisionConstructionInfo pools;
+    pools.m_defaultMaxPersistentManifoldPoolSize = 1024;
+    pools.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+    _config = std::make_unique<btDefaultCollisionConfiguration>(pools);
     _dispatcher = std::make_unique<btCollisionDispatcher>(_config.get());
     _broadphase = std::make_unique<btDbvtBroadphase>();
     _solver = std::make_unique<btSequentialImpulseConstraintSolver>();

@@ -7,12 +7,24 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <unordered_map>
 
 namespace engine {
 
 struct Font::Info {
     stbtt_fontinfo font{};
+    /// Kerning by glyph pair: the font's tables are searched once per pair, not per layout
+    /// (text is laid out again every frame it changes, and the search is linear in the table).
+    std::unordered_map<uint64_t, int> kerning;
+
+    int Kern(int first, int second) {
+        const uint64_t key = (uint64_t(uint32_t(first)) << 32) | uint32_t(second);
+        auto [it, added] = kerning.try_emplace(key, 0);
+        if (added) it->second = stbtt_GetGlyphKernAdvance(&font, first, second);
+        return it->second;
+    }
 };
 
 Font::~Font() = default;
@@ -211,7 +223,7 @@ float Font::MeasureWidth(std::string_view text, float fontSize) {
     int prev = 0;
     for (char32_t cp : DecodeUtf8(text)) {
         const Glyph& g = a.Get(cp);
-        if (prev) w += float(stbtt_GetGlyphKernAdvance(&_info->font, prev, g.glyphIndex)) * a._scale * s;
+        if (prev) w += float(_info->Kern(prev, g.glyphIndex)) * a._scale * s;
         w += g.advance * s;
         prev = g.glyphIndex;
     }
@@ -288,10 +300,7 @@ TextLayout Font::Layout(std::string_view text, const TextSettings& st) {
     auto advance = [&](const std::vector<Char>& line, size_t i) {
         const Glyph& g = a.Get(line[i].cp);
         float adv = g.advance * s;
-        if (i > 0)
-            adv += float(stbtt_GetGlyphKernAdvance(&_info->font, a.Get(line[i - 1].cp).glyphIndex,
-                                                   g.glyphIndex)) *
-                   kernScale;
+        if (i > 0) adv += float(_info->Kern(a.Get(line[i - 1].cp).glyphIndex, g.glyphIndex)) * kernScale;
         return adv;
     };
     auto widthOf = [&](const std::vector<Char>& line) {

@@ -316,6 +316,8 @@ struct GLBackend::Impl {
     /// The sample count last asked for (-1: none yet), and whether fbo holds the last drawing.
     int wantedSamples = -1;
     bool resolved = true;
+    /// FinishFrame has copied the frame to the window's framebuffer; Present only swaps.
+    bool frameShown = false;
     // The sun's shadow map (a depth texture) and the program that draws casters into it.
     GLuint shadowProgram = 0, shadowFbo = 0, shadowTex = 0, shadowUbo = 0;
     GLint shadowViewProj = -1;
@@ -1091,7 +1093,7 @@ std::shared_ptr<Texture> GLBackend::ReadFrame() {
     return Texture::FromPixels(g.fbWidth, g.fbHeight, std::move(px));
 }
 
-void GLBackend::Present() {
+void GLBackend::FinishFrame() {
     Impl& g = *_impl;
     if (!g.fbo) return;
     g.Resolve();
@@ -1100,6 +1102,22 @@ void GLBackend::Present() {
     glDisable(GL_SCISSOR_TEST);
     int w = g.window.width(), h = g.window.height();
     glBlitFramebuffer(0, 0, g.fbWidth, g.fbHeight, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glFinish();
+    g.frameShown = true;
+}
+
+void GLBackend::Present() {
+    Impl& g = *_impl;
+    if (!g.fbo) return;
+    if (!g.frameShown) {
+        g.Resolve();
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, g.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glDisable(GL_SCISSOR_TEST);
+        int w = g.window.width(), h = g.window.height();
+        glBlitFramebuffer(0, 0, g.fbWidth, g.fbHeight, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    g.frameShown = false;
     g.window.SwapBuffers();
     glBindFramebuffer(GL_FRAMEBUFFER, g.target());
 }

@@ -32,6 +32,7 @@ public:
     void NewImGuiFrame() override;
     void DrawImGui(ImDrawData* data) override;
     std::shared_ptr<Texture> ReadFrame() override;
+    void FinishFrame() override;
     void Present() override;
 
 private:

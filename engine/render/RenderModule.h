@@ -3,6 +3,7 @@
 // frame figures and pacing). Internal to the render module.
 #pragma once
 
+#include "engine/core/FramePacer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
@@ -28,7 +29,9 @@ struct RenderInstallation {
     std::vector<int> hooks;
     int sdlListener = 0;
     std::vector<std::string> screenshotRequests;
-    Clock::time_point lastPresent{};
+    FramePacer pacer;
+    /// When the current frame's first hook ran.
+    Clock::time_point frameStart = Clock::now();
     bool presentedOnce = false;
     float frameDelta = 1.0f / 60.0f;
     int swapInterval = -1;

@@ -2,7 +2,9 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
+#include "engine/core/FrameStats.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/GLBackend.h"
@@ -14,7 +16,6 @@
 #include "engine/render/Window.h"
 
 #include <chrono>
-#include <thread>
 
 namespace engine {
 
@@ -46,38 +47,58 @@ void WriteScreenshot(const std::string& path) {
         Debug::Log("Render: screenshot written to " + path);
 }
 
-// Waits out the rest of the frame's time slot. Vertical sync wins over the frame-rate
-// target; where swapping does not wait for the display (virtual displays), the refresh rate
-// stands in for it.
-void PaceFrame() {
+// The length of a frame's slot. Vertical sync wins over the frame-rate target; zero runs free.
+FramePacer::Duration FramePeriod() {
     Installation& s = State();
     int vsync = QualitySettings::vSyncCount();
     if (s.window && vsync != s.swapInterval) {
         s.swapInterval = vsync;
-        if (!s.window->SetSwapInterval(vsync))
-            Debug::LogWarning("Render: the driver refuses swap interval " + std::to_string(vsync));
+        bool taken = s.window->SetSwapInterval(vsync);
+        if (!taken) Debug::LogWarning("Render: the driver refuses swap interval " + std::to_string(vsync));
+        // A swap that waits for the display paces the frames itself; where the driver refuses
+        // (or, as virtual displays do, accepts and ignores it) the refresh rate is kept here.
+        s.pacer.SetDriverSync(taken && vsync > 0);
     }
-    double interval = 0.0;
+    double seconds = 0.0;
     if (vsync > 0)
-        interval = double(vsync) / double(s.window ? s.window->refreshRate() : 60) * 0.97;
+        seconds = double(vsync) / double(s.window ? s.window->refreshRate() : 60);
     else if (Application::targetFrameRate() > 0)
-        interval = 1.0 / double(Application::targetFrameRate());
-    Clock::time_point now = Clock::now();
-    if (s.presentedOnce && interval > 0.0) {
-        auto deadline = s.lastPresent +
-                        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(interval));
-        if (deadline > now) {
-            std::this_thread::sleep_until(deadline);
-            now = Clock::now();
+        seconds = 1.0 / double(Application::targetFrameRate());
+    return std::chrono::duration_cast<FramePacer::Duration>(std::chrono::duration<double>(seconds));
+}
+
+// Presents the frame: waits out the rest of its slot (windowed runs), swaps, and records what
+// the frame cost.
+void PresentFrame() {
+    Installation& s = State();
+    Clock::time_point ready = Clock::now();
+    if (s.window) {
+        const FramePacer::Duration period = FramePeriod();
+        if (period > FramePacer::Duration::zero() && !s.pacer.driverPaces()) {
+            // Drawn to the end before the wait, so that what the frame cost counts as its work
+            // and the swap at the deadline does not stretch with the drawing.
+            s.backend->FinishFrame();
+            ready = Clock::now();
         }
+        s.pacer.WaitForSlot(period);
     }
-    if (s.presentedOnce) {
-        double dt = std::chrono::duration<double>(now - s.lastPresent).count();
+    s.backend->Present();
+    const Clock::time_point presented = Clock::now();
+    const FramePacer::Duration interval = s.pacer.Presented(presented);
+    const bool first = !s.presentedOnce;
+    s.presentedOnce = true;
+    if (s.window && !first) {
+        double dt = std::chrono::duration<double>(interval).count();
         s.frameDelta = float(dt);
         s.stats.frameMs = dt * 1000.0;
     }
-    s.lastPresent = now;
-    s.presentedOnce = true;
+    FrameSample sample;
+    sample.frame = Time::frameCount();
+    sample.workMs = std::chrono::duration<double, std::milli>(ready - s.frameStart).count();
+    sample.intervalMs = first ? -1.0 : std::chrono::duration<double, std::milli>(interval).count();
+    sample.draws = s.stats.drawCalls;
+    sample.triangles = s.stats.triangles;
+    FrameStats::Record(sample);
 }
 
 void Uninstall() {
@@ -126,6 +147,9 @@ bool InstallRender(Engine& engine, const RenderOptions& options) {
         Screen::SetSize(options.width, options.height);
     }
 
+    // The frame's work is timed from its first hook (before a pending scene load).
+    s.hooks.push_back(
+        engine.AddHook(EnginePhase::PlatformEvents, -2000, [] { State().frameStart = Clock::now(); }));
     if (s.window) {
         // Events reach the window through the input module when it polls SDL; otherwise
         // the window polls them itself.
@@ -155,8 +179,7 @@ bool InstallRender(Engine& engine, const RenderOptions& options) {
         for (const std::string& path : st.screenshotRequests)
             WriteScreenshot(path);
         st.screenshotRequests.clear();
-        st.backend->Present();
-        if (st.window) PaceFrame();
+        PresentFrame();
     }));
     s.hooks.push_back(engine.AddHook(EnginePhase::Shutdown, 1000, [] {
         Installation& st = State();

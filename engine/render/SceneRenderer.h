@@ -72,6 +72,9 @@ public:
     /// The frame as drawn so far (bottom row first, opaque), or nullptr.
     virtual std::shared_ptr<Texture> ReadFrame() = 0;
     /// Shows the frame.
+    /// Completes the frame's drawing (waits for it) so that the present after a paced wait
+    /// only swaps. Optional: Present completes a frame that was not finished.
+    virtual void FinishFrame() {}
     virtual void Present() = 0;
 };
 

@@ -1,5 +1,7 @@
 #include "engine/scene/JsonSupport.h"
 
+#include <cstdio>
+
 #include <unordered_map>
 
 namespace engine::detail {
@@ -34,7 +36,9 @@ std::string Diagnostics::Text() const {
 }
 
 std::string Child(const std::string& pointer, std::string_view key) {
-    std::string out = pointer;
+    std::string out;
+    out.reserve(pointer.size() + key.size() + 1);
+    out += pointer;
     out += '/';
     for (char c : key) {
         if (c == '~')
@@ -48,7 +52,13 @@ std::string Child(const std::string& pointer, std::string_view key) {
 }
 
 std::string Child(const std::string& pointer, size_t index) {
-    return pointer + "/" + std::to_string(index);
+    char digits[24];
+    const int n = std::snprintf(digits, sizeof digits, "/%zu", index);
+    std::string out;
+    out.reserve(pointer.size() + size_t(n));
+    out += pointer;
+    out.append(digits, size_t(n));
+    return out;
 }
 
 namespace {

@@ -289,6 +289,8 @@ std::string Resources::PathOf(const void* asset) {
 }
 
 void Resources::ClearCache() {
+    // Scenes read earlier hold templates and assets from this cache: they are read again too.
+    if (Engine::Exists()) SceneModule::Get().loading.checked.clear();
     Cache& cache = TheCache();
     cache.templates.clear();
     cache.assets.clear();

@@ -23,13 +23,19 @@ namespace {
 
 using ParsedFile = ParsedSceneFile;
 
-ParsedFile ReadAndParse(const std::string& file) {
+// Reads a scene file and parses it, unless its text is that of `known` (an earlier load's).
+ParsedFile ReadAndParse(const std::string& file, std::shared_ptr<const CheckedSceneFile> known) {
     ParsedFile out;
     auto text = FileUtil::ReadAll(file);
-    if (!text)
+    if (!text) {
         out.error = file + ": cannot read the scene file";
-    else if (std::string e; !ParseJsonText(*text, out.doc, e))
+    } else if (known && known->text == *text) {
+        out.unchanged = std::move(known);
+    } else if (std::string e; !ParseJsonText(*text, out.doc, e)) {
         out.error = file + ": " + e;
+    } else {
+        out.text = std::move(*text);
+    }
     return out;
 }
 
@@ -139,9 +145,28 @@ std::string BadIndex(int buildIndex) {
            std::to_string(S().build.size()) + ")";
 }
 
-std::shared_ptr<TemplateData> CheckScene(const SceneBuildEntry& entry, const Json& doc, Diagnostics& d) {
+std::shared_ptr<const CheckedSceneFile> KnownScene(const std::string& file) {
+    if (!EnsureSceneSystem()) return nullptr;
+    auto& known = S().checked;
+    auto it = known.find(file);
+    return it == known.end() ? nullptr : it->second;
+}
+
+// The scene's objects from the parsed file (nullptr with the errors in d), kept for the next
+// load of the same text.
+std::shared_ptr<const TemplateData> CheckScene(const SceneBuildEntry& entry, ParsedFile& parsed,
+                                               Diagnostics& d) {
+    if (parsed.unchanged) return parsed.unchanged->data;
     TemplateReader reader(entry.name, d);
-    return reader.ReadScene(doc);
+    std::shared_ptr<const TemplateData> data = reader.ReadScene(parsed.doc);
+    if (EnsureSceneSystem()) {
+        if (data)
+            S().checked[entry.file] =
+                std::make_shared<CheckedSceneFile>(CheckedSceneFile{std::move(parsed.text), data});
+        else
+            S().checked.erase(entry.file);
+    }
+    return data;
 }
 
 // Replaces the loaded scenes with the new one: the old objects go first (OnDisable and
@@ -192,7 +217,7 @@ void AdvanceAsyncSceneLoads() {
             return fail(parsed.error);
         }
         Diagnostics d(load->entry.file);
-        load->data = CheckScene(load->entry, parsed.doc, d);
+        load->data = CheckScene(load->entry, parsed, d);
         if (!load->data) {
             for (auto& line : d.errors())
                 Debug::LogError(line);
@@ -250,7 +275,8 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
     if (const SceneBuildEntry* e = Entry(buildIndex)) {
         load->entry = *e;
         std::string file = e->file;
-        load->parsed = std::async(std::launch::async, [file] { return ReadAndParse(file); });
+        load->parsed = std::async(std::launch::async,
+                                  [file, known = KnownScene(file)] { return ReadAndParse(file, known); });
     } else {
         load->failure = BadIndex(buildIndex);
         Debug::LogError(load->failure);
@@ -276,13 +302,13 @@ bool SceneManager::LoadSceneNow(int buildIndex) {
         return false;
     }
     SceneBuildEntry entry = *e;
-    ParsedFile parsed = ReadAndParse(entry.file);
+    ParsedFile parsed = ReadAndParse(entry.file, KnownScene(entry.file));
     if (!parsed.error.empty()) {
         Debug::LogError(parsed.error);
         return false;
     }
     Diagnostics d(entry.file);
-    auto data = CheckScene(entry, parsed.doc, d);
+    auto data = CheckScene(entry, parsed, d);
     if (!data) {
         for (auto& line : d.errors())
             Debug::LogError(line);

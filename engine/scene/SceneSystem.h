@@ -22,9 +22,21 @@
 namespace engine::detail {
 
 /// A scene file read and parsed (on a worker thread for background loads).
+/// A scene file as it was read and checked, kept so that loading the same scene again (the
+/// next level, a retry) only builds its objects. It holds only while the file's text is the
+/// text it was read from.
+struct CheckedSceneFile {
+    std::string text;
+    std::shared_ptr<const TemplateData> data;
+};
+
+/// A scene file read and parsed (on a worker thread for background loads), or found to be
+/// the text of `unchanged` (then not parsed again).
 struct ParsedSceneFile {
+    std::string text;
     Json doc;
     std::string error;
+    std::shared_ptr<const CheckedSceneFile> unchanged;
 };
 
 /// A background scene load.
@@ -34,7 +46,7 @@ struct AsyncSceneLoad {
     SceneBuildEntry entry;
     Stage stage = Stage::Parsing;
     std::future<ParsedSceneFile> parsed;
-    std::shared_ptr<TemplateData> data;
+    std::shared_ptr<const TemplateData> data;
     std::string failure; ///< set when the request was bad from the start
 };
 
@@ -44,6 +56,8 @@ struct SceneLoadState {
     std::vector<SceneBuildEntry> build;
     int pending = -1;
     std::deque<std::shared_ptr<AsyncSceneLoad>> loads;
+    /// By file path.
+    std::unordered_map<std::string, std::shared_ptr<const CheckedSceneFile>> checked;
 };
 
 /// Resources' part: what was loaded, by path.

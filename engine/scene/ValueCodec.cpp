@@ -477,6 +477,7 @@ bool ReadFields(const Json& object, const TypeInfo& type, const std::string& ptr
         return false;
     }
     bool ok = true;
+    out.reserve(out.size() + object.size());
     for (auto it = object.begin(); it != object.end(); ++it) {
         const std::string& key = it.key();
         const FieldInfo* field = nullptr;

@@ -53,6 +53,13 @@ bool AnalyticsStore::Open(const std::string& path, std::string* error) {
     sqlite3_finalize(st);
     if (mode != "wal") return fail("cannot switch the analytics database to write-ahead logging");
     sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    // Closing does not checkpoint the log into the database, and the log file stays between
+    // runs: otherwise every start and exit of the game waits for four disk syncs (the log
+    // created, its folder, the checkpoint's two), which is most of a headless start. SQLite
+    // checkpoints as the log grows and reads it back on the next open; nothing is lost.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    int persistWal = 1;
+    sqlite3_file_control(db, "main", SQLITE_FCNTL_PERSIST_WAL, &persistWal);
     std::lock_guard<std::mutex> guard(_mutex);
     _db = db;
     _stop = false;

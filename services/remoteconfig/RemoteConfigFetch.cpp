@@ -4,8 +4,10 @@
 
 #include <curl/curl.h>
 
+#include <dlfcn.h>
 #include <fstream>
 #include <sstream>
+#include <type_traits>
 
 namespace services {
 
@@ -31,34 +33,78 @@ size_t Append(char* data, size_t size, size_t count, void* out) {
 bool IsHttp(const std::string& s) {
     return s.rfind("http://", 0) == 0 || s.rfind("https://", 0) == 0;
 }
+
+// libcurl is opened on the first HTTP fetch rather than linked: with the TLS, Kerberos and
+// LDAP libraries it brings, it is a third of the shared libraries the game would otherwise
+// load and relocate before its first frame, for a fetch that happens later or never.
+struct Curl {
+    CURLcode (*globalInit)(long) = nullptr;
+    CURL* (*easyInit)() = nullptr;
+    CURLcode (*easySetopt)(CURL*, CURLoption, ...) = nullptr;
+    CURLcode (*easyPerform)(CURL*) = nullptr;
+    CURLcode (*easyGetinfo)(CURL*, CURLINFO, ...) = nullptr;
+    void (*easyCleanup)(CURL*) = nullptr;
+    const char* (*easyStrerror)(CURLcode) = nullptr;
+    /// Why libcurl cannot be used; empty when it can.
+    std::string error;
+};
+
+const Curl& LoadCurl() {
+    static const Curl curl = [] {
+        Curl c;
+        void* lib = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+        if (!lib) {
+            const char* why = dlerror();
+            c.error =
+                std::string("HTTP is not available (") + (why ? why : "libcurl.so.4 cannot be loaded") + ")";
+            return c;
+        }
+        auto find = [&](auto& fn, const char* name) {
+            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, name));
+            if (!fn && c.error.empty())
+                c.error = std::string("HTTP is not available (libcurl lacks ") + name + ")";
+        };
+        find(c.globalInit, "curl_global_init");
+        find(c.easyInit, "curl_easy_init");
+        find(c.easySetopt, "curl_easy_setopt");
+        find(c.easyPerform, "curl_easy_perform");
+        find(c.easyGetinfo, "curl_easy_getinfo");
+        find(c.easyCleanup, "curl_easy_cleanup");
+        find(c.easyStrerror, "curl_easy_strerror");
+        if (c.error.empty()) c.globalInit(CURL_GLOBAL_DEFAULT);
+        return c;
+    }();
+    return curl;
+}
 } // namespace
 
 RemoteConfigResult RemoteConfigFetch::FetchNow(const std::string& source, float timeoutSeconds) {
     RemoteConfigResult r;
     std::string body;
     if (IsHttp(source)) {
-        static std::once_flag init;
-        std::call_once(init, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-        CURL* curl = curl_easy_init();
-        if (!curl) {
+        const Curl& lib = LoadCurl();
+        CURL* curl = lib.error.empty() ? lib.easyInit() : nullptr;
+        if (!lib.error.empty()) {
+            r.error = source + ": " + lib.error;
+        } else if (!curl) {
             r.error = "cannot start an HTTP request";
         } else {
             long ms = long(std::max(0.001f, timeoutSeconds) * 1000.0f);
-            curl_easy_setopt(curl, CURLOPT_URL, source.c_str());
-            curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, ms);
-            curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, ms);
-            curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-            curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-            curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 3L);
-            curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-            curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Append);
-            curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
-            CURLcode code = curl_easy_perform(curl);
+            lib.easySetopt(curl, CURLOPT_URL, source.c_str());
+            lib.easySetopt(curl, CURLOPT_TIMEOUT_MS, ms);
+            lib.easySetopt(curl, CURLOPT_CONNECTTIMEOUT_MS, ms);
+            lib.easySetopt(curl, CURLOPT_NOSIGNAL, 1L);
+            lib.easySetopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+            lib.easySetopt(curl, CURLOPT_MAXREDIRS, 3L);
+            lib.easySetopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+            lib.easySetopt(curl, CURLOPT_WRITEFUNCTION, Append);
+            lib.easySetopt(curl, CURLOPT_WRITEDATA, &body);
+            CURLcode code = lib.easyPerform(curl);
             long http = 0;
-            curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &http);
-            curl_easy_cleanup(curl);
+            lib.easyGetinfo(curl, CURLINFO_RESPONSE_CODE, &http);
+            lib.easyCleanup(curl);
             if (code != CURLE_OK)
-                r.error = source + ": " + curl_easy_strerror(code);
+                r.error = source + ": " + lib.easyStrerror(code);
             else if (http < 200 || http >= 300)
                 r.error = source + ": HTTP status " + std::to_string(http);
         }

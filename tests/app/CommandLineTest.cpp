@@ -6,6 +6,9 @@
 
 #include <gmock/gmock.h>
 
+#include <cstdio>
+#include <sstream>
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -36,6 +39,8 @@ TEST(CommandLineTest, BadArgumentsGiveOneLineAndStatusTwo) {
         {"--headless --dt -nan --frames 1", "--dt"},
         {"--headless --frames 1 --assets /nonexistent/cc-assets",
          "--assets /nonexistent/cc-assets: no such folder"},
+        {"--headless --frames 1 --frame-stats /nonexistent/cc-stats/frames.csv",
+         "--frame-stats /nonexistent/cc-stats/frames.csv: cannot write (No such file or directory)"},
         // A screenshot that cannot be written is a failed run, reported when the run is over.
         {"--frames 5 --no-audio --screenshot /nonexistent/cc-shots/shot.png",
          "no screenshot was written to /nonexistent/cc-shots/shot.png", 1, true},
@@ -95,6 +100,45 @@ TEST(CommandLineTest, HeadlessRunPlaysTheGameSceneAndKeepsItsFiles) {
     testsupport::ProgramRun second = RunGame("--headless --scene 1 --frames 30 --data-dir " + dir.path());
     ASSERT_EQ(second.status, 0) << second.output;
     EXPECT_THAT(second.output, testing::Not(testing::HasSubstr("Tampering")));
+}
+
+TEST(CommandLineTest, FrameStatsFileHoldsOneLinePerFrame) {
+    testsupport::TempDir dir;
+    const std::string csv = dir.File("frames.csv");
+    testsupport::ProgramRun run =
+        RunGame("--headless --scene 1 --frames 40 --frame-stats " + csv + " --data-dir " + dir.path());
+    ASSERT_EQ(run.status, 0) << run.output;
+    auto text = FileUtil::ReadAll(csv);
+    ASSERT_TRUE(text.has_value());
+    std::istringstream in(*text);
+    std::string line;
+    ASSERT_TRUE(std::getline(in, line));
+    EXPECT_EQ(line, "frame,work_ms,interval_ms,draws,triangles");
+    int rows = 0;
+    while (std::getline(in, line)) {
+        ++rows;
+        int frame = 0, draws = 0, triangles = 0;
+        double work = -1.0, interval = -1.0;
+        if (rows == 1) {
+            // The first frame has no previous present to measure from.
+            ASSERT_EQ(std::sscanf(line.c_str(), "%d,%lf,,%d,%d", &frame, &work, &draws, &triangles), 4)
+                << line;
+        } else {
+            ASSERT_EQ(
+                std::sscanf(line.c_str(), "%d,%lf,%lf,%d,%d", &frame, &work, &interval, &draws, &triangles),
+                5)
+                << line;
+            EXPECT_GT(interval, 0.0) << line;
+            EXPECT_GE(interval, work) << line << ": a frame's interval holds its work";
+        }
+        EXPECT_EQ(frame, rows) << line;
+        EXPECT_GE(work, 0.0) << line;
+        if (rows == 40) {
+            EXPECT_GT(draws, 0) << line << ": the game scene draws";
+            EXPECT_GT(triangles, draws) << line;
+        }
+    }
+    EXPECT_EQ(rows, 40);
 }
 
 TEST(CommandLineTest, WindowedRunShowsTheLevelFromBehindTheCar) {

@@ -112,6 +112,25 @@ TEST_F(PrefsTest, ValuesThatDoNotFitTheirKindAreRejectedAndTheFileKeptAside) {
     }
 }
 
+TEST_F(PrefsTest, ReadAllGivesAFileExactlyOrNothing) {
+    // Bytes of every value (NULs included), longer than one read.
+    std::string big(200000, '\0');
+    for (size_t i = 0; i < big.size(); ++i)
+        big[i] = char(i * 7 + i / 300);
+    const std::string bigFile = dataDir->File("big.bin"), emptyFile = dataDir->File("empty.txt");
+    std::ofstream(bigFile, std::ios::binary) << big;
+    std::ofstream(emptyFile, std::ios::binary).flush();
+    EXPECT_EQ(FileUtil::ReadAll(bigFile), big);
+    EXPECT_EQ(FileUtil::ReadAll(emptyFile), std::string());
+    // A file whose size the system does not know ahead (reported as 0) is read to its end.
+    auto status = FileUtil::ReadAll("/proc/self/status");
+    ASSERT_TRUE(status.has_value());
+    EXPECT_NE(status->find("Name:"), std::string::npos);
+    // Not a readable file: nothing, never an empty text that looks like one.
+    EXPECT_FALSE(FileUtil::ReadAll(dataDir->File("missing.json")).has_value());
+    EXPECT_FALSE(FileUtil::ReadAll(dataDir->path()).has_value()) << "a folder";
+}
+
 TEST_F(PrefsTest, LogLinesEscapeControlCharacters) {
     // Text from a file must not forge a log line or send escape codes to the terminal.
     std::string file = dataDir->File("escape.log");

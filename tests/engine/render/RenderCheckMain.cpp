@@ -30,7 +30,9 @@
 #include "world/objectives/Register.h"
 
 #include <CLI/CLI.hpp>
+
 #include <SDL.h>
+#include <algorithm>
 
 #include <cstdio>
 
@@ -101,8 +103,18 @@ int main(int argc, char** argv) {
         Application::SetTargetFrameRate(fps);
     }
     if (!firstFrame.empty()) RequestScreenshot(firstFrame);
+    // Present intervals from the third frame on: the first has no previous present, and the
+    // second's starts at the first swap of the new window, which is slow (the window maps).
+    float shortest = 0.0f, total = 0.0f;
+    int intervals = 0;
     for (int i = 0; i < frames && !Application::quitRequested(); ++i) {
         engine.Step(1.0f / 60.0f);
+        if (i > 1) {
+            float dt = RenderFrameDeltaTime();
+            shortest = intervals == 0 ? dt : std::min(shortest, dt);
+            total += dt;
+            ++intervals;
+        }
         if (i == 0 && !resize.empty()) {
             int w = 0, h = 0;
             if (std::sscanf(resize.c_str(), "%dx%d", &w, &h) != 2 || w <= 0 || h <= 0) {
@@ -121,7 +133,9 @@ int main(int argc, char** argv) {
     }
     Debug::Log("render-check: screen " + std::to_string(Screen::width()) + "x" +
                std::to_string(Screen::height()) + (Screen::fullScreen() ? ", full screen" : "") +
-               ", last frame interval " + std::to_string(RenderFrameDeltaTime()) + " s");
+               ", last frame interval " + std::to_string(RenderFrameDeltaTime()) + " s, shortest " +
+               std::to_string(shortest) + " s, mean " +
+               std::to_string(intervals ? total / float(intervals) : 0.0f) + " s");
     const RenderStats& st = RenderFrameStats();
     Debug::Log("render-check: " + std::to_string(st.drawCalls) + " draw calls, " +
                std::to_string(st.triangles) + " triangles, scene " + std::to_string(st.sceneMs) + " ms");

@@ -117,13 +117,18 @@ TEST_F(WindowTest, F11GoesFullScreen) {
 }
 
 TEST_F(WindowTest, FramesArePacedToTheTargetRate) {
-    // At 20 frames per second without vertical sync, frames are at least 50 ms apart
-    // (only the lower bound: a busy machine can make them slower, never faster).
-    ASSERT_TRUE(Shoot("--fps 20 --frames 6"));
-    size_t at = output.find("last frame interval ");
-    ASSERT_NE(at, std::string::npos) << output;
-    float interval = std::strtof(output.c_str() + at + 20, nullptr);
-    EXPECT_GE(interval, 0.048f) << output;
+    // At 20 frames per second without vertical sync, frames keep a schedule of one every
+    // 50 ms: on average they are that far apart (a lower bound: a busy machine can make them
+    // slower, never faster). A swap that returns late makes the next interval a little shorter,
+    // as the schedule does not move, but never as short as unpaced frames (a few ms).
+    ASSERT_TRUE(Shoot("--fps 20 --frames 12"));
+    auto figure = [&](const std::string& label) {
+        size_t at = output.find(label);
+        return at == std::string::npos ? -1.0f : std::strtof(output.c_str() + at + label.size(), nullptr);
+    };
+    EXPECT_GE(figure("last frame interval "), 0.030f) << output;
+    EXPECT_GE(figure(" s, shortest "), 0.030f) << output;
+    EXPECT_GE(figure(" s, mean "), 0.048f) << output;
 }
 
 TEST_F(WindowTest, NoDisplayFallsBackToTheNullRenderer) {

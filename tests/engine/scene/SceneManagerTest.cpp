@@ -160,5 +160,41 @@ TEST_F(SceneManagerTest, BadScenesFailAndLeaveTheCurrentSceneAlone) {
     EXPECT_EQ(SceneManager::GetActiveScene().buildIndex, 0);
 }
 
+TEST_F(SceneManagerTest, ASceneIsReadAgainOnlyWhenItsFileChanges) {
+    // Loading the same scene again builds fresh objects, their references resolved anew.
+    ASSERT_TRUE(SceneManager::LoadSceneNow(1));
+    GameObject::Find("Road")->SetName("Renamed while playing");
+    ASSERT_TRUE(SceneManager::LoadSceneNow(1));
+    EXPECT_THAT(Names(), ElementsAre("Road", "Lane", "Sky"));
+    EXPECT_EQ(GameObject::Find("Road")->GetComponent<Probe>()->target.get(), GameObject::Find("Lane"));
+
+    // A changed file is what the next load builds, by either way of loading.
+    WriteScene("Play.json", R"({"objects": [{"name": "Bridge", "components": [{"type": "Probe"}]}]})");
+    ASSERT_TRUE(SceneManager::LoadSceneNow(1));
+    EXPECT_THAT(Names(), ElementsAre("Bridge"));
+    WriteScene("Play.json", R"({"objects": [{"name": "Tunnel"}]})");
+    auto op = SceneManager::LoadSceneAsync(1);
+    for (int i = 0; i < 10 && !op->isDone(); ++i)
+        Step();
+    ASSERT_TRUE(op->isDone());
+    EXPECT_FALSE(op->failed());
+    EXPECT_THAT(Names(), ElementsAre("Tunnel"));
+
+    // A file broken since its last load fails as any bad scene does; mended, it loads again.
+    WriteScene(
+        "Play.json",
+        R"({"objects": [{"name": "Tunnel", "components": [{"type": "Probe", "fields": {"count": "x"}}]}]})");
+    {
+        LogCapture log;
+        EXPECT_FALSE(SceneManager::LoadSceneNow(1));
+        EXPECT_TRUE(log.Contains("Play.json: /objects/0/components/0/fields/count: expected an integer",
+                                 LogType::Error));
+    }
+    EXPECT_THAT(Names(), ElementsAre("Tunnel"));
+    WriteScene("Play.json", R"({"objects": [{"name": "Tunnel"}]})");
+    ASSERT_TRUE(SceneManager::LoadSceneNow(1));
+    EXPECT_THAT(Names(), ElementsAre("Tunnel"));
+}
+
 } // namespace
 } // namespace scenetest

@@ -1,0 +1,188 @@
+// Frame pacing benchmark: the game in a 540×960 window, as the executable starts it, held to
+// two cores (the whole run, X server included, as `taskset -c 0,1` would), playing level 1 at
+// the 60 frames a second its manager asks for (or the loading screen, a light frame: the second
+// argument is the build index). One iteration is 10 s of frames; the figure is
+// the share of present intervals between 15 and 18.5 ms ("in_window_pct", judged against
+// 99 %), with the distribution (percentiles and buckets) printed and in the counters.
+//
+// The first argument picks the pacing:
+//   0 = what the game did before the absolute schedule: after each present, sleep until
+//       0.97 × the refresh period has passed since the previous one (the engine itself
+//       unpaced, the sleep done here)
+//   1 = the engine's pacer with vertical sync (the game's setting; a virtual display does
+//       not wait in the swap, so the pacer keeps the refresh rate)
+//   2 = the engine's pacer with vertical sync off and a 60 fps frame-rate target
+//
+// Without a display it starts itself again under xvfb-run with LIBGL_ALWAYS_SOFTWARE=1.
+#include "app/GameModules.h"
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/core/FrameStats.h"
+#include "engine/core/Log.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Window.h"
+#include "engine/scene/SceneManager.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <sched.h>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using namespace engine;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kFrames = 600;
+
+double Percentile(const std::vector<double>& sorted, double p) {
+    if (sorted.empty()) return 0.0;
+    return sorted[std::min(sorted.size() - 1, size_t(double(sorted.size()) * p))];
+}
+
+void BM_FramePacing(benchmark::State& state) {
+    Debug::SetStderr(false);
+    static bool registered = false;
+    if (!registered) cockpit::RegisterAllTypes();
+    registered = true;
+    const int mode = int(state.range(0));
+    std::string dataDir =
+        (std::filesystem::temp_directory_path() / ("cc-pacing-bench-" + std::to_string(::getpid()))).string();
+    std::filesystem::create_directories(dataDir);
+    EngineConfig config;
+    config.headless = false;
+    config.dataDir = dataDir;
+    config.assetRoots = {CC_SOURCE_ASSETS, CC_BUILD_ASSETS};
+    std::vector<double> intervals, work;
+    {
+        Engine engine(config);
+        cockpit::ModuleOptions modules;
+        modules.headless = false;
+        modules.audio = false;
+        if (!cockpit::InstallModules(engine, modules) || RenderIsHeadless()) {
+            state.SkipWithError("no window (see the log)");
+            return;
+        }
+        if (!SceneManager::LoadSceneNow(int(state.range(1)))) {
+            state.SkipWithError("the scene does not load");
+            return;
+        }
+        auto setPacing = [mode] {
+            if (mode == 0) {
+                QualitySettings::SetVSyncCount(0);
+                Application::SetTargetFrameRate(-1);
+            } else if (mode == 2) {
+                QualitySettings::SetVSyncCount(0);
+                Application::SetTargetFrameRate(60);
+            } else {
+                QualitySettings::SetVSyncCount(1);
+            }
+        };
+        const double refresh = RenderWindow() ? double(RenderWindow()->refreshRate()) : 60.0;
+        const auto oldSlot =
+            std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(0.97 / refresh));
+        auto last = Clock::now();
+        auto oldPace = [&] {
+            std::this_thread::sleep_until(last + oldSlot);
+            last = Clock::now();
+        };
+        // Shaders compiled, meshes uploaded, the level running.
+        for (int i = 0; i < 120; ++i) {
+            setPacing();
+            engine.Step(1.0f / 60.0f);
+            if (mode == 0) oldPace();
+        }
+        for (auto _ : state) {
+            for (int i = 0; i < kFrames; ++i) {
+                setPacing();
+                auto t0 = Clock::now();
+                engine.Step(i == 0 ? 1.0f / 60.0f : RenderFrameDeltaTime());
+                if (mode == 0) {
+                    // The old pacer measured its interval after its sleep, so the present of
+                    // the next frame is what the interval ends on.
+                    work.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+                    oldPace();
+                } else if (const FrameSample* f = FrameStats::Last()) {
+                    work.push_back(f->workMs);
+                }
+                if (const FrameSample* f = FrameStats::Last(); f && f->intervalMs >= 0.0 && i > 0)
+                    intervals.push_back(f->intervalMs);
+            }
+        }
+        engine.Shutdown();
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(dataDir, ec);
+
+    std::sort(intervals.begin(), intervals.end());
+    std::sort(work.begin(), work.end());
+    const double n = double(std::max<size_t>(1, intervals.size()));
+    auto share = [&](double lo, double hi) {
+        return 100.0 *
+               double(std::count_if(intervals.begin(), intervals.end(),
+                                    [&](double v) { return v >= lo && v < hi; })) /
+               n;
+    };
+    state.counters["in_window_pct"] = share(15.0, 18.5);
+    state.counters["below_15_pct"] = share(0.0, 15.0);
+    state.counters["above_18_5_pct"] = share(18.5, 1e9);
+    state.counters["above_16_7_pct"] = share(1000.0 / 60.0, 1e9);
+    state.counters["p50_ms"] = Percentile(intervals, 0.50);
+    state.counters["p95_ms"] = Percentile(intervals, 0.95);
+    state.counters["p99_ms"] = Percentile(intervals, 0.99);
+    state.counters["max_ms"] = intervals.empty() ? 0.0 : intervals.back();
+    state.counters["work_p50_ms"] = Percentile(work, 0.50);
+    state.counters["work_p95_ms"] = Percentile(work, 0.95);
+    std::printf(
+        "pacing mode %d, scene %d: %zu intervals; ms  <15: %.1f%%  15-16: %.1f%%  16-16.7: %.1f%%  "
+        "16.7-17.5: %.1f%%  "
+        "17.5-18.5: %.1f%%  >=18.5: %.1f%%  (p50 %.2f, p95 %.2f, p99 %.2f, max %.2f; work p50 %.2f)\n",
+        mode, int(state.range(1)), intervals.size(), share(0, 15), share(15, 16), share(16, 1000.0 / 60.0),
+        share(1000.0 / 60.0, 17.5), share(17.5, 18.5), share(18.5, 1e9), Percentile(intervals, 0.5),
+        Percentile(intervals, 0.95), Percentile(intervals, 0.99), intervals.empty() ? 0.0 : intervals.back(),
+        Percentile(work, 0.5));
+}
+
+BENCHMARK(BM_FramePacing)
+    ->ArgsProduct({{0, 1, 2}, {1}})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const char* display = std::getenv("DISPLAY");
+    if ((!display || !*display) && !std::getenv("CC_BENCH_UNDER_XVFB")) {
+        // Two cores for everything, the virtual X server included.
+        cpu_set_t cores;
+        CPU_ZERO(&cores);
+        CPU_SET(0, &cores);
+        CPU_SET(1, &cores);
+        if (sched_setaffinity(0, sizeof cores, &cores) != 0)
+            std::perror("bench_frame_pacing: sched_setaffinity");
+        setenv("CC_BENCH_UNDER_XVFB", "1", 1);
+        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+        std::vector<char*> args = {const_cast<char*>("xvfb-run"), const_cast<char*>("-a"),
+                                   const_cast<char*>("-s"), const_cast<char*>("-screen 0 540x960x24")};
+        for (int i = 0; i < argc; ++i)
+            args.push_back(argv[i]);
+        args.push_back(nullptr);
+        execvp("xvfb-run", args.data());
+        std::fprintf(stderr, "bench_frame_pacing: no display and xvfb-run cannot be started\n");
+        return 1;
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
