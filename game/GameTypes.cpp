@@ -13,7 +13,12 @@
 #include "vehicles/car/Register.h"
 #include "vehicles/dashboard/Register.h"
 #include "vehicles/guidance/Register.h"
+#include "world/behaviours/Register.h"
 #include "world/objectives/Register.h"
+#include "world/passengers/Register.h"
+#include "world/splines/Register.h"
+#include "world/traffic/Register.h"
+#include "world/train/Register.h"
 
 void RegisterGameTypes() {
     RegisterSaveTypes();
@@ -29,5 +34,10 @@ void RegisterGameTypes() {
     RegisterDashboardTypes();
     RegisterGuidanceTypes();
     RegisterObjectiveTypes();
+    RegisterTrafficTypes();
+    RegisterPassengerTypes();
+    RegisterTrainTypes();
+    RegisterSplineHelperTypes();
+    RegisterBehaviourTypes();
     RegisterSdkTypes();
 }
