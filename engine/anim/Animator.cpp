@@ -34,6 +34,7 @@ void Animator::Update() {
 
 void Animator::Bind() {
     _bound = true;
+    _boundModel = model.get();
     _bones.clear();
     _animated.clear();
     if (!model) return;
@@ -88,7 +89,8 @@ void Animator::Sample(const AnimatorState& state, float time, std::vector<NodePo
 }
 
 void Animator::Advance(float dt) {
-    if (!_bound) Bind();
+    // Bound at wake-up; again when the model was set or changed since.
+    if (!_bound || _boundModel != model.get()) Bind();
     // Take the triggers that lead somewhere, in the order they were set; the last one wins.
     for (auto it = _triggers.begin(); it != _triggers.end();) {
         auto tr = std::find_if(transitions.begin(), transitions.end(),

@@ -86,6 +86,7 @@ private:
     std::vector<bool> _animated;
     std::vector<NodePose> _rest, _poseA, _poseB;
     bool _bound = false;
+    const Model* _boundModel = nullptr;
 };
 
 } // namespace engine
