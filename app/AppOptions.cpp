@@ -46,6 +46,11 @@ bool ParseOptions(int argc, char** argv, AppOptions& o, int& exitCode) {
     app.add_option("--log-level", o.logLevel, "Lowest level written to stderr and Player.log")
         ->check(CLI::IsMember({"info", "warning", "error"}));
     app.add_option("--assets", o.assets, "Folder holding the game's scenes/ and resources/");
+    app.add_option(
+           "--tool", o.tool,
+           "Run a level-building tool on a template and write the file back: NAME TEMPLATE "
+           "(ColliderSetter, GetNamesOfObjects.GetData, .SetData, .SetName; TEMPLATE as Levels/Level_8)")
+        ->expected(2);
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {

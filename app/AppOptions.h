@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace cockpit {
 
@@ -25,6 +26,8 @@ struct AppOptions {
     std::string logLevel = "info";
     /// Folder holding scenes/ and resources/ (default: the installed or source assets).
     std::string assets;
+    /// --tool NAME TEMPLATE: run a level-building tool on a template file instead of the game.
+    std::vector<std::string> tool;
 };
 
 /// Parses argv into options. False when the program should exit now with exitCode
