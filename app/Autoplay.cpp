@@ -220,7 +220,7 @@ struct Bot {
 
         float cruise = distance < kSlowDistance ? kSlowSpeed : kCruiseSpeed;
         // Red lights and trains ahead: creep up to the line and wait there.
-        cruise = std::min(cruise, WorldSpeedLimit(*t, wantForward));
+        cruise = std::min(cruise, WorldSpeedLimit(*t, wantForward, level));
         float speed = std::fabs(car.carSpeed);
         if (cruise < 5.0f) {
             if (holding) Release(wheel);

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace cockpit {
 
@@ -44,10 +45,45 @@ float LimitFor(const Transform& car, Vector3 point, bool forward, float reach) {
 
 } // namespace
 
-float WorldSpeedLimit(const Transform& car, bool forward) {
+namespace {
+
+/// The level's stop lines, trains and passengers, found once per level: scanning the scene
+/// every frame would cost more than the level itself.
+struct WorldCache {
+    int level = 0;
+    std::vector<Ref<LightChecker>> checkers;
+    std::vector<Ref<TrainMovement>> trains;
+    std::vector<Ref<Passenger>> passengers;
+
+    void Refresh(int levelId) {
+        if (levelId == level) return;
+        level = levelId;
+        checkers.clear();
+        trains.clear();
+        passengers.clear();
+        for (LightChecker* c : GameObject::FindObjectsOfType<LightChecker>())
+            checkers.emplace_back(c);
+        for (TrainMovement* t : GameObject::FindObjectsOfType<TrainMovement>())
+            trains.emplace_back(t);
+        for (Passenger* p : GameObject::FindObjectsOfType<Passenger>())
+            passengers.emplace_back(p);
+    }
+};
+
+WorldCache& Cache() {
+    static WorldCache cache;
+    return cache;
+}
+
+} // namespace
+
+float WorldSpeedLimit(const Transform& car, bool forward, int levelId) {
+    WorldCache& cache = Cache();
+    cache.Refresh(levelId);
     float limit = kOpenRoad;
-    for (LightChecker* checker : GameObject::FindObjectsOfType<LightChecker>()) {
-        if (!checker->isActiveAndEnabled() || !checker->IsRedLight()) continue;
+    for (auto& ref : cache.checkers) {
+        LightChecker* checker = ref.get();
+        if (!checker || !checker->isActiveAndEnabled() || !checker->IsRedLight()) continue;
         // Only stop lines that face the way the car drives: a line for the crossing traffic
         // lies across the car's path but faces sideways.
         float facing =
@@ -55,8 +91,9 @@ float WorldSpeedLimit(const Transform& car, bool forward) {
         if (facing < 0.7f) continue;
         limit = std::min(limit, LimitFor(car, checker->transform()->position(), forward, 40.0f));
     }
-    for (TrainMovement* train : GameObject::FindObjectsOfType<TrainMovement>()) {
-        if (!train->isActiveAndEnabled()) continue;
+    for (auto& ref : cache.trains) {
+        TrainMovement* train = ref.get();
+        if (!train || !train->isActiveAndEnabled()) continue;
         if (!train->isMoving && train->timer > kTrainMargin) continue;
         SplinePath* track = train->spline ? train->spline->spline.get() : nullptr;
         if (!track) continue;
@@ -67,8 +104,8 @@ float WorldSpeedLimit(const Transform& car, bool forward) {
         limit = std::min(limit, LimitFor(car, crossing - along * 2.5f, forward, 40.0f));
     }
     // A taxi waits for its passenger to get in.
-    for (Passenger* passenger : GameObject::FindObjectsOfType<Passenger>())
-        if (passenger->taxiPassenger && passenger->walking()) return 0.0f;
+    for (auto& ref : cache.passengers)
+        if (ref && ref->taxiPassenger && ref->walking()) return 0.0f;
     return limit;
 }
 

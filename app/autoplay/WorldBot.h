@@ -12,6 +12,8 @@ namespace cockpit {
 
 /// The highest speed (km/h) the bot may drive at now, given the red stop lines and busy
 /// crossings ahead of the car; a large number when nothing is in the way, 0 to stand.
-float WorldSpeedLimit(const engine::Transform& car, bool forward);
+/// levelId names the level being played (the level manager's instance id): the level's
+/// lights, trains and passengers are looked up again when it changes.
+float WorldSpeedLimit(const engine::Transform& car, bool forward, int levelId);
 
 } // namespace cockpit

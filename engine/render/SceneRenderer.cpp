@@ -28,6 +28,7 @@ void SimulateRenderers() {
     std::vector<Ref<ParticleSystem>> systems;
     std::vector<Ref<TrailRenderer>> trails;
     for (Renderer* r : RenderWorld::Get().renderers) {
+        if (!r->simulates()) continue;
         if (auto* p = dynamic_cast<ParticleSystem*>(r))
             systems.emplace_back(p);
         else if (auto* t = dynamic_cast<TrailRenderer*>(r))

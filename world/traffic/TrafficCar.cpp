@@ -7,9 +7,11 @@
 #include "engine/core/Random.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
-#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/spline/SplineFollower.h"
+#include "engine/spline/SplinePath.h"
+
+#include <algorithm>
 
 using namespace engine;
 
@@ -26,29 +28,48 @@ void TrafficCar::Awake() {
         if (cars[size_t(pick)]) cars[size_t(pick)]->SetActive(true);
     }
     if (splineFollower) splineFollower->SetFollowSpeed(followSpeed);
+    if (auto* box = GetComponent<BoxCollider>()) _length = box->size.z * transform()->lossyScale().z;
+}
+
+void TrafficCar::OnEnable() {
+    Live().push_back(this);
+}
+
+void TrafficCar::OnDisable() {
+    auto& live = Live();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
+}
+
+std::vector<TrafficCar*>& TrafficCar::Live() {
+    static std::vector<TrafficCar*> live;
+    return live;
 }
 
 void TrafficCar::FixedUpdate() {
-    if (queueGap <= 0.0f || collidedWithPlayer || !splineFollower || !splineFollower->follow) return;
-    // Look ahead from just past the front bumper for another traffic car.
-    Transform* t = transform();
-    float halfLength = 0.0f;
-    if (auto* box = GetComponent<BoxCollider>()) halfLength = box->size.z * 0.5f + box->center.z;
-    Vector3 from = t->position() + t->up() * 0.6f + t->forward() * (halfLength + 0.05f);
-    bool blocked = false;
-    for (const RaycastHit& hit : Physics::RaycastAll(from, t->forward(), queueGap)) {
-        if (!hit.collider || hit.collider->isTrigger) continue;
-        auto* other = hit.collider->GetComponentInParent<TrafficCar>();
-        if (other && other != this) {
-            blocked = true;
-            break;
-        }
+    SplineFollower* mine = splineFollower.get();
+    if (queueGap <= 0.0f || collidedWithPlayer || !mine || !mine->follow || !mine->enabled()) return;
+    SplinePath* path = mine->spline.get();
+    if (!path) return;
+    // The gap to the nearest car ahead on the same path, measured along the path (bumper to
+    // bumper, with the cars' lengths as their colliders give them). A path that loops wraps.
+    const double length = path->CalculateLength();
+    if (length <= 0.0) return;
+    const bool loops = mine->wrapMode == SplineWrapMode::Loop;
+    double nearest = 1e9;
+    for (TrafficCar* other : Live()) {
+        SplineFollower* theirs = other->splineFollower.get();
+        if (other == this || other->collidedWithPlayer || !theirs || theirs->spline.get() != path) continue;
+        double ahead = theirs->GetPercent() - mine->GetPercent();
+        if (loops && ahead < 0.0) ahead += 1.0;
+        if (ahead <= 0.0) continue;
+        nearest = std::min(nearest, ahead * length - 0.5 * double(_length + other->_length));
     }
+    bool blocked = nearest < double(queueGap);
     if (blocked) {
-        splineFollower->SetFollowSpeed(0.0f);
+        mine->SetFollowSpeed(0.0f);
     } else if (_queued) {
         // The car ahead moved on; a stop line this car stands in decides again this step.
-        splineFollower->SetFollowSpeed(followSpeed);
+        mine->SetFollowSpeed(followSpeed);
     }
     _queued = blocked;
 }

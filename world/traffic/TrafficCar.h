@@ -26,8 +26,8 @@ public:
     engine::Ref<engine::SplineFollower> splineFollower;
     /// True after the first hit by the player's vehicle.
     bool collidedWithPlayer = false;
-    /// Metres kept to a traffic car standing ahead in the lane, so that cars queue behind a
-    /// red light instead of driving into each other; 0 turns queueing off.
+    /// Metres kept to the traffic car ahead on the same path, so that cars queue behind a red
+    /// light instead of driving into each other; 0 turns queueing off.
     float queueGap = 0.0f;
 
     /// Sets the follower's path.
@@ -41,11 +41,17 @@ public:
 
 protected:
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void FixedUpdate() override;
     void OnTriggerStay(engine::Collider* other) override;
     void OnCollisionEnter(const engine::Collision& collision) override;
 
 private:
+    /// The traffic cars that are enabled (queueing looks for the car ahead among them).
+    static std::vector<TrafficCar*>& Live();
     /// True while the car waits behind another.
     bool _queued = false;
+    /// Metres from bumper to bumper (the collider's length).
+    float _length = 4.5f;
 };

@@ -200,6 +200,31 @@ TEST_F(TrafficTest, ACarHaltsInsideARedStopLineAndGoesOnGreen) {
     EXPECT_NEAR(car->transform()->position().z, stopped + 8.0f, 0.6f) << "moves off at full speed";
 }
 
+TEST_F(TrafficTest, CarsWithAQueueGapWaitBehindTheOneStoppedAtTheLine) {
+    SplinePath* path = MakePath(0, 100);
+    LightChecker* line = MakeStopLine(40, 0);
+    TrafficLightsManager* lights = MakeGroup(2, 5.0f, false, {line});
+    std::string error;
+    auto tmpl = Template::Parse(kCar, "traffic car", error);
+    ASSERT_TRUE(tmpl) << error;
+    std::vector<TrafficCar*> cars;
+    for (double at : {0.15, 0.0}) {
+        auto* car = Instantiate(tmpl)->GetComponent<TrafficCar>();
+        car->queueGap = 3.0f;
+        car->AssignPath(path);
+        car->splineFollower->SetPercent(at);
+        cars.push_back(car);
+    }
+    Simulate(8.0f);
+    float first = cars[0]->transform()->position().z, second = cars[1]->transform()->position().z;
+    EXPECT_GT(first, 37.0f) << "the first stops at the line";
+    EXPECT_NEAR(first - second, 4.0f + 3.0f, 0.6f) << "the second a car's length and the gap behind";
+    lights->SetManualLight(1);
+    Simulate(2.0f);
+    EXPECT_GT(cars[1]->transform()->position().z, second + 8.0f) << "both go on green";
+    EXPECT_GT(cars[0]->transform()->position().z - cars[1]->transform()->position().z, 6.0f);
+}
+
 TEST_F(TrafficTest, TheSpawnerPlacesCarsAtTenthsOfEachPath) {
     std::string error;
     auto tmpl = Template::Parse(kCar, "traffic car", error);
