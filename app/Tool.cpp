@@ -275,6 +275,12 @@ int RunTool(const AppOptions& o) {
                      "cockpit-city: --tool: %d changed objects belong to nested templates or models and "
                      "were not written (run the tool on that template)\n",
                      unplaced);
+    if (written == 0) {
+        std::printf("%s.%s on %s: nothing to write (no %s with anything to change)\n", tool->type.c_str(),
+                    tool->method.c_str(), templatePath.c_str(), tool->type.c_str());
+        engine.Shutdown();
+        return 0;
+    }
     if (!WriteFile(file, doc.dump(4) + "\n")) {
         std::fprintf(stderr, "cockpit-city: --tool: cannot write %s\n", file.c_str());
         return 1;

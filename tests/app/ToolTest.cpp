@@ -98,6 +98,12 @@ TEST_F(ToolTest, BadToolsAndTemplatesFailWithoutTouchingTheFile) {
         EXPECT_NE(run.output.find(r.says), std::string::npos) << run.output;
     }
     EXPECT_EQ(Read("Tools/Mirror"), kMirror);
+    // A template without the tool's component is left as it is.
+    Write("Tools/Plain", R"({"name": "Plain",   "children": []})");
+    auto none = Tool("ColliderSetter Tools/Plain");
+    EXPECT_EQ(none.status, 0) << none.output;
+    EXPECT_NE(none.output.find("nothing to write"), std::string::npos) << none.output;
+    EXPECT_EQ(Read("Tools/Plain"), R"({"name": "Plain",   "children": []})");
     Write("Tools/Broken", "{\"name\": ");
     auto run = Tool("ColliderSetter Tools/Broken");
     EXPECT_EQ(run.status, 2) << run.output;

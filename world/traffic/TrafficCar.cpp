@@ -83,6 +83,10 @@ void TrafficCar::OnTriggerStay(Collider* other) {
     auto* checker = other->gameObject()->GetComponent<LightChecker>();
     if (!checker) {
         // A content error; the car drives through rather than stopping for ever.
+        if (!_warnedChecker)
+            Debug::LogWarning("TrafficCar \"" + gameObject()->name() + "\": the stop line \"" +
+                              other->gameObject()->name() + "\" carries no LightChecker");
+        _warnedChecker = true;
         return;
     }
     // Waiting behind another car overrides a green light until the car ahead moves on.

@@ -54,4 +54,5 @@ private:
     bool _queued = false;
     /// Metres from bumper to bumper (the collider's length).
     float _length = 4.5f;
+    bool _warnedChecker = false;
 };
