@@ -48,6 +48,11 @@ bool ParseOptions(int argc, char** argv, AppOptions& o, int& exitCode) {
     app.add_option("--assets", o.assets, "Folder holding the game's scenes/ and resources/");
     app.add_option("--frame-stats", o.frameStats,
                    "Write each frame's work time, present interval, draws and triangles to this CSV file");
+    app.add_option(
+           "--tool", o.tool,
+           "Run a level-building tool on a template and write the file back: NAME TEMPLATE "
+           "(ColliderSetter, GetNamesOfObjects.GetData, .SetData, .SetName; TEMPLATE as Levels/Level_8)")
+        ->expected(2);
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {

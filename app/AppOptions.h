@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace cockpit {
 
@@ -27,6 +28,8 @@ struct AppOptions {
     std::string assets;
     /// CSV file receiving every frame's work time, present interval and draw counts.
     std::string frameStats;
+    /// --tool NAME TEMPLATE: run a level-building tool on a template file instead of the game.
+    std::vector<std::string> tool;
 };
 
 /// Parses argv into options. False when the program should exit now with exitCode

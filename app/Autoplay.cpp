@@ -1,6 +1,7 @@
 #include "app/Autoplay.h"
 
 #include "app/autoplay/TruckBot.h"
+#include "app/autoplay/WorldBot.h"
 
 #include "game/levels/LevelManager.h"
 #include "game/levels/LevelProperties.h"
@@ -19,6 +20,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <functional>
@@ -227,7 +229,13 @@ struct Bot {
         if (escapeFor > 0.0f) bearing = -bearing;
 
         float cruise = distance < kSlowDistance ? kSlowSpeed : kCruiseSpeed;
+        // Red lights and trains ahead: creep up to the line and wait there.
+        cruise = std::min(cruise, WorldSpeedLimit(*t, wantForward, level));
         float speed = std::fabs(car.carSpeed);
+        if (cruise < 5.0f) {
+            if (holding) Release(wheel);
+            return;
+        }
         bool go = speed < cruise;
         if (holding && speed > cruise + 6.0f) go = false;
         if (holding && !go && speed > cruise) {

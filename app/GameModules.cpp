@@ -1,5 +1,6 @@
 #include "app/GameModules.h"
 
+#include "engine/anim/Register.h"
 #include "engine/audio/Audio.h"
 #include "engine/console/DebugConsole.h"
 #include "engine/core/Register.h"
@@ -27,6 +28,7 @@ void RegisterAllTypes() {
     engine::RegisterConsoleTypes();
     engine::RegisterTweenTypes();
     engine::RegisterSplineTypes();
+    engine::RegisterAnimTypes();
     engine::RegisterVirtualCameraTypes();
     RegisterGameTypes();
 }

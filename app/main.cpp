@@ -2,6 +2,7 @@
 // window or headless back ends, loads the first scene and runs the frame loop.
 #include "app/AppOptions.h"
 #include "app/GameApp.h"
+#include "app/Tool.h"
 
 #include <cstdio>
 
@@ -9,5 +10,6 @@ int main(int argc, char** argv) {
     cockpit::AppOptions options;
     int exitCode = 0;
     if (!cockpit::ParseOptions(argc, argv, options, exitCode)) return exitCode;
+    if (!options.tool.empty()) return cockpit::RunTool(options);
     return cockpit::RunGame(options);
 }

@@ -22,7 +22,12 @@
 #include "vehicles/guidance/Register.h"
 #include "vehicles/tow/Register.h"
 #include "world/fire/Register.h"
+#include "world/behaviours/Register.h"
 #include "world/objectives/Register.h"
+#include "world/passengers/Register.h"
+#include "world/splines/Register.h"
+#include "world/traffic/Register.h"
+#include "world/train/Register.h"
 
 void RegisterGameTypes() {
     RegisterSaveTypes();
@@ -47,5 +52,10 @@ void RegisterGameTypes() {
     RegisterFireTruckTypes();
     RegisterTowTypes();
     RegisterFireTypes();
+    RegisterTrafficTypes();
+    RegisterPassengerTypes();
+    RegisterTrainTypes();
+    RegisterSplineHelperTypes();
+    RegisterBehaviourTypes();
     RegisterSdkTypes();
 }

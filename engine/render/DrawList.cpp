@@ -28,6 +28,7 @@ void DrawContext::Reset() {
     vertices.clear();
     indices.clear();
     items.clear();
+    joints.clear();
 }
 
 // Frustum planes from the rows of the view-projection matrix (Gribb and Hartmann): a point

@@ -41,6 +41,9 @@ struct DrawItem {
     /// Indices into the frame's local lights.
     uint8_t lights[4] = {0, 0, 0, 0};
     int lightCount = 0;
+    /// Skinned draws: jointCount matrices from the context's joints at jointOffset (mesh
+    /// space of the bind pose → the draw's model space). Skinned draws never batch.
+    int jointOffset = 0, jointCount = 0;
     /// Outline pass (set by Outline components).
     bool outline = false;
     bool outlineAlways = false;
@@ -76,6 +79,8 @@ public:
     std::vector<RenderVertex> vertices;
     std::vector<uint32_t> indices;
     std::vector<DrawItem> items;
+    /// The frame's joint matrices of skinned draws.
+    std::vector<Matrix4x4> joints;
 
     /// Whether a world-space sphere touches the view frustum.
     bool Visible(Vector3 center, float radius) const;

@@ -120,10 +120,10 @@ void FillInstance(InstanceData& o, const DrawItem& d) {
 }
 
 // Bits of a surface shader variant: lit, textured, fog mode (2 bits), light count (3 bits),
-// shadows (lit only).
-int SurfaceKey(bool lit, bool textured, int fog, int lights, bool shadows) {
+// shadows (lit only), skinned.
+int SurfaceKey(bool lit, bool textured, int fog, int lights, bool shadows, bool skinned = false) {
     return (lit ? 1 : 0) | (textured ? 2 : 0) | ((fog & 3) << 2) | ((lights & 7) << 4) |
-           (lit && shadows ? 128 : 0);
+           (lit && shadows ? 128 : 0) | (skinned ? 256 : 0);
 }
 
 // Depth bias of the shadow comparison, in metres along the sun's rays (on top of the
@@ -154,12 +154,15 @@ struct GLTexture final : GpuResource {
 struct GLMesh final : GpuResource {
     std::shared_ptr<GLContextLife> context;
     GLuint vao = 0, vbo = 0, ebo = 0;
+    /// Joint indices and weights of a skinned mesh (attributes 4 and 5); 0 for rigid meshes.
+    GLuint skinVbo = 0;
     unsigned int version = 0;
     ~GLMesh() override {
         if (vao && context->live) {
             glDeleteVertexArrays(1, &vao);
             glDeleteBuffers(1, &vbo);
             glDeleteBuffers(1, &ebo);
+            if (skinVbo) glDeleteBuffers(1, &skinVbo);
         }
     }
 };
@@ -236,6 +239,24 @@ int BindMesh(Mesh& m, const std::shared_ptr<GLContextLife>& context) {
                      GL_STATIC_DRAW);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(m.triangles.size() * sizeof(uint32_t)),
                      m.triangles.data(), GL_STATIC_DRAW);
+        if (m.skinned() && m.boneIndices.size() == m.vertices.size()) {
+            // Interleaved per vertex: four joint indices, then four weights.
+            std::vector<Vector4> skin;
+            skin.reserve(m.vertices.size() * 2);
+            for (size_t i = 0; i < m.vertices.size(); ++i) {
+                skin.push_back(m.boneIndices[i]);
+                skin.push_back(m.boneWeights[i]);
+            }
+            if (!g->skinVbo) glGenBuffers(1, &g->skinVbo);
+            glBindBuffer(GL_ARRAY_BUFFER, g->skinVbo);
+            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(skin.size() * sizeof(Vector4)), skin.data(),
+                         GL_STATIC_DRAW);
+            const GLsizei stride = GLsizei(2 * sizeof(Vector4));
+            glEnableVertexAttribArray(4);
+            glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, stride, nullptr);
+            glEnableVertexAttribArray(5);
+            glVertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(sizeof(Vector4)));
+        }
         g->version = m.version();
     }
     return int(m.triangles.size());
@@ -288,7 +309,7 @@ struct GLBackend::Impl {
         GLuint program = 0;
         GLint viewProj = -1, texture = -1, ambient = -1, sunDir = -1, sunColor = -1, lightPos = -1,
               lightColor = -1, lightSpot = -1, camPos = -1, fog = -1, fogColor = -1, shadowMatrix = -1,
-              shadowNormalOffset = -1, shadowMap = -1, shadowParams = -1;
+              shadowNormalOffset = -1, shadowMap = -1, shadowParams = -1, joints = -1;
         /// The camera pass whose per-camera uniforms the program holds.
         long pass = -1;
     };
@@ -339,11 +360,12 @@ struct GLBackend::Impl {
         auto it = surfaces.find(key);
         if (it != surfaces.end()) return it->second.program ? &it->second : nullptr;
         Surface& sf = surfaces[key];
-        std::string defines = "#version 330 core\n#define LIT " + std::to_string(key & 1) +
-                              "\n#define TEXTURED " + std::to_string((key >> 1) & 1) + "\n#define FOG " +
-                              std::to_string((key >> 2) & 3) + "\n#define LIGHTS " +
-                              std::to_string((key >> 4) & 7) + "\n#define SHADOWS " +
-                              std::to_string((key >> 7) & 1) + "\n";
+        std::string defines =
+            "#version 330 core\n#define LIT " + std::to_string(key & 1) + "\n#define TEXTURED " +
+            std::to_string((key >> 1) & 1) + "\n#define FOG " + std::to_string((key >> 2) & 3) +
+            "\n#define LIGHTS " + std::to_string((key >> 4) & 7) + "\n#define SHADOWS " +
+            std::to_string((key >> 7) & 1) + "\n#define SKINNED " + std::to_string((key >> 8) & 1) +
+            "\n#define MAX_JOINTS " + std::to_string(gl::kMaxJoints) + "\n";
         std::string vertex = defines + gl::kSurfaceVertex, fragment = defines + gl::kSurfaceFragment;
         std::string err;
         sf.program = gl::LinkProgram(vertex.c_str(), fragment.c_str(), &err);
@@ -362,6 +384,7 @@ struct GLBackend::Impl {
         glUniformBlockBinding(sf.program, block, 0);
         auto U = [&](const char* n) { return glGetUniformLocation(sf.program, n); };
         sf.viewProj = U("uViewProj");
+        sf.joints = U("uJoints");
         sf.texture = U("uTexture");
         sf.ambient = U("uAmbient");
         sf.sunDir = U("uSunDirection");
@@ -800,8 +823,9 @@ void GLBackend::DrawCamera(const CameraPass& pass) {
     const int fogMode = !rs.fog ? 0 : rs.fogMode == FogMode::Linear ? 1 : 2;
     // Makes the variant current, with this camera's uniforms set once per pass.
     auto useSurface = [&](const DrawItem& d) -> Impl::Surface* {
-        Impl::Surface* sf = g.GetSurface(
-            SurfaceKey(d.lit, d.texture != nullptr, fogMode, d.lit ? d.lightCount : 0, shadows), nullptr);
+        Impl::Surface* sf = g.GetSurface(SurfaceKey(d.lit, d.texture != nullptr, fogMode,
+                                                    d.lit ? d.lightCount : 0, shadows, d.jointCount > 0),
+                                         nullptr);
         if (!sf) return nullptr;
         glUseProgram(sf->program);
         if (sf->pass != serial) {
@@ -864,6 +888,8 @@ void GLBackend::DrawCamera(const CameraPass& pass) {
                 lastTexture = d.texture;
             }
             if (d.lit && d.lightCount > 0) setLights(*sf, d);
+            if (d.jointCount > 0 && sf->joints >= 0)
+                glUniformMatrix4fv(sf->joints, d.jointCount, GL_FALSE, ctx.joints[size_t(d.jointOffset)].m);
             glBindBufferRange(GL_UNIFORM_BUFFER, 0, g.instanceUbo, GLintptr(offsets[bi]),
                               GLsizeiptr(blockSize));
             g.DrawItemGeometry(d, int(b.count));

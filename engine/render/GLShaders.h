@@ -10,15 +10,24 @@ namespace engine::gl {
 // gl_InstanceID; the lights are plain uniforms shared by the batch, read at constant
 // indices (cheap on software renderers, which gather per pixel for varying indices).
 inline constexpr int kMaxInstances = 64;
+/// Joints a skinned draw may have (uniform matrices of the SKINNED variant).
+inline constexpr int kMaxJoints = 32;
 
 // Compiled once per variant after a "#version" line and the variant's defines (below); with
 // SHADOWS it passes on where the surface lies in the sun's shadow map, looked up a little
-// out along the normal so that lit faces do not shadow themselves.
+// out along the normal so that lit faces do not shadow themselves. With SKINNED (and
+// MAX_JOINTS) each vertex is first moved by its four weighted joint matrices.
 inline constexpr const char* kSurfaceVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUV;
 layout(location = 3) in vec4 aColor;
+#if SKINNED
+// Four joints per vertex; each matrix takes the bind-pose mesh into the draw's model space.
+layout(location = 4) in vec4 aJoints;
+layout(location = 5) in vec4 aWeights;
+uniform mat4 uJoints[MAX_JOINTS];
+#endif
 struct Instance {
     mat4 model;
     vec4 normal0, normal1, normal2; // the normal matrix's columns
@@ -41,9 +50,17 @@ flat out float vReceive;         // 1 where shadows darken the surface, 0 where 
 #endif
 void main() {
     Instance inst = uInstances[gl_InstanceID];
-    vec4 world = inst.model * vec4(aPosition, 1.0);
+    vec4 local = vec4(aPosition, 1.0);
+    vec3 normal = aNormal;
+#if SKINNED
+    mat4 skin = aWeights.x * uJoints[int(aJoints.x)] + aWeights.y * uJoints[int(aJoints.y)] +
+                aWeights.z * uJoints[int(aJoints.z)] + aWeights.w * uJoints[int(aJoints.w)];
+    local = skin * local;
+    normal = mat3(skin) * normal;
+#endif
+    vec4 world = inst.model * local;
     vWorld = world.xyz;
-    vNormal = mat3(inst.normal0.xyz, inst.normal1.xyz, inst.normal2.xyz) * aNormal;
+    vNormal = mat3(inst.normal0.xyz, inst.normal1.xyz, inst.normal2.xyz) * normal;
     vUV = aUV * inst.uvScaleOffset.xy + inst.uvScaleOffset.zw;
     vColor = aColor * inst.color;
     vEmission = inst.emission;

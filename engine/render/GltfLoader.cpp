@@ -316,6 +316,8 @@ private:
                         prim.joints.push_back({uint16_t(f[i * 4]), uint16_t(f[i * 4 + 1]),
                                                uint16_t(f[i * 4 + 2]), uint16_t(f[i * 4 + 3])});
                         prim.weights.push_back({w[i * 4], w[i * 4 + 1], w[i * 4 + 2], w[i * 4 + 3]});
+                        mesh.boneIndices.push_back({f[i * 4], f[i * 4 + 1], f[i * 4 + 2], f[i * 4 + 3]});
+                        mesh.boneWeights.push_back({w[i * 4], w[i * 4 + 1], w[i * 4 + 2], w[i * 4 + 3]});
                     }
                 }
                 if (gp.indices >= 0) {

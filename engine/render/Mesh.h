@@ -10,6 +10,7 @@
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
+#include "engine/math/Vector4.h"
 #include "engine/render/GpuResource.h"
 
 #include <cstdint>
@@ -42,6 +43,11 @@ public:
     std::vector<Color> colors;
     /// Three indices per triangle.
     std::vector<uint32_t> triangles;
+    /// Skinned meshes: per vertex, four joint indices (into the skin's joint list, as floats)
+    /// and their weights (summing to 1). Empty for rigid meshes.
+    std::vector<Vector4> boneIndices;
+    std::vector<Vector4> boneWeights;
+    bool skinned() const { return !boneIndices.empty() && boneIndices.size() == boneWeights.size(); }
 
     /// Call after changing the arrays: recomputes the bounds and refreshes the GL copy.
     void UploadChanges();

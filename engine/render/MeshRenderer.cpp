@@ -4,7 +4,6 @@
 #include "engine/core/Transform.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/MeshFilter.h"
-#include "engine/render/SkinnedMeshRenderer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,11 +33,6 @@ void MeshRenderer::Collect(DrawContext& ctx) {
     }
     MeshFilter* mf = _filter;
     if (mf && CollectMesh(ctx, mf->mesh.get(), transform(), material, receiveShadows)) MarkVisible(ctx.frame);
-}
-
-void SkinnedMeshRenderer::Collect(DrawContext& ctx) {
-    if (shadowCastingMode == ShadowCastingMode::ShadowsOnly) return;
-    if (CollectMesh(ctx, sharedMesh.get(), transform(), material, receiveShadows)) MarkVisible(ctx.frame);
 }
 
 GameObject* CreatePrimitive(PrimitiveType type, const std::string& name) {

@@ -68,6 +68,14 @@ Json MaterialJson(const std::string& modelPath, const Model& model, const Materi
 
 Json MeshComponents(const std::string& modelPath, const Model& model, const ModelNode& node, int primitive) {
     const ModelPrimitive& p = model.meshes[size_t(node.mesh)][size_t(primitive)];
+    // A skinned node's mesh follows the joints the model's other nodes were copied into.
+    if (node.skin >= 0)
+        return Json::array({{{"type", "SkinnedMeshRenderer"},
+                             {"fields",
+                              {{"sharedMesh", modelPath + "#" + node.name + "#" + std::to_string(primitive)},
+                               {"material", MaterialJson(modelPath, model, p.material)},
+                               {"model", modelPath},
+                               {"skin", node.skin}}}}});
     return Json::array({
         {{"type", "MeshFilter"},
          {"fields", {{"mesh", modelPath + "#" + node.name + "#" + std::to_string(primitive)}}}},

@@ -135,6 +135,7 @@ public:
     /// Advances the particles by dt seconds; called once per frame by the renderer's update.
     void Simulate(float dt);
     void Collect(DrawContext& ctx) override;
+    bool simulates() const override { return true; }
 
 protected:
     void Awake() override;

@@ -6,6 +6,7 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Model.h"
 #include "engine/render/ModelResources.h"
 #include "engine/render/Outline.h"
 #include "engine/render/ParticleSystem.h"
@@ -136,7 +137,9 @@ void RegisterRenderTypes() {
         .CC_FIELD(SkinnedMeshRenderer, sharedMesh)
         .CC_FIELD(SkinnedMeshRenderer, material)
         .CC_FIELD(SkinnedMeshRenderer, shadowCastingMode)
-        .CC_FIELD(SkinnedMeshRenderer, receiveShadows);
+        .CC_FIELD(SkinnedMeshRenderer, receiveShadows)
+        .CC_FIELD(SkinnedMeshRenderer, model)
+        .CC_FIELD(SkinnedMeshRenderer, skin);
     r.Component<SpriteRenderer, Renderer>("SpriteRenderer")
         .CC_FIELD(SpriteRenderer, sprite)
         .CC_FIELD(SpriteRenderer, color)

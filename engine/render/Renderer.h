@@ -18,6 +18,9 @@ public:
 
     /// Adds this renderer's draws for one camera. Render back ends only.
     virtual void Collect(DrawContext& ctx) = 0;
+    /// True for renderers that advance over time (particles, trails), which the frame's
+    /// simulation step visits; the others it skips without a type test.
+    virtual bool simulates() const { return false; }
     /// Marks the renderer seen in the frame being drawn. Render back ends only.
     void MarkVisible(long frame) { _visibleFrame = frame; }
 

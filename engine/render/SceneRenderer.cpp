@@ -28,6 +28,7 @@ void SimulateRenderers() {
     std::vector<Ref<ParticleSystem>> systems;
     std::vector<Ref<TrailRenderer>> trails;
     for (Renderer* r : RenderWorld::Get().renderers) {
+        if (!r->simulates()) continue;
         if (auto* p = CastTo<ParticleSystem>(r))
             systems.emplace_back(p);
         else if (auto* t = CastTo<TrailRenderer>(r))
@@ -196,8 +197,8 @@ void SceneRenderer::BuildPass(Camera& cam, CameraPass& pass, bool shadows, Rende
     // state and lights.
     pass.batches.clear();
     auto same = [](const DrawItem& a, const DrawItem& b) {
-        if (!a.mesh || a.mesh != b.mesh || a.texture != b.texture || a.blend != b.blend ||
-            a.cullBack != b.cullBack || a.lit != b.lit || a.lightCount != b.lightCount)
+        if (!a.mesh || a.mesh != b.mesh || a.jointCount || b.jointCount || a.texture != b.texture ||
+            a.blend != b.blend || a.cullBack != b.cullBack || a.lit != b.lit || a.lightCount != b.lightCount)
             return false;
         for (int k = 0; k < a.lightCount; ++k)
             if (a.lights[k] != b.lights[k]) return false;

@@ -36,6 +36,7 @@ public:
     /// Records the head; called once per frame by the renderer's update.
     void Simulate(float now);
     void Collect(DrawContext& ctx) override;
+    bool simulates() const override { return true; }
 
 protected:
     void OnEnable() override;

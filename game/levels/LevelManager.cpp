@@ -23,6 +23,7 @@
 #include "engine/scene/Resources.h"
 #include "engine/ui/Image.h"
 
+#include <algorithm>
 #include <cmath>
 
 using engine::Debug;
@@ -53,7 +54,10 @@ void LevelManager::Awake() {
     SaveData& save = SaveData::Instance();
     currentLevel = testing ? testLevel : save.Level;
     // A position past the list (or a negative one, which no list covers) starts over at 0.
-    if (currentLevel >= int(levels.size()) || currentLevel < 0) {
+    // The order lists bound the sequence too: a position they do not cover has no level
+    // to set up, so it also starts over rather than leaving the game without a level.
+    const int positions = int(std::min({levels.size(), oldOrder.size(), newOrder.size()}));
+    if (currentLevel >= positions || currentLevel < 0) {
         currentLevel = 0;
         save.Level = 0;
         SaveSystem::SaveProgress();

@@ -12,6 +12,8 @@
 #include "game/ui/UiManager.h"
 #include "tests/support/EngineTest.h"
 
+#include <algorithm>
+
 using namespace engine;
 
 namespace {
@@ -70,8 +72,8 @@ TEST_F(PlayLoopTest, ThreeLevelsInARowThroughTheUiPayEveryRewardAndAdvanceThePos
     for (const LogEntry& e : log.Entries())
         if (e.message.find("taking the reward") != std::string::npos) ++taken;
     EXPECT_EQ(taken, 3);
-    // The third completion saved position 3; the next start plays that position's level (the
-    // first again when the list ends there).
+    // The third completion saved position 3: the fourth level of the order, or the first again
+    // when the order holds three.
     EXPECT_TRUE(log.Contains("the next start is position 3"));
 
     // A fresh read of the save file: every reward paid once, three positions on.
@@ -81,10 +83,10 @@ TEST_F(PlayLoopTest, ThreeLevelsInARowThroughTheUiPayEveryRewardAndAdvanceThePos
     EXPECT_EQ(SaveData::Instance().Coins, rewards);
     // Level 3 unlocks the taxi when its result panel has popped in.
     EXPECT_EQ(SaveData::Instance().CurrentVehicle, 1);
-    EXPECT_EQ(SaveData::Instance().Level, 3 % int(LevelManager::Instance()->levels.size()));
-    const std::vector<LevelOrder>& order = LevelManager::Instance()->newOrder;
-    ASSERT_LT(size_t(SaveData::Instance().Level), order.size());
-    EXPECT_EQ(LevelManager::Instance()->levelName, order[size_t(SaveData::Instance().Level)].levelName);
+    LevelManager* next = LevelManager::Instance();
+    const int positions = int(std::min(next->levels.size(), next->newOrder.size()));
+    EXPECT_EQ(SaveData::Instance().Level, 3 % positions);
+    EXPECT_EQ(next->levelName, next->newOrder[size_t(3 % positions)].levelName);
     EXPECT_EQ(log.Count(LogType::Error), 0);
 }
 

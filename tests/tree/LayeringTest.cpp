@@ -83,6 +83,7 @@ const std::map<std::string, std::set<std::string>>& EngineLayers() {
         {"render", {"core", "math", "scene", "physics", "input"}},
         {"ui", {"core", "math", "scene", "render", "input"}},
         {"spline", {"core", "math", "scene", "render"}},
+        {"anim", {"core", "math", "scene", "render"}},
         {"vcam", {"core", "math", "scene", "render"}},
         {"tween", {"core", "math", "scene", "render", "ui"}},
         {"console", {"core", "math", "scene", "render", "input", "ui"}},

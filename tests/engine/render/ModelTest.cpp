@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/Template.h"
@@ -464,6 +465,13 @@ TEST_F(ShippedModelTest, EveryCommittedModelCopiesIntoATemplateAndDraws) {
             ASSERT_TRUE(mf && mf->mesh);
             ++drawn;
             triangles += mf->mesh->triangleCount();
+        }
+        // A skinned node draws through its own renderer, bound to the copied joints.
+        for (SkinnedMeshRenderer* r : holder->GetComponentsInChildren<SkinnedMeshRenderer>()) {
+            ASSERT_TRUE(r->sharedMesh);
+            EXPECT_FALSE(r->bones().empty()) << r->name() << " found its joints";
+            ++drawn;
+            triangles += r->sharedMesh->triangleCount();
         }
         EXPECT_GT(drawn, 0);
         EXPECT_EQ(triangles, model->TriangleCount());

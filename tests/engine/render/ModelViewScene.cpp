@@ -1,12 +1,16 @@
 #include "tests/engine/render/ModelViewScene.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Model.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/scene/Instantiate.h"
+#include "engine/scene/Resources.h"
 #include "engine/scene/Template.h"
 
 #include <algorithm>
@@ -16,7 +20,7 @@ namespace rendercheck {
 
 using namespace engine;
 
-bool LoadModelView(const std::string& model, std::string& error) {
+bool LoadModelView(const std::string& model, std::string& error, const std::string& clip) {
     auto t = Template::Parse(R"({"name": "Model", "model": ")" + model + R"("})", model, error);
     if (!t) return false;
     GameObject* root = Instantiate(t);
@@ -33,6 +37,24 @@ bool LoadModelView(const std::string& model, std::string& error) {
             Vector3 w = r->transform()->TransformPoint(v);
             lo = Vector3::Min(lo, w);
             hi = Vector3::Max(hi, w);
+        }
+    }
+    for (SkinnedMeshRenderer* r : root->GetComponentsInChildren<SkinnedMeshRenderer>()) {
+        if (!r->sharedMesh) continue;
+        for (const Vector3& v : r->sharedMesh->vertices) {
+            Vector3 w = r->transform()->TransformPoint(v);
+            lo = Vector3::Min(lo, w);
+            hi = Vector3::Max(hi, w);
+        }
+    }
+    if (!clip.empty()) {
+        auto* anim = root->AddComponent<Animator>();
+        anim->model = Resources::LoadAsset<Model>(model);
+        anim->states = {{clip, clip, true, 1.0f}};
+        anim->crossFade = 0.0f;
+        if (!anim->Play(clip)) {
+            error = model + " has no clip " + clip;
+            return false;
         }
     }
     if (lo.x > hi.x) {

@@ -13,7 +13,8 @@ namespace rendercheck {
 inline constexpr engine::Color kModelViewBackground{0.0f, 1.0f, 1.0f, 1.0f};
 
 /// Builds the view of the model at resource path `model` ("Models/Car"); false with error set
-/// when the model cannot be loaded.
-bool LoadModelView(const std::string& model, std::string& error);
+/// when the model cannot be loaded. With `clip`, an animator plays that clip of the model on
+/// it (a skinned figure bends on the GPU).
+bool LoadModelView(const std::string& model, std::string& error, const std::string& clip = "");
 
 } // namespace rendercheck

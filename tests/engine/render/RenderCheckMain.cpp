@@ -3,15 +3,17 @@
 //
 //   render-check --screenshot FILE [--width W] [--height H] [--frames N] [--assets DIR]
 //                [--empty] [--demo] [--resize WxH] [--first-frame FILE] [--fps N] [--f11]
-//                [--model Models/NAME] [--shadow] [--no-caster-shadow]
+//                [--model Models/NAME [--animate CLIP]] [--shadow] [--no-caster-shadow]
 // --empty draws nothing (no scene: a blank frame); --demo adds lights, particles, a line, a
 // trail, a sprite, text labels and an outline on top of the scene, for looking at.
 // --resize changes the window's size after the first frame, --first-frame asks for a
 // screenshot of the first frame, --fps paces frames at N per second without vertical sync,
 // --f11 presses F11 (full screen) after the first frame. --model shows that model alone on a
 // plain background instead of the scene. --shadow shows a cube above a plane in the sun
-// instead (--no-caster-shadow turns the cube's shadow casting off).
+// instead (--no-caster-shadow turns the cube's shadow casting off). --animate CLIP plays that
+// clip of the --model on it.
 #include "core/singletons/Register.h"
+#include "engine/anim/Register.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
@@ -40,7 +42,7 @@ int main(int argc, char** argv) {
     std::string screenshot, assets = CC_SOURCE_DIR "/assets";
     int width = 540, height = 960, frames = 3;
     bool empty = false, demo = false, f11 = false, shadow = false, noCasterShadow = false;
-    std::string resize, firstFrame, model;
+    std::string resize, firstFrame, model, clip;
     int fps = 0;
     CLI::App app{"Shows the RenderCheck scene and writes a screenshot"};
     app.add_option("--screenshot", screenshot, "PNG file for the last frame")->required();
@@ -55,6 +57,7 @@ int main(int argc, char** argv) {
     app.add_option("--fps", fps)->check(CLI::Range(1, 1000));
     app.add_flag("--f11", f11);
     app.add_option("--model", model);
+    app.add_option("--animate", clip);
     app.add_flag("--shadow", shadow);
     app.add_flag("--no-caster-shadow", noCasterShadow);
     CLI11_PARSE(app, argc, argv);
@@ -63,6 +66,7 @@ int main(int argc, char** argv) {
     RegisterCoreTypes();
     RegisterSceneTypes();
     RegisterRenderTypes();
+    RegisterAnimTypes();
     // The scene holds the player car's template.
     RegisterPhysicsTypes();
     RegisterAudioTypes();
@@ -86,7 +90,7 @@ int main(int argc, char** argv) {
         rendercheck::BuildShadowScene(!noCasterShadow);
     } else if (!model.empty()) {
         std::string error;
-        if (!rendercheck::LoadModelView(model, error)) {
+        if (!rendercheck::LoadModelView(model, error, clip)) {
             Debug::LogError("render-check: " + error);
             return 3;
         }

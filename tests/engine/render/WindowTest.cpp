@@ -219,6 +219,34 @@ TEST_F(WindowTest, EachVehicleModelDrawsAsASolidColouredShape) {
     }
 }
 
+// The walking passenger, skinned on the GPU: half a stride apart (the feet at opposite ends
+// of their swing) the legs' pixels differ, while the head, which the clip does not swing,
+// stays where it was.
+TEST_F(WindowTest, AWalkingFigureMovesItsLegsNotItsHead) {
+    const Color bg = rendercheck::kModelViewBackground;
+    auto isBackground = [&](Color c) {
+        return std::abs(c.r - bg.r) < 0.02f && std::abs(c.g - bg.g) < 0.02f && std::abs(c.b - bg.b) < 0.02f;
+    };
+    // Frame 1 is at the stride's start, frame 31 half a second (half the 1 s stride) later.
+    auto a = Shoot("--width 240 --height 320 --model Models/Passenger --animate Walk --frames 1");
+    auto b = Shoot("--width 240 --height 320 --model Models/Passenger --animate Walk --frames 31");
+    ASSERT_TRUE(a && b);
+    int w = a->width(), h = a->height();
+    // Silhouette changes per band of rows (bottom to top): legs below, head on top.
+    int legs = 0, head = 0, figure = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            bool inA = !isBackground(a->GetPixel(x, y)), inB = !isBackground(b->GetPixel(x, y));
+            figure += inA;
+            if (inA == inB) continue;
+            if (y < h * 2 / 5) ++legs;
+            if (y > h * 4 / 5) ++head;
+        }
+    ASSERT_GT(figure, w * h / 50) << "the figure is drawn";
+    EXPECT_GT(legs, figure / 20) << "the legs swing";
+    EXPECT_LT(head, legs / 5) << "the head stays";
+}
+
 // The sun's shadow: a cube above a plane darkens the ground beyond it along the sun's rays
 // and nowhere else; with its shadow casting off the same ground is lit.
 TEST_F(WindowTest, ACasterDarkensTheGroundUnderItAlongTheSunsRays) {
