@@ -69,7 +69,7 @@ protected:
 
 TEST_F(TruckLevelTest, TheBotLiftsTheWreckAndSetsItDownAtTheServiceStation) {
     LogCapture log;
-    LevelManager* manager = Play(3);
+    LevelManager* manager = Play(6);
     ASSERT_NE(manager, nullptr);
     ASSERT_EQ(manager->levelName, "Level_5");
     auto* crane = FindObjectOfType<CraneController>();
@@ -135,7 +135,7 @@ TEST_F(TruckLevelTest, TheBotTurnsTheCannonOnEveryFireAndTheLastOneCompletesTheL
 
 TEST_F(TruckLevelTest, TheBotHooksTheBrokenDownCarAndTowsItToTheGarage) {
     LogCapture log;
-    LevelManager* manager = Play(5);
+    LevelManager* manager = Play(8);
     ASSERT_NE(manager, nullptr);
     ASSERT_EQ(manager->levelName, "Level_9");
     auto* hook = FindObjectOfType<TowHookController>();

@@ -48,7 +48,7 @@ TEST_F(WorldLevelsTest, TheBotCompletesTheTrafficTrainAndTaxiLevels) {
         int position;
         const char* level;
     };
-    for (Case c : {Case{3, "Level_4"}, Case{4, "Level_6"}, Case{5, "Level_8"}}) {
+    for (Case c : {Case{3, "Level_4"}, Case{5, "Level_6"}, Case{7, "Level_8"}}) {
         SCOPED_TRACE(c.level);
         LevelManager* manager = Play(c.position, true);
         LogCapture log;
@@ -81,7 +81,7 @@ TEST_F(WorldLevelsTest, TheBotCompletesTheTrafficTrainAndTaxiLevels) {
 }
 
 TEST_F(WorldLevelsTest, ACarLeftOnTheRailsFailsTheLevelWhenTheTrainComes) {
-    LevelManager* manager = Play(4, false);
+    LevelManager* manager = Play(5, false);
     ASSERT_NE(manager, nullptr);
     ASSERT_EQ(manager->levelName, "Level_6");
     int failures = 0;
