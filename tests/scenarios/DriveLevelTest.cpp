@@ -12,7 +12,7 @@
 #include "engine/vcam/VirtualCamera.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/LevelProperties.h"
-#include "tests/support/EngineTest.h"
+#include "tests/support/GameTest.h"
 #include "vehicles/car/CorvaneCarController.h"
 #include "vehicles/dashboard/GearController.h"
 
@@ -20,14 +20,8 @@ using namespace engine;
 
 namespace {
 
-class DriveLevelTest : public testsupport::EngineTest {
+class DriveLevelTest : public testsupport::GameTest {
 protected:
-    void RegisterTypes() override { cockpit::RegisterAllTypes(); }
-    void InstallSubsystems(Engine& e) override {
-        cockpit::ModuleOptions o;
-        o.headless = true;
-        ASSERT_TRUE(cockpit::InstallModules(e, o));
-    }
     CorvaneCarController* LoadGame() {
         EXPECT_TRUE(SceneManager::LoadSceneNow(1));
         Step(3);

@@ -10,7 +10,7 @@
 #include "engine/ui/Text.h"
 #include "game/levels/LevelManager.h"
 #include "game/ui/UiManager.h"
-#include "tests/support/EngineTest.h"
+#include "tests/support/GameTest.h"
 
 #include <algorithm>
 
@@ -18,14 +18,8 @@ using namespace engine;
 
 namespace {
 
-class PlayLoopTest : public testsupport::EngineTest {
+class PlayLoopTest : public testsupport::GameTest {
 protected:
-    void RegisterTypes() override { cockpit::RegisterAllTypes(); }
-    void InstallSubsystems(Engine& e) override {
-        cockpit::ModuleOptions o;
-        o.headless = true;
-        ASSERT_TRUE(cockpit::InstallModules(e, o));
-    }
 };
 
 TEST_F(PlayLoopTest, ThreeLevelsInARowThroughTheUiPayEveryRewardAndAdvanceThePosition) {

@@ -9,7 +9,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/SceneManager.h"
 #include "game/levels/LevelManager.h"
-#include "tests/support/EngineTest.h"
+#include "tests/support/GameTest.h"
 #include "vehicles/car/CorvaneCarController.h"
 #include "vehicles/crane/CraneController.h"
 #include "vehicles/tow/TowHookController.h"
@@ -29,14 +29,8 @@ constexpr float kTruckHalfWidth = 1.12f;
 constexpr float kTruckHalfLength = 3.29f;
 constexpr float kWreckReach = 2.36f;
 
-class TruckLevelTest : public testsupport::EngineTest {
+class TruckLevelTest : public testsupport::GameTest {
 protected:
-    void RegisterTypes() override { cockpit::RegisterAllTypes(); }
-    void InstallSubsystems(Engine& e) override {
-        cockpit::ModuleOptions o;
-        o.headless = true;
-        ASSERT_TRUE(cockpit::InstallModules(e, o));
-    }
     /// Starts the game at position with the bot playing; the level manager, or nullptr.
     LevelManager* Play(int position) {
         SaveData::Instance().Level = position;

@@ -8,7 +8,7 @@
 #include "game/events/EventsManager.h"
 #include "game/levels/LevelManager.h"
 #include "game/ui/UiManager.h"
-#include "tests/support/EngineTest.h"
+#include "tests/support/GameTest.h"
 #include "vehicles/car/CorvaneCarController.h"
 #include "world/traffic/TrafficCar.h"
 #include "world/traffic/TrafficLightsManager.h"
@@ -23,14 +23,8 @@ using namespace engine;
 
 namespace {
 
-class WorldLevelsTest : public testsupport::EngineTest {
+class WorldLevelsTest : public testsupport::GameTest {
 protected:
-    void RegisterTypes() override { cockpit::RegisterAllTypes(); }
-    void InstallSubsystems(Engine& e) override {
-        cockpit::ModuleOptions o;
-        o.headless = true;
-        ASSERT_TRUE(cockpit::InstallModules(e, o));
-    }
     /// Restarts the game at a saved position and loads the game scene.
     LevelManager* Play(int position, bool autoplay) {
         SaveData::Instance().Level = position;

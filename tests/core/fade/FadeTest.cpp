@@ -2,7 +2,7 @@
 // when it clears, and that the panel takes the pointer exactly while it covers the screen.
 #include "app/GameModules.h"
 #include "core/fade/FadeSystem.h"
-#include "tests/support/EngineTest.h"
+#include "tests/support/GameTest.h"
 
 #include "engine/core/Time.h"
 #include "engine/ui/Canvas.h"
@@ -18,14 +18,8 @@ using namespace engine;
 
 namespace {
 
-class FadeTest : public testsupport::EngineTest {
+class FadeTest : public testsupport::GameTest {
 protected:
-    void RegisterTypes() override { cockpit::RegisterAllTypes(); }
-    void InstallSubsystems(Engine& e) override {
-        cockpit::ModuleOptions o;
-        o.headless = true;
-        ASSERT_TRUE(cockpit::InstallModules(e, o));
-    }
     /// A canvas with a full-screen button image behind a full-screen fade panel (authored
     /// dark grey and opaque) and the fade system on the panel's parent.
     FadeSystem* MakeFade(float speed) {

@@ -6,7 +6,7 @@
 #include "core/pool/PoolingSystem.h"
 #include "core/save/SaveData.h"
 #include "core/settings/GameSettings.h"
-#include "tests/support/EngineTest.h"
+#include "tests/support/GameTest.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/scene/SceneManager.h"
@@ -19,14 +19,8 @@ using namespace engine;
 
 namespace {
 
-class SampleScenesTest : public testsupport::EngineTest {
+class SampleScenesTest : public testsupport::GameTest {
 protected:
-    void RegisterTypes() override { cockpit::RegisterAllTypes(); }
-    void InstallSubsystems(Engine& e) override {
-        cockpit::ModuleOptions o;
-        o.headless = true;
-        ASSERT_TRUE(cockpit::InstallModules(e, o));
-    }
     static void Press(const std::string& button) {
         GameObject* go = GameObject::Find(button);
         ASSERT_NE(go, nullptr) << button;

@@ -4,7 +4,7 @@
 
 #include "app/GameModules.h"
 #include "core/settings/AudioManager.h"
-#include "tests/support/EngineTest.h"
+#include "tests/support/GameTest.h"
 
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioClip.h"
@@ -19,14 +19,8 @@
 
 namespace toolkittest {
 
-class ToolkitTest : public testsupport::EngineTest {
+class ToolkitTest : public testsupport::GameTest {
 protected:
-    void RegisterTypes() override { cockpit::RegisterAllTypes(); }
-    void InstallSubsystems(engine::Engine& e) override {
-        cockpit::ModuleOptions o;
-        o.headless = true;
-        ASSERT_TRUE(cockpit::InstallModules(e, o));
-    }
     static std::shared_ptr<engine::AudioClip> Clip(const std::string& name, float seconds = 0.2f) {
         return engine::AudioClip::Create(name, std::vector<float>(size_t(44100 * seconds), 0.1f), 1, 44100);
     }

@@ -5,7 +5,7 @@
 #include "core/save/SaveSystem.h"
 #include "game/levels/LevelManager.h"
 #include "game/onboarding/OnboardingManager.h"
-#include "tests/support/EngineTest.h"
+#include "tests/support/GameTest.h"
 
 #include "engine/input/ScriptedInput.h"
 #include "engine/scene/SceneManager.h"
@@ -18,15 +18,8 @@ using namespace engine;
 
 namespace {
 
-class OnboardingTest : public testsupport::EngineTest {
+class OnboardingTest : public testsupport::GameTest {
 protected:
-    void RegisterTypes() override { cockpit::RegisterAllTypes(); }
-    void InstallSubsystems(Engine& e) override {
-        cockpit::ModuleOptions o;
-        o.headless = true;
-        ASSERT_TRUE(cockpit::InstallModules(e, o));
-    }
-
     /// A manager with five sets of two hint objects each, all hidden.
     OnboardingManager* MakeManager() {
         auto* m = GameObject::Create("Onboarding")->AddComponent<OnboardingManager>();

@@ -7,7 +7,7 @@
 #include "core/save/SaveSystem.h"
 #include "game/settings/SettingsGameManager.h"
 #include "game/settings/SoundManager.h"
-#include "tests/support/EngineTest.h"
+#include "tests/support/GameTest.h"
 
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
@@ -20,14 +20,8 @@
 
 namespace settingstest {
 
-class GameSceneTest : public testsupport::EngineTest {
+class GameSceneTest : public testsupport::GameTest {
 protected:
-    void RegisterTypes() override { cockpit::RegisterAllTypes(); }
-    void InstallSubsystems(engine::Engine& e) override {
-        cockpit::ModuleOptions o;
-        o.headless = true;
-        ASSERT_TRUE(cockpit::InstallModules(e, o));
-    }
     /// Loads the game scene at the first level and lets it start.
     void LoadGame() {
         SaveData::Instance().Level = 0;

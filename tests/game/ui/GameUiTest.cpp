@@ -28,20 +28,14 @@
 #include "services/ads/AdNetwork.h"
 #include "services/analytics/LocalAnalytics.h"
 #include "services/platform/Platform.h"
-#include "tests/support/EngineTest.h"
+#include "tests/support/GameTest.h"
 
 using namespace engine;
 
 namespace {
 
-class GameUiTest : public testsupport::EngineTest {
+class GameUiTest : public testsupport::GameTest {
 protected:
-    void RegisterTypes() override { cockpit::RegisterAllTypes(); }
-    void InstallSubsystems(Engine& e) override {
-        cockpit::ModuleOptions o;
-        o.headless = true;
-        ASSERT_TRUE(cockpit::InstallModules(e, o));
-    }
     /// Saves the position, cycle and coins, and loads the game scene.
     UiManager* LoadGame(int level = 0, int cycle = 1, float coins = 0.0f) {
         SaveData& save = SaveData::Instance();

@@ -4,7 +4,7 @@
 
 #include "app/GameModules.h"
 #include "game/events/EventsManager.h"
-#include "tests/support/EngineTest.h"
+#include "tests/support/GameTest.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/input/ScriptedInput.h"
@@ -17,14 +17,8 @@ inline void CountCompletion() {
     ++completions;
 }
 
-class ToolsTest : public testsupport::EngineTest {
+class ToolsTest : public testsupport::GameTest {
 protected:
-    void RegisterTypes() override { cockpit::RegisterAllTypes(); }
-    void InstallSubsystems(engine::Engine& e) override {
-        cockpit::ModuleOptions o;
-        o.headless = true;
-        ASSERT_TRUE(cockpit::InstallModules(e, o));
-    }
     void SetUp() override {
         EngineTest::SetUp();
         EventsManager::ClearAll();
