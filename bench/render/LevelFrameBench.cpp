@@ -12,6 +12,7 @@
 // `make bench` measures Mesa's llvmpipe the way the window tests see it.
 #include "app/GameModules.h"
 #include "bench/render/ProcessCpu.h"
+#include "bench/render/UnderXvfb.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -102,16 +103,7 @@ BENCHMARK(BM_LevelFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)-
 } // namespace
 
 int main(int argc, char** argv) {
-    const char* display = std::getenv("DISPLAY");
-    if ((!display || !*display) && !std::getenv("CC_BENCH_UNDER_XVFB")) {
-        setenv("CC_BENCH_UNDER_XVFB", "1", 1);
-        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
-        std::vector<char*> args = {const_cast<char*>("xvfb-run"), const_cast<char*>("-a"),
-                                   const_cast<char*>("-s"), const_cast<char*>("-screen 0 540x960x24")};
-        for (int i = 0; i < argc; ++i)
-            args.push_back(argv[i]);
-        args.push_back(nullptr);
-        execvp("xvfb-run", args.data());
+    if (!bench::StartUnderXvfbIfNoDisplay(argc, argv)) {
         std::fprintf(stderr, "bench_level_frame: no display and xvfb-run cannot be started\n");
         return 1;
     }

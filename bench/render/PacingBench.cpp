@@ -14,6 +14,8 @@
 //   2 = the engine's pacer with vertical sync off and a 60 fps frame-rate target
 //
 // Without a display it starts itself again under xvfb-run with LIBGL_ALWAYS_SOFTWARE=1.
+#include "bench/render/UnderXvfb.h"
+
 #include "app/GameModules.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
@@ -170,14 +172,8 @@ int main(int argc, char** argv) {
         CPU_SET(1, &cores);
         if (sched_setaffinity(0, sizeof cores, &cores) != 0)
             std::perror("bench_frame_pacing: sched_setaffinity");
-        setenv("CC_BENCH_UNDER_XVFB", "1", 1);
-        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
-        std::vector<char*> args = {const_cast<char*>("xvfb-run"), const_cast<char*>("-a"),
-                                   const_cast<char*>("-s"), const_cast<char*>("-screen 0 540x960x24")};
-        for (int i = 0; i < argc; ++i)
-            args.push_back(argv[i]);
-        args.push_back(nullptr);
-        execvp("xvfb-run", args.data());
+    }
+    if (!bench::StartUnderXvfbIfNoDisplay(argc, argv)) {
         std::fprintf(stderr, "bench_frame_pacing: no display and xvfb-run cannot be started\n");
         return 1;
     }

@@ -6,6 +6,7 @@
 // Without a display it starts itself again under xvfb-run with LIBGL_ALWAYS_SOFTWARE=1, so
 // `make bench` measures Mesa's llvmpipe the way the window tests see it.
 #include "bench/render/ProcessCpu.h"
+#include "bench/render/UnderXvfb.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -154,19 +155,9 @@ BENCHMARK(BM_HeadlessFrame)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 } // namespace
 
 int main(int argc, char** argv) {
-    const char* display = std::getenv("DISPLAY");
-    if ((!display || !*display) && !std::getenv("CC_BENCH_UNDER_XVFB")) {
-        setenv("CC_BENCH_UNDER_XVFB", "1", 1);
-        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
-        std::vector<char*> args = {const_cast<char*>("xvfb-run"), const_cast<char*>("-a"),
-                                   const_cast<char*>("-s"), const_cast<char*>("-screen 0 1280x1024x24")};
-        for (int i = 0; i < argc; ++i)
-            args.push_back(argv[i]);
-        args.push_back(nullptr);
-        execvp("xvfb-run", args.data());
+    if (!bench::StartUnderXvfbIfNoDisplay(argc, argv, "-screen 0 1280x1024x24"))
         std::fprintf(stderr,
                      "bench_render: no display and xvfb-run cannot be started; measuring headless only\n");
-    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

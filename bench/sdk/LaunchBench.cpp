@@ -11,6 +11,8 @@
 // frames took, which is what the player's device spends on them).
 //
 // Without a display it starts itself again under xvfb-run with LIBGL_ALWAYS_SOFTWARE=1.
+#include "bench/render/UnderXvfb.h"
+
 #include "app/GameModules.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -135,16 +137,7 @@ BENCHMARK(BM_LaunchToLoadingBar)->Unit(benchmark::kMillisecond)->Iterations(5);
 } // namespace
 
 int main(int argc, char** argv) {
-    const char* display = std::getenv("DISPLAY");
-    if ((!display || !*display) && !std::getenv("CC_BENCH_UNDER_XVFB")) {
-        setenv("CC_BENCH_UNDER_XVFB", "1", 1);
-        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
-        std::vector<char*> args = {const_cast<char*>("xvfb-run"), const_cast<char*>("-a"),
-                                   const_cast<char*>("-s"), const_cast<char*>("-screen 0 540x960x24")};
-        for (int i = 0; i < argc; ++i)
-            args.push_back(argv[i]);
-        args.push_back(nullptr);
-        execvp("xvfb-run", args.data());
+    if (!bench::StartUnderXvfbIfNoDisplay(argc, argv)) {
         std::fprintf(stderr, "bench_launch: no display and xvfb-run cannot be started\n");
         return 1;
     }
