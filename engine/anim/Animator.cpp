@@ -11,16 +11,6 @@
 
 namespace engine {
 
-namespace {
-/// The first transform named `name` at or below t, depth first in child order.
-Transform* FindDeep(Transform* t, const std::string& name) {
-    if (t->gameObject()->name() == name) return t;
-    for (int i = 0; i < t->childCount(); ++i)
-        if (Transform* found = FindDeep(t->GetChild(i), name)) return found;
-    return nullptr;
-}
-} // namespace
-
 void Animator::Awake() {
     Bind();
     const std::string& entry = entryState.empty() && !states.empty() ? states.front().name : entryState;
@@ -45,7 +35,7 @@ void Animator::Bind() {
         for (const AnimationChannel& ch : clip.channels)
             if (ch.node >= 0 && size_t(ch.node) < _animated.size()) _animated[size_t(ch.node)] = true;
     for (size_t n = 0; n < model->nodes.size(); ++n)
-        if (_animated[n]) _bones[n] = Ref<Transform>(FindDeep(transform(), model->nodes[n].name));
+        if (_animated[n]) _bones[n] = Ref<Transform>(transform()->FindInHierarchy(model->nodes[n].name));
     for (const AnimatorState& s : states)
         if (!model->FindClip(s.clip))
             Debug::LogWarning("Animator on \"" + gameObject()->name() + "\": state \"" + s.name +

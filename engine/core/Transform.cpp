@@ -179,6 +179,13 @@ Transform* Transform::GetChild(int index) const {
     return _children[size_t(index)];
 }
 
+Transform* Transform::FindInHierarchy(std::string_view name) {
+    if (this->name() == name) return this;
+    for (Transform* c : _children)
+        if (Transform* found = c->FindInHierarchy(name)) return found;
+    return nullptr;
+}
+
 Transform* Transform::Find(std::string_view path) const {
     const Transform* t = this;
     while (!path.empty()) {

@@ -94,6 +94,9 @@ public:
     const std::vector<Transform*>& children() const { return _children; }
     /// A direct child by name, or a path of names ("Body/Wheel FL"); nullptr when absent.
     Transform* Find(std::string_view name) const;
+    /// This transform, or the first one below it named `name`, depth first in child order;
+    /// nullptr when there is none.
+    Transform* FindInHierarchy(std::string_view name);
     bool IsChildOf(const Transform* parent) const;
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);

@@ -8,15 +8,6 @@
 
 namespace engine {
 
-namespace {
-Transform* FindDeep(Transform* t, const std::string& name) {
-    if (t->gameObject()->name() == name) return t;
-    for (int i = 0; i < t->childCount(); ++i)
-        if (Transform* found = FindDeep(t->GetChild(i), name)) return found;
-    return nullptr;
-}
-} // namespace
-
 void SkinnedMeshRenderer::Bind() {
     _bound = true;
     _bones.clear();
@@ -26,11 +17,11 @@ void SkinnedMeshRenderer::Bind() {
     // that holds the first joint, so that several copies of one figure keep their own bones.
     const std::string& first = model->nodes[size_t(s.joints.front())].name;
     Transform* scope = transform();
-    while (scope && !FindDeep(scope, first))
+    while (scope && !scope->FindInHierarchy(first))
         scope = scope->parent();
     if (!scope) return;
     for (int j : s.joints) {
-        Transform* bone = FindDeep(scope, model->nodes[size_t(j)].name);
+        Transform* bone = scope->FindInHierarchy(model->nodes[size_t(j)].name);
         if (!bone) {
             _bones.clear();
             return;

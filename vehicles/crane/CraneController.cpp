@@ -117,10 +117,8 @@ void CraneController::SetPropertiesAtStart() {
 
 Transform* CraneController::FindDeepChild(Transform* parent, std::string_view name) {
     if (!parent) return nullptr;
-    for (Transform* child : parent->children()) {
-        if (child->gameObject()->name() == name) return child;
-        if (Transform* found = FindDeepChild(child, name)) return found;
-    }
+    for (Transform* child : parent->children())
+        if (Transform* found = child->FindInHierarchy(name)) return found;
     return nullptr;
 }
 

@@ -36,6 +36,19 @@ TEST_F(TransformTest, WorldPoseComposesThroughParents) {
     ExpectNear(c->localPosition(), {2, 0, 0}); // world -Z is the parent's local +X
 }
 
+TEST_F(TransformTest, FindInHierarchySearchesDepthFirstInChildOrder) {
+    // Root ─ A ─ Hook (deep, in the first branch)
+    //      └ Hook (shallow, in the second branch)
+    Transform* root = GameObject::Create("Root")->transform();
+    Transform* a = GameObject::Create("A", root)->transform();
+    Transform* deep = GameObject::Create("Hook", a)->transform();
+    GameObject::Create("Hook", root);
+    EXPECT_EQ(root->FindInHierarchy("Root"), root);
+    EXPECT_EQ(root->FindInHierarchy("Hook"), deep);
+    EXPECT_EQ(a->FindInHierarchy("Hook"), deep);
+    EXPECT_EQ(root->FindInHierarchy("Missing"), nullptr);
+}
+
 TEST_F(TransformTest, SetParentKeepsOrResetsTheWorldPose) {
     Transform* p = GameObject::Create("P")->transform();
     p->SetPosition({0, 5, 0});
