@@ -539,7 +539,7 @@ def zone(id, pos, on_enter, rot=None):
 
 def level_5():
     crane = lambda on: {"target": ref(2), "component": "CraneController", "method": "ChangeControls", "arg": on}
-    items = city(-16, 122, junctions=[(43, {1: "open"}), (103, {1: "open"})], clear=[(28, 58, 1), (88, 118, 1)]) + [
+    items = city(-46, 122, junctions=[(43, {1: "open"}), (103, {1: "open"})], clear=[(28, 58, 1), (88, 118, 1)]) + [
         zone(30, [0, 0, 40], [crane(True)]),
         {"id": 31, "template": "Wreck", "transform": {"position": [7, 0, 43], "rotation": [0, 90, 0]}},
         zone(32, [0, 0, 100], [crane(True)]),
@@ -565,7 +565,7 @@ def level_7():
         cube("Window", [-4.85, 4.0, -5], [0.1, 1.4, 1.6], [0.2, 0.25, 0.3]),
         cube("Window", [-4.85, 4.0, 5], [0.1, 1.4, 1.6], [0.2, 0.25, 0.3]),
     ])
-    items = city(-20, 80, clear=[(28, 68, 1, True)]) + [house] + [
+    items = city(-50, 80, clear=[(28, 68, 1, True)]) + [house] + [
         {"id": i, "template": "Fire", "transform": {"position": p}} for i, p in fires] + [
         obj("FireManager", id=45, pos=[9, 2, 50], comps=[
             comp("FireManager", fires=[ref(i, component="Fire") for i, _ in fires]),
@@ -588,7 +588,7 @@ def level_9():
         comp("BoxCollider", isTrigger=True, size=[3.4, 0.2, 6]),
         comp("ParkingSpot", parkingArea=ref(50, component="BoxCollider"), playerLayerMask=1 << TARGET_LAYER)],
         children=[cube("Bay", [0, 0.02, 0], [3.4, 0.02, 6], [0.2, 0.8, 0.35])])
-    items = city(-14, 120, junctions=[(35, {1: "open"}), (100, {1: "free"})], clear=[(22, 50, 1)]) + [
+    items = city(-44, 120, junctions=[(35, {1: "open"}), (100, {1: "free"})], clear=[(22, 50, 1)]) + [
         {"id": 31, "template": "BrokenCar", "transform": {"position": [4.3, 0.02, 34.6]}},
         zone(30, [0, 0, 40], [brakes(True)]),
         garage, spot,
