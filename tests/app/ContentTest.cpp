@@ -12,12 +12,15 @@
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/tween/Register.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/vcam/CameraBrain.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/LevelProperties.h"
 #include "tests/support/EngineTest.h"
+#include "vehicles/cameras/CameraViewSetting.h"
 #include "vehicles/car/CorvaneCarController.h"
 #include "vehicles/dashboard/CockpitView.h"
+#include "vehicles/dashboard/DashButton.h"
 #include "vehicles/dashboard/DashboardLayout.h"
 #include "vehicles/dashboard/Tirrel_UIJoystick.h"
 #include "vehicles/dashboard/Tirrel_UISteeringWheelController.h"
@@ -26,6 +29,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <set>
 
 namespace {
 
@@ -128,7 +132,6 @@ TEST_F(ContentTest, TheGameSceneKeepsTheCockpitContract) {
 
     // The cockpit is drawn over the world: the main camera leaves its layer out, and a camera
     // with the same pose draws that layer alone, after the world, on a cleared depth buffer.
-    GameObject* dash = manager->dashBoards[2].dashboard.get();
     Camera* main = Camera::main();
     EXPECT_FALSE(main->cullingMask.Contains(CockpitView::kLayer));
     auto cameras = Camera::allCameras();
@@ -139,15 +142,41 @@ TEST_F(ContentTest, TheGameSceneKeepsTheCockpitContract) {
     EXPECT_EQ((*cockpit)->cullingMask.value, 1 << CockpitView::kLayer);
     EXPECT_EQ((*cockpit)->clearFlags, CameraClearFlags::Depth);
     EXPECT_LT(Vector3::Distance((*cockpit)->transform()->position(), main->transform()->position()), 1e-4f);
-    EXPECT_EQ(dash->GetComponent<DashboardLayout>()->camera.get(), *cockpit);
-    int parts = 0;
-    for (MeshRenderer* r : dash->GetComponentsInChildren<MeshRenderer>(true)) {
-        SCOPED_TRACE(r->gameObject()->name());
-        EXPECT_EQ(r->gameObject()->layer(), CockpitView::kLayer);
-        EXPECT_FALSE(r->receiveShadows);
-        ++parts;
+    // Every vehicle's dashboard (the trucks' wait inactive until their level) puts itself on
+    // that layer when it wakes and lays its controls out for the cockpit camera.
+    std::set<GameObject*> dashboards;
+    for (const auto& entry : manager->dashBoards) {
+        ASSERT_TRUE(entry.dashboard);
+        dashboards.insert(entry.dashboard.get());
     }
-    EXPECT_GE(parts, 6) << "the wheel, the lever with its lamps, the cluster, the panel";
+    EXPECT_EQ(dashboards.size(), 4u) << "the car's and the three trucks'";
+    int hookButtons = 0;
+    for (GameObject* dash : dashboards) {
+        SCOPED_TRACE(dash->name());
+        EXPECT_TRUE(dash->GetComponent<CockpitView>());
+        auto* layout = dash->GetComponent<DashboardLayout>();
+        ASSERT_NE(layout, nullptr);
+        EXPECT_EQ(layout->camera.get(), *cockpit);
+        if (layout->hookButton) {
+            auto* button = layout->hookButton->gameObject()->GetComponent<DashButton>();
+            ASSERT_NE(button, nullptr);
+            EXPECT_EQ(button->_camera.get(), *cockpit) << "the hook button follows its model on screen";
+            ++hookButtons;
+        }
+        EXPECT_EQ(dash->GetComponent<CameraViewSetting>()->mainCamera.get(), *cockpit);
+        bool wasActive = dash->activeSelf();
+        dash->SetActive(true);
+        int parts = 0;
+        for (MeshRenderer* r : dash->GetComponentsInChildren<MeshRenderer>(true)) {
+            SCOPED_TRACE(r->gameObject()->name());
+            EXPECT_EQ(r->gameObject()->layer(), CockpitView::kLayer);
+            EXPECT_FALSE(r->receiveShadows);
+            ++parts;
+        }
+        EXPECT_GE(parts, 6) << "the wheel, the lever with its lamps, the cluster, the panel";
+        dash->SetActive(wasActive);
+    }
+    EXPECT_EQ(hookButtons, 1) << "the crane's";
     // The shipped car is played from the cockpit.
     auto* car = manager->currentCarController.get();
     ASSERT_NE(car, nullptr);

@@ -381,31 +381,145 @@ def work_zone():
 
 # ---- levels ----
 
-ROAD = [0.22, 0.22, 0.24]
 GRASS = [0.36, 0.55, 0.3]
-HOUSE_COLOURS = [[0.55, 0.62, 0.78], [0.85, 0.6, 0.45], [0.7, 0.75, 0.6], [0.82, 0.78, 0.55], [0.62, 0.5, 0.65]]
+KIT = "Models/CityKit"
+ROAD_HALF = 4.5     # the kit's carriageway is 9 m wide
+PAVE_OUT = 9.0      # its pavements reach 9 m from the middle
+PIECE = 10.0        # a straight road piece is 10 m long
+JUNCTION_HALF = 9.0
+BUILDINGS = ["Building11", "Building13", "Building8", "Building10", "Building12", "Building14", "Building9"]
+SIDE_X = 14         # building rows along the street
 
 
-def street(length, side_x=11, start=-16, step=12, skip=()):
-    """Ground, a straight road along +z and houses on both sides (skipping the given z)."""
-    items = [cube("Ground", [0, -0.5, length / 2], [200, 1, length + 120], GRASS, collider=True),
-             cube("Road", [0, 0.005, length / 2 - 5], [9, 0.01, length + 30], ROAD)]
+def kit(name, node, pos, rot=None, collider=None):
+    """A piece of the city kit; collider is (size, centre) of its box."""
+    o = obj(name, pos=pos, rot=rot, comps=[comp("BoxCollider", size=collider[0], center=collider[1])]
+            if collider else None)
+    o["model"] = {"path": KIT, "node": node}
+    return o
+
+
+def building(node, pos, rot):
+    h = int(node[len("Building"):])
+    return kit("Building", node, pos, rot, ([9, h, 10], [0, h / 2, 0]))
+
+
+def lamp_post(x, z):
+    return kit("LampPost", "LampPost", [x, 0, z], [0, 90 if x < 0 else -90, 0], ([0.3, 5.6, 0.3], [0, 2.8, 0]))
+
+
+def tree(x, z, turn):
+    return kit("Tree", "Tree", [x, 0, z], [0, turn, 0], ([0.4, 2.2, 0.4], [0, 1.1, 0]))
+
+
+def traffic_light(x, z, turn):
+    return kit("TrafficLight", "TrafficLight", [x, 0, z], [0, turn, 0], ([0.3, 3.8, 0.3], [0, 1.9, 0]))
+
+
+def barrier_row(name, pos, turn, width=10.4):
+    """Barriers across a street end; the row's collider is the boundary the car must not cross."""
+    n = int(round((width - 0.4) / 2)) + 1
+    xs = [-(n - 1) + 2 * k for k in range(n)]
+    return obj(name, tag="Boundry", pos=pos, rot=[0, turn, 0],
+               comps=[comp("BoxCollider", size=[width, 1.2, 0.6], center=[0, 0.6, 0])],
+               children=[kit("Barrier", "Barrier", [x, 0, 0]) for x in xs])
+
+
+def city(start, end, junctions=(), clear=()):
+    """A kit street along +z from start to end with the given junctions on it.
+
+    junctions: (z, {side: arm}) where side is -1 (left, -x) or 1 (right, +x) and arm is "open"
+    (something of the level stands in it: a barrier row and a building close it further out),
+    "closed" (barred at its mouth) or absent (barred at its mouth too).
+    clear: (z0, z1, side) stretches of pavement kept free of posts and trees, where a truck
+    works across the pavement; side 0 clears both sides.
+    Building rows leave out the junctions and the stretches the level's own buildings take
+    (listed in clear with a fourth element True).
+    """
+    items = [cube("Ground", [0, -0.5, (start + end) / 2], [200, 1, end - start + 160], GRASS, collider=True,
+                  material={}, )]
+    items[0]["components"][2]["fields"]["shadowCastingMode"] = "Off"
+    js = sorted(junctions, key=lambda j: j[0])
+
+    def in_junction(z, margin=0.0):
+        return any(abs(z - jz) < JUNCTION_HALF + margin for jz, _ in js)
+
+    def cleared(z, side, buildings=False):
+        for c in clear:
+            z0, z1, s = c[0], c[1], c[2]
+            if buildings and not (len(c) > 3 and c[3]):
+                continue
+            if z0 <= z <= z1 and (s == 0 or s == side):
+                return True
+        return False
+
+    # Road pieces: straights fill the street between the junctions, each gap with whole
+    # pieces stretched or squeezed a little along the street where it is not a multiple of 10 m.
     z = start
+    for z0, jz in [(jz - JUNCTION_HALF, jz) for jz, _ in js] + [(end, None)]:
+        gap = z0 - z
+        n = max(1, int(round(gap / PIECE))) if gap > 1e-6 else 0
+        for i in range(n):
+            length = gap / n
+            piece = kit("Road", "RoadStraight", [0, 0, round(z + length * (i + 0.5), 3)])
+            if abs(length - PIECE) > 1e-6:
+                piece["transform"]["scale"] = [1, 1, round(length / PIECE, 4)]
+            items.append(piece)
+        if jz is not None:
+            items.append(kit("Road", "RoadJunction", [0, 0, jz]))
+            z = jz + JUNCTION_HALF
+
+    # Building rows facing the street.
     k = 0
-    while z < length:
-        items.append(cube("LaneMark", [0, 0.012, z], [0.25, 0.01, 5], [0.95, 0.95, 0.95]))
-        for x in (-side_x, side_x):
-            if not any(abs(z - s) < 8 and (x > 0) == (sx > 0) for s, sx in skip):
-                h = 8 + (k * 3) % 7
-                items.append(cube("Building", [x, h / 2, z], [8, h, 10], HOUSE_COLOURS[k % 5], collider=True))
+    for side in (-1, 1):
+        bz = start + 6 + (0 if side < 0 else 8)
+        while bz < end - 4:
+            if not in_junction(bz, 5) and not cleared(bz, side, buildings=True):
+                items.append(building(BUILDINGS[k % len(BUILDINGS)], [side * SIDE_X, 0, bz], [0, -90 * side, 0]))
             k += 1
-        z += step
+            bz += 16
+
+    # Lamp posts at the kerb and trees on the pavement, every 20 m on both sides.
+    for side in (-1, 1):
+        n = 0
+        pz = start + 8
+        while pz < end - 4:
+            for z_, make in ((pz, lambda z_: lamp_post(side * 5.3, z_)),
+                             (pz + 10, lambda z_: tree(side * 7.2, z_, (37 * n) % 360))):
+                if z_ < end - 4 and not in_junction(z_, 1) and not cleared(z_, side):
+                    items.append(make(z_))
+            n += 1
+            pz += 20
+
+    # The junctions: a traffic light before each, the arms barred.
+    for jz, arms in js:
+        items.append(traffic_light(-5.2, jz - JUNCTION_HALF - 0.5, 180))
+        for side in (-1, 1):
+            arm = arms.get(side, "closed")
+            turn = 90 * side
+            if arm == "free":       # the level's own building closes it
+                continue
+            if arm == "open":
+                items.append(barrier_row("SideStreetEnd", [side * 12.5, 0, jz], turn))
+                items.append(building(BUILDINGS[(k + side) % len(BUILDINGS)], [side * 19, 0, jz], [0, -90 * side, 0]))
+            else:
+                items.append(barrier_row("SideStreetEnd", [side * 9.5, 0, jz], turn))
+                items.append(building(BUILDINGS[(k + 2 + side) % len(BUILDINGS)], [side * 16, 0, jz],
+                                      [0, -90 * side, 0]))
+
+    # Both street ends barred, with a row of houses behind.
+    items.append(barrier_row("RoadEnd", [0, 0, end], 0))
+    items.append(barrier_row("RoadStart", [0, 0, start], 180))
+    for x, node in ((-10, "Building10"), (0, "Building12"), (10, "Building14")):
+        items.append(building(node, [x, 0, end + 7], [0, 180, 0]))
+        items.append(building(node, [x, 0, start - 7], None))
     return items
 
 
 def level(name, truck_template, truck_overrides, end_point, items, route):
     return obj(name, id=1, comps=[comp("LevelProperties", carController=ref(2), playerPos=ref(3), cameraPos=ref(4),
-                                       endPoint=ref(5))], children=items + [
+                                       endPoint=ref(5)),
+                                  comp("SceneFog", fogStartDistance=45, fogEndDistance=230)], children=items + [
         {"id": 2, "template": truck_template, "name": "PlayerTruck", "transform": {"position": [0, 0.05, 0]},
          "overrides": truck_overrides},
         obj("PlayerPos", id=3, pos=[0, 0.05, 0]),
@@ -425,7 +539,7 @@ def zone(id, pos, on_enter, rot=None):
 
 def level_5():
     crane = lambda on: {"target": ref(2), "component": "CraneController", "method": "ChangeControls", "arg": on}
-    items = street(120, skip=[(42, 1), (103, 1)]) + [
+    items = city(-46, 122, junctions=[(43, {1: "open"}), (103, {1: "open"})], clear=[(28, 58, 1), (88, 118, 1)]) + [
         zone(30, [0, 0, 40], [crane(True)]),
         {"id": 31, "template": "Wreck", "transform": {"position": [7, 0, 43], "rotation": [0, 90, 0]}},
         zone(32, [0, 0, 100], [crane(True)]),
@@ -451,7 +565,7 @@ def level_7():
         cube("Window", [-4.85, 4.0, -5], [0.1, 1.4, 1.6], [0.2, 0.25, 0.3]),
         cube("Window", [-4.85, 4.0, 5], [0.1, 1.4, 1.6], [0.2, 0.25, 0.3]),
     ])
-    items = street(80, skip=[(50, 1)]) + [house] + [
+    items = city(-50, 80, clear=[(28, 68, 1, True)]) + [house] + [
         {"id": i, "template": "Fire", "transform": {"position": p}} for i, p in fires] + [
         obj("FireManager", id=45, pos=[9, 2, 50], comps=[
             comp("FireManager", fires=[ref(i, component="Fire") for i, _ in fires]),
@@ -474,7 +588,7 @@ def level_9():
         comp("BoxCollider", isTrigger=True, size=[3.4, 0.2, 6]),
         comp("ParkingSpot", parkingArea=ref(50, component="BoxCollider"), playerLayerMask=1 << TARGET_LAYER)],
         children=[cube("Bay", [0, 0.02, 0], [3.4, 0.02, 6], [0.2, 0.8, 0.35])])
-    items = street(110, skip=[(100, 1)]) + [
+    items = city(-44, 120, junctions=[(35, {1: "open"}), (100, {1: "free"})], clear=[(22, 50, 1)]) + [
         {"id": 31, "template": "BrokenCar", "transform": {"position": [4.3, 0.02, 34.6]}},
         zone(30, [0, 0, 40], [brakes(True)]),
         garage, spot,
