@@ -53,8 +53,8 @@ TEST_F(ContentTest, EveryShippedSceneTemplateAndRecordLoads) {
 }
 
 TEST_F(ContentTest, EveryShippedLevelPlacesAVehicleACameraAndAGoal) {
-    for (const char* name : {"Levels/Level_1", "Levels/Level_2", "Levels/Level_3", "Levels/Level_5",
-                             "Levels/Level_7", "Levels/Level_9"}) {
+    for (int n = 1; n <= 9; ++n) {
+        const std::string name = "Levels/Level_" + std::to_string(n);
         SCOPED_TRACE(name);
         LogCapture log;
         auto tmpl = Resources::Load(name);
