@@ -5,6 +5,7 @@
 #include "app/GameModules.h"
 #include "core/save/SaveData.h"
 #include "core/save/SaveSystem.h"
+#include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/SceneManager.h"
@@ -63,6 +64,7 @@ protected:
 
 TEST_F(TruckLevelTest, TheBotLiftsTheWreckAndSetsItDownAtTheServiceStation) {
     LogCapture log;
+    Audio::ClearPlayLog();
     LevelManager* manager = Play(6);
     ASSERT_NE(manager, nullptr);
     ASSERT_EQ(manager->levelName, "Level_5");
@@ -90,6 +92,10 @@ TEST_F(TruckLevelTest, TheBotLiftsTheWreckAndSetsItDownAtTheServiceStation) {
         if (!clear) ++insideTruck;
     })) << "not completed in 150 s";
     EXPECT_TRUE(lifted) << "the wreck rode on the jaw";
+    bool motorRan = false;
+    for (const auto& r : Audio::playLog())
+        motorRan = motorRan || r.clip == "CraneMotor";
+    EXPECT_TRUE(motorRan) << "the crane's motor hums while the bot works the arm";
     EXPECT_GT(lowest, -0.02f) << "the carried wreck stays above the ground";
     EXPECT_EQ(insideTruck, 0) << "frames the carried wreck could reach into the truck";
     // Set down, it stands on the ground at the service station.

@@ -14,10 +14,15 @@
 #include "world/traffic/TrafficLightsManager.h"
 #include "world/train/TrainMovement.h"
 
+#include "engine/audio/Audio.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/spline/SplineFollower.h"
 #include "engine/spline/SplinePath.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 using namespace engine;
 
@@ -75,6 +80,7 @@ TEST_F(WorldLevelsTest, TheBotCompletesTheTrafficTrainAndTaxiLevels) {
 }
 
 TEST_F(WorldLevelsTest, ACarLeftOnTheRailsFailsTheLevelWhenTheTrainComes) {
+    Audio::ClearPlayLog();
     LevelManager* manager = Play(5, false);
     ASSERT_NE(manager, nullptr);
     ASSERT_EQ(manager->levelName, "Level_6");
@@ -91,6 +97,12 @@ TEST_F(WorldLevelsTest, ACarLeftOnTheRailsFailsTheLevelWhenTheTrainComes) {
         Simulate(1.0f);
     EXPECT_TRUE(train->playerHit);
     EXPECT_EQ(failures, 1) << "the train's hit fails the level once";
+    // It sounded its horn as it set off, and the warning lamps rang their bell.
+    std::vector<std::string> played;
+    for (const auto& r : Audio::playLog())
+        played.push_back(r.clip);
+    EXPECT_NE(std::find(played.begin(), played.end(), "TrainHorn"), played.end());
+    EXPECT_NE(std::find(played.begin(), played.end(), "TrainBell"), played.end());
     UiManager* ui = UiManager::Instance();
     ASSERT_NE(ui, nullptr);
     Simulate(1.0f);

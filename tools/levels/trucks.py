@@ -230,7 +230,9 @@ def crane_truck():
         part(M, "HookExtender", pos=[0, -0.1, 2.95]),
         jaw,
     ])
-    base = obj("Base", id=101, pos=[0, 1.16, -1.6], rot=[0, 180, 0], children=node_meshes(M, "Base") + [
+    base = obj("Base", id=101, pos=[0, 1.16, -1.6], rot=[0, 180, 0], comps=[
+        comp("AudioSource", clip="Audio/CraneMotor", loop=True, playOnAwake=False, volume=0.6, spatialBlend=0.5)],
+        children=node_meshes(M, "Base") + [
         part(M, "Spotlight", children=[
             obj("Lamp", id=106, rot=[60, 0, 0], comps=[
                 comp("Light", _enabled=False, type="Spot", color=[1, 1, 1, 1], intensity=3, range=16,

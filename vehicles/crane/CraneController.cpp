@@ -12,6 +12,7 @@
 
 #include "core/singletons/MissingManager.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -136,6 +137,18 @@ void CraneController::Update() {
     Rotation(craneBase.get(), joystick->inputHorizontal(), joystick->inputVertical());
     Extend();
     DetectVehicle();
+    RunMotorSound();
+}
+
+void CraneController::RunMotorSound() {
+    // The base's motor hums while a finger works the arm.
+    auto* motor = craneBase ? craneBase->gameObject()->GetComponent<AudioSource>() : nullptr;
+    if (!motor) return;
+    const bool working = joystick && joystick->isPressed();
+    if (working && !motor->isPlaying())
+        motor->Play();
+    else if (!working && motor->isPlaying())
+        motor->Stop();
 }
 
 void CraneController::Extend() {

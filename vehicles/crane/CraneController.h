@@ -137,6 +137,8 @@ public:
     void SetJawRotation(engine::Transform* t);
     /// Tweens the base and the aiming point back to rest (0.5 s).
     void ResetTarget();
+    /// Starts the base's motor sound while the joystick is held and stops it on release.
+    void RunMotorSound();
     void SetClamps();
     void SetPropertiesAtStart();
     /// Depth-first search in child order; the first child named name, or nullptr.

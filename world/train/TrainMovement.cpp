@@ -2,6 +2,7 @@
 
 #include "game/events/EventsManager.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collision.h"
@@ -35,6 +36,8 @@ void TrainMovement::StartTrain() {
     if (greenLight) greenLight->SetActive(false);
     isMoving = true;
     if (spline) spline->SetFollow(true);
+    // The horn sounds as it sets off (the warning lamps ring their bell while they are lit).
+    if (auto* horn = GetComponent<AudioSource>()) horn->Play();
 }
 
 void TrainMovement::OnEndReached() {

@@ -2,7 +2,8 @@
 // signal's green lamp lit, counting down on game time; then it runs its track with the yellow
 // warning lamp lit until the follower reports the end of the path, and waits again. A train
 // authored standing (isMoving false) departs in its first frame, because the count-down
-// starts at 0. The first time it hits the player's vehicle the level fails.
+// starts at 0. A horn on the train's own audio source sounds at each departure. The first time
+// it hits the player's vehicle the level fails.
 #pragma once
 
 #include "engine/core/MonoBehaviour.h"
