@@ -4,7 +4,7 @@
 //   BM_WorldFrame/2  the same ground with 30 traffic cars on a loop through a light group's
 //                    stop lines, and a train running its track.
 // Traffic is cheap when /2 minus /0 is below /1 minus /0 (counter "us_per_frame").
-//   BM_JunctionLevel/5  the junction level (Level_8) of the real game scene played by the
+//   BM_JunctionLevel/7  the junction level (Level_8) of the real game scene played by the
 //                       autoplay bot until it completes; counter "realtime_factor" = simulated
 //                       seconds per wall second. /0 is the first level, for comparison.
 #include "app/Autoplay.h"
@@ -151,6 +151,7 @@ void BM_JunctionLevel(benchmark::State& state) {
         auto t0 = std::chrono::steady_clock::now();
         int frames = 0;
         LevelManager* manager = LevelManager::Instance();
+        state.SetLabel(manager ? manager->levelName : "no level");
         while (frames < 60 * 120 && manager && !manager->levelCompleted) {
             engine.Step(1.0f / 60.0f);
             ++frames;
@@ -164,9 +165,9 @@ void BM_JunctionLevel(benchmark::State& state) {
     state.counters["realtime_factor"] = wall > 0 ? simulated / wall : 0.0;
     state.counters["simulated_s"] = simulated / double(state.iterations());
 }
-// Position 5 is the junction (Level_8); position 0, the first straight park, is the game's
+// Position 7 is the junction (Level_8); position 0, the first straight park, is the game's
 // baseline without traffic.
-BENCHMARK(BM_JunctionLevel)->Arg(0)->Arg(5)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_JunctionLevel)->Arg(0)->Arg(7)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 
