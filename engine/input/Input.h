@@ -15,6 +15,8 @@
 //   - a game controller's left stick (up is +1 on "Vertical"), unsmoothed, with a dead zone
 //     of 0.19 rescaled so that the stick still reaches +-1.
 //   - a value set through ScriptedInput::SetAxisRaw (tests, the autoplay driver), as is.
+// "RightStickHorizontal" and "RightStickVertical" read a controller's right stick (same dead
+// zone, up is +1) or a scripted value; no keys are bound to them.
 #pragma once
 
 #include "engine/input/KeyCode.h"

@@ -21,6 +21,9 @@ struct AxisKeys {
 constexpr std::array<AxisKeys, InputState::kAxisCount> kAxes{{
     {"Horizontal", KeyCode::LeftArrow, KeyCode::RightArrow},
     {"Vertical", KeyCode::DownArrow, KeyCode::UpArrow},
+    // A controller's right stick alone (no keys), for controls that work beside the driving.
+    {"RightStickHorizontal", KeyCode::None, KeyCode::None},
+    {"RightStickVertical", KeyCode::None, KeyCode::None},
 }};
 
 bool IsEnded(TouchPhase p) {

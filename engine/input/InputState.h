@@ -28,7 +28,7 @@ class InputState {
 public:
     static InputState& Get();
 
-    static constexpr int kAxisCount = 2;
+    static constexpr int kAxisCount = 4;
     /// 0 = "Horizontal", 1 = "Vertical"; -1 for other names.
     static int AxisIndex(std::string_view name);
     static const char* AxisName(int axis);

@@ -193,14 +193,19 @@ bool SdlInputBackend::Rumble(int milliseconds) {
 
 void SdlInputBackend::RefreshSticks() {
     // Several controllers: each axis reads the one pushed furthest.
-    float x = 0.0f, y = 0.0f;
+    float x = 0.0f, y = 0.0f, rx = 0.0f, ry = 0.0f;
     for (auto& c : _pads) {
         if (std::abs(c.leftX) > std::abs(x)) x = c.leftX;
         if (std::abs(c.leftY) > std::abs(y)) y = c.leftY;
+        if (std::abs(c.rightX) > std::abs(rx)) rx = c.rightX;
+        if (std::abs(c.rightY) > std::abs(ry)) ry = c.rightY;
     }
     InputState& in = InputState::Get();
-    in.SetStick(0, x);
-    in.SetStick(1, -y); // SDL's stick y is positive downwards; "Vertical" is positive up
+    // SDL's stick y is positive downwards; the vertical axes are positive up.
+    in.SetStick(InputState::AxisIndex("Horizontal"), x);
+    in.SetStick(InputState::AxisIndex("Vertical"), -y);
+    in.SetStick(InputState::AxisIndex("RightStickHorizontal"), rx);
+    in.SetStick(InputState::AxisIndex("RightStickVertical"), -ry);
 }
 
 void SdlInputBackend::Handle(const void* sdlEvent) {
@@ -272,6 +277,10 @@ void SdlInputBackend::Handle(const void* sdlEvent) {
                 c.leftX = AxisValue(e.caxis.value);
             else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)
                 c.leftY = AxisValue(e.caxis.value);
+            else if (e.caxis.axis == SDL_CONTROLLER_AXIS_RIGHTX)
+                c.rightX = AxisValue(e.caxis.value);
+            else if (e.caxis.axis == SDL_CONTROLLER_AXIS_RIGHTY)
+                c.rightY = AxisValue(e.caxis.value);
         }
         RefreshSticks();
         break;

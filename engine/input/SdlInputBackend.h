@@ -27,7 +27,7 @@ private:
     struct Controller {
         int id;
         void* handle;
-        float leftX = 0.0f, leftY = 0.0f;
+        float leftX = 0.0f, leftY = 0.0f, rightX = 0.0f, rightY = 0.0f;
     };
     void OpenController(int deviceIndex);
     void RefreshSticks();

@@ -17,10 +17,10 @@ float SignOf(float v) {
 } // namespace
 
 float ReadAxis(std::string_view axis) {
-    // The keys or the stick, or the on-screen pad when it is pushed harder.
+    auto strongest = [](float a, float b) { return Mathf::Abs(b) > Mathf::Abs(a) ? b : a; };
     float keys = Input::GetAxis(axis);
-    float pad = TowPad::Axis(axis);
-    return Mathf::Abs(pad) > Mathf::Abs(keys) ? pad : keys;
+    float stick = Input::GetAxis(axis == "Vertical" ? "RightStickVertical" : "RightStickHorizontal");
+    return strongest(strongest(keys, stick), TowPad::Axis(axis));
 }
 
 void TowController::Start() {

@@ -14,8 +14,9 @@
 #include <string>
 #include <string_view>
 
-/// The boom's and the hook's reading of a named axis: the keys or a controller's stick, or
-/// the on-screen tow pad when it is pushed harder.
+/// The boom's and the hook's reading of "Horizontal" or "Vertical": the arrow keys, a
+/// controller's right stick (its left one steers) or the on-screen tow pad, whichever is
+/// pushed hardest.
 float ReadAxis(std::string_view axis);
 
 class TowController : public engine::MonoBehaviour {

@@ -173,4 +173,37 @@ TEST_F(SdlInputTest, ControllerLeftStickDrivesTheAxes) {
     EXPECT_EQ(Input::GetAxis("Horizontal"), 0.0f);
 }
 
+TEST_F(SdlInputTest, ControllerRightStickHasAxesOfItsOwn) {
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = 4;
+    desc.axis_mask = (1u << SDL_CONTROLLER_AXIS_LEFTX) | (1u << SDL_CONTROLLER_AXIS_LEFTY) |
+                     (1u << SDL_CONTROLLER_AXIS_RIGHTX) | (1u << SDL_CONTROLLER_AXIS_RIGHTY);
+    desc.name = "Test pad";
+    int index = SDL_JoystickAttachVirtualEx(&desc);
+    if (index < 0) GTEST_SKIP() << "no virtual joysticks here: " << SDL_GetError();
+    Step();
+    SDL_Joystick* joy = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(index));
+    ASSERT_NE(joy, nullptr) << "the back end did not open the controller";
+    // Right and up on the right stick (SDL's y is down); the left stick stays centred.
+    SDL_JoystickSetVirtualAxis(joy, 2, 32767);
+    SDL_JoystickSetVirtualAxis(joy, 3, -32768);
+    Step();
+    EXPECT_NEAR(Input::GetAxis("RightStickHorizontal"), 1.0f, 2e-3f);
+    EXPECT_NEAR(Input::GetAxis("RightStickVertical"), 1.0f, 2e-3f);
+    EXPECT_EQ(Input::GetAxis("Horizontal"), 0.0f);
+    EXPECT_EQ(Input::GetAxis("Vertical"), 0.0f);
+    // The left stick does not reach the right stick's axes; the dead zone applies to both.
+    SDL_JoystickSetVirtualAxis(joy, 0, -32768);
+    SDL_JoystickSetVirtualAxis(joy, 2, 3277);
+    SDL_JoystickSetVirtualAxis(joy, 3, 0);
+    Step();
+    EXPECT_NEAR(Input::GetAxis("Horizontal"), -1.0f, 2e-3f);
+    EXPECT_EQ(Input::GetAxis("RightStickHorizontal"), 0.0f);
+    EXPECT_EQ(Input::GetAxis("RightStickVertical"), 0.0f);
+    SDL_JoystickDetachVirtual(index);
+    Step();
+}
+
 } // namespace

@@ -22,8 +22,8 @@ protected:
         Step(1);
     }
     void Hold(const char* axis, float value) {
-        ScriptedInput::ClearAxisRaw("Horizontal");
-        ScriptedInput::ClearAxisRaw("Vertical");
+        for (const char* a : {"Horizontal", "Vertical", "RightStickHorizontal", "RightStickVertical"})
+            ScriptedInput::ClearAxisRaw(a);
         if (value != 0.0f) ScriptedInput::SetAxisRaw(axis, value);
     }
     float Heading() const { return boom->transform()->localEulerAngles().y; }
@@ -39,8 +39,10 @@ TEST_F(TowTest, EachDirectionTurnsTheBoomToItsHeadingThenExtendsTheExpander) {
         float value;
         float heading;
     };
+    // The arrow keys' axes and a controller's right stick turn it alike.
     for (Case c : {Case{"Horizontal", 1.0f, 90.0f}, Case{"Horizontal", -1.0f, 270.0f},
-                   Case{"Vertical", 1.0f, 180.0f}, Case{"Vertical", -1.0f, 0.0f}}) {
+                   Case{"Vertical", 1.0f, 180.0f}, Case{"Vertical", -1.0f, 0.0f},
+                   Case{"RightStickHorizontal", -1.0f, 270.0f}, Case{"RightStickVertical", 1.0f, 180.0f}}) {
         SCOPED_TRACE(std::string(c.axis) + " " + std::to_string(c.value));
         Restart();
         MakeBoom();
