@@ -11,6 +11,7 @@
 // Without a display it starts itself again under xvfb-run with LIBGL_ALWAYS_SOFTWARE=1, so
 // `make bench` measures Mesa's llvmpipe the way the window tests see it.
 #include "app/GameModules.h"
+#include "bench/GameBench.h"
 #include "bench/render/ProcessCpu.h"
 #include "bench/render/UnderXvfb.h"
 #include "engine/core/Application.h"
@@ -37,27 +38,11 @@ using namespace engine;
 
 void BM_LevelFrame(benchmark::State& state) {
     Debug::SetStderr(false);
-    static bool registered = false;
-    if (!registered) cockpit::RegisterAllTypes();
-    registered = true;
-    std::string dataDir =
-        (std::filesystem::temp_directory_path() / ("cc-level-bench-" + std::to_string(::getpid()))).string();
-    std::filesystem::create_directories(dataDir);
-    EngineConfig config;
-    config.headless = false;
-    config.dataDir = dataDir;
-    config.assetRoots = {CC_SOURCE_ASSETS, CC_BUILD_ASSETS};
+    bench::RegisterGameTypesOnce();
+    const std::string dataDir = bench::BenchDataDir("cc-level-bench-");
     {
-        Engine engine(config);
-        cockpit::ModuleOptions modules;
-        modules.headless = false;
-        modules.audio = false;
-        modules.width = 540;
-        modules.height = 960;
-        if (!cockpit::InstallModules(engine, modules) || RenderIsHeadless()) {
-            state.SkipWithError("no window (see the log)");
-            return;
-        }
+        Engine engine(bench::GameConfig(dataDir, false));
+        if (!bench::InstallGameWindow(engine, state)) return;
         if (!SceneManager::LoadSceneNow(0)) {
             state.SkipWithError("the first scene does not load");
             return;

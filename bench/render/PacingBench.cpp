@@ -14,6 +14,7 @@
 //   2 = the engine's pacer with vertical sync off and a 60 fps frame-rate target
 //
 // Without a display it starts itself again under xvfb-run with LIBGL_ALWAYS_SOFTWARE=1.
+#include "bench/GameBench.h"
 #include "bench/render/UnderXvfb.h"
 
 #include "app/GameModules.h"
@@ -52,27 +53,13 @@ double Percentile(const std::vector<double>& sorted, double p) {
 
 void BM_FramePacing(benchmark::State& state) {
     Debug::SetStderr(false);
-    static bool registered = false;
-    if (!registered) cockpit::RegisterAllTypes();
-    registered = true;
+    bench::RegisterGameTypesOnce();
     const int mode = int(state.range(0));
-    std::string dataDir =
-        (std::filesystem::temp_directory_path() / ("cc-pacing-bench-" + std::to_string(::getpid()))).string();
-    std::filesystem::create_directories(dataDir);
-    EngineConfig config;
-    config.headless = false;
-    config.dataDir = dataDir;
-    config.assetRoots = {CC_SOURCE_ASSETS, CC_BUILD_ASSETS};
+    const std::string dataDir = bench::BenchDataDir("cc-pacing-bench-");
     std::vector<double> intervals, work;
     {
-        Engine engine(config);
-        cockpit::ModuleOptions modules;
-        modules.headless = false;
-        modules.audio = false;
-        if (!cockpit::InstallModules(engine, modules) || RenderIsHeadless()) {
-            state.SkipWithError("no window (see the log)");
-            return;
-        }
+        Engine engine(bench::GameConfig(dataDir, false));
+        if (!bench::InstallGameWindow(engine, state)) return;
         if (!SceneManager::LoadSceneNow(int(state.range(1)))) {
             state.SkipWithError("the scene does not load");
             return;

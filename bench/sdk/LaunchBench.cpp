@@ -11,6 +11,7 @@
 // frames took, which is what the player's device spends on them).
 //
 // Without a display it starts itself again under xvfb-run with LIBGL_ALWAYS_SOFTWARE=1.
+#include "bench/GameBench.h"
 #include "bench/render/UnderXvfb.h"
 
 #include "app/GameModules.h"
@@ -52,37 +53,19 @@ double Median(std::vector<double> v) {
 
 void BM_LaunchToLoadingBar(benchmark::State& state) {
     Debug::SetStderr(false);
-    static bool registered = false;
-    if (!registered) cockpit::RegisterAllTypes();
-    registered = true;
+    bench::RegisterGameTypesOnce();
     std::vector<double> firstBar, toLoad, settle, settleCpu;
     int run = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        const std::string dataDir =
-            (std::filesystem::temp_directory_path() /
-             ("cc-launch-bench-" + std::to_string(::getpid()) + "-" + std::to_string(run++)))
-                .string();
-        std::filesystem::create_directories(dataDir);
+        const std::string dataDir = bench::BenchDataDir("cc-launch-bench-", "-" + std::to_string(run++));
         services::AdNetwork::Reset();
         NimbrilSDK::NimbrilSdkManagerBase::ResetInstance();
         state.ResumeTiming();
 
         const auto t0 = Clock::now();
-        EngineConfig config;
-        config.headless = false;
-        config.dataDir = dataDir;
-        config.assetRoots = {CC_SOURCE_ASSETS, CC_BUILD_ASSETS};
-        Engine engine(config);
-        cockpit::ModuleOptions modules;
-        modules.headless = false;
-        modules.audio = false;
-        modules.width = 540;
-        modules.height = 960;
-        if (!cockpit::InstallModules(engine, modules) || RenderIsHeadless()) {
-            state.SkipWithError("no window (see the log)");
-            return;
-        }
+        Engine engine(bench::GameConfig(dataDir, false));
+        if (!bench::InstallGameWindow(engine, state)) return;
         if (!SceneManager::LoadSceneNow(0)) {
             state.SkipWithError("the loading scene does not load");
             return;

@@ -9,6 +9,7 @@
 //                       seconds per wall second. /0 is the first level, for comparison.
 #include "app/Autoplay.h"
 #include "app/GameModules.h"
+#include "bench/GameBench.h"
 #include "core/save/SaveData.h"
 #include "core/save/SaveSystem.h"
 #include "game/levels/LevelManager.h"
@@ -38,18 +39,6 @@
 namespace {
 
 using namespace engine;
-
-void RegisterOnce() {
-    static bool done = false;
-    if (!done) cockpit::RegisterAllTypes();
-    done = true;
-}
-
-std::string TempDataDir(const char* what) {
-    auto dir = std::filesystem::temp_directory_path() / (std::string(what) + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    return dir.string();
-}
 
 SplinePath* Loop(float halfSize) {
     auto* path = GameObject::Create("Loop")->AddComponent<SplinePath>();
@@ -98,12 +87,8 @@ void BuildTraffic() {
 
 void BM_WorldFrame(benchmark::State& state) {
     Debug::SetStderr(false);
-    RegisterOnce();
-    EngineConfig config;
-    config.headless = true;
-    config.dataDir = TempDataDir("cc-world-bench-");
-    config.assetRoots = {CC_SOURCE_ASSETS, CC_BUILD_ASSETS};
-    Engine engine(config);
+    bench::RegisterGameTypesOnce();
+    Engine engine(bench::GameConfig(bench::BenchDataDir("cc-world-bench-"), true));
     cockpit::ModuleOptions modules;
     modules.headless = true;
     modules.audio = false;
@@ -131,14 +116,10 @@ BENCHMARK(BM_WorldFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 void BM_JunctionLevel(benchmark::State& state) {
     Debug::SetStderr(false);
-    RegisterOnce();
+    bench::RegisterGameTypesOnce();
     double simulated = 0.0, wall = 0.0;
     for (auto _ : state) {
-        EngineConfig config;
-        config.headless = true;
-        config.dataDir = TempDataDir("cc-junction-bench-");
-        config.assetRoots = {CC_SOURCE_ASSETS, CC_BUILD_ASSETS};
-        Engine engine(config);
+        Engine engine(bench::GameConfig(bench::BenchDataDir("cc-junction-bench-"), true));
         cockpit::ModuleOptions modules;
         modules.headless = true;
         modules.audio = false;
