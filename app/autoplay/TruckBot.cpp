@@ -160,11 +160,13 @@ bool TruckBot::Crane(LevelManager& manager) {
     }
     Vector3 goal;
     if (carrying) {
-        auto* area = FindObjectOfType<VehicleDropArea>();
+        if (!_dropArea) _dropArea = Ref<VehicleDropArea>(FindObjectOfType<VehicleDropArea>());
+        VehicleDropArea* area = _dropArea.get();
         if (!area) return false;
         goal = area->transform()->position();
     } else {
-        auto* wreck = FindObjectOfType<WreckedVehicle>();
+        if (!_wreck) _wreck = Ref<WreckedVehicle>(FindObjectOfType<WreckedVehicle>());
+        WreckedVehicle* wreck = _wreck.get();
         if (!wreck) return false;
         goal = wreck->targetPos ? wreck->targetPos->position() : wreck->transform()->position();
     }
@@ -195,7 +197,14 @@ bool TruckBot::Cannon(LevelManager& manager) {
     Transform* cannon = truck->hook->transform();
     Fire* next = nullptr;
     float best = Mathf::Infinity;
-    for (Fire* fire : GameObject::FindObjectsOfType<Fire>()) {
+    if (!_firesFound) {
+        for (Fire* fire : GameObject::FindObjectsOfType<Fire>())
+            _fires.emplace_back(fire);
+        _firesFound = !_fires.empty();
+    }
+    for (const Ref<Fire>& ref : _fires) {
+        Fire* fire = ref.get();
+        if (!fire) continue;
         float d = Vector3::Distance(fire->transform()->position(), cannon->position());
         if (!fire->fireDecreased && d < best) {
             best = d;

@@ -4,11 +4,16 @@
 // the boom out over the car with the arrow keys and hooks it with P.
 #pragma once
 
+#include "engine/core/Object.h"
 #include "engine/math/Vector2.h"
 
 #include <functional>
+#include <vector>
 
+class Fire;
 class LevelManager;
+class VehicleDropArea;
+class WreckedVehicle;
 
 namespace cockpit {
 
@@ -38,6 +43,12 @@ private:
     int _arrow = 0;
     int _hookFrames = 0;
     bool _hookTried = false;
+    /// The level's wreck, drop area and fires, looked up once per level (the bot is made anew
+    /// for each level).
+    engine::Ref<WreckedVehicle> _wreck;
+    engine::Ref<VehicleDropArea> _dropArea;
+    std::vector<engine::Ref<Fire>> _fires;
+    bool _firesFound = false;
 };
 
 } // namespace cockpit
