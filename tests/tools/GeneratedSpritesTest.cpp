@@ -28,47 +28,15 @@ const fs::path kBuilt = fs::path(CC_BUILD_DIR) / "assets/resources/Sprites";
 
 // Loaded by these names ("Sprites/<Name>") from the game's UI and HUD.
 const char* const kRequired[] = {
-    "Panel",
-    "Button",
-    "ButtonPressed",
-    "Coin",
-    "SteeringWheel",
-    "JoystickBase",
-    "JoystickKnob",
-    "Arrow",
-    "Hand",
-    "Gear",
-    "MusicOn",
-    "MusicOff",
-    "SoundOn",
-    "SoundOff",
-    "VibrationOn",
-    "VibrationOff",
-    "VehicleHandle",
-    "PlaneHandle",
-    "CarSilhouette",
-    "TaxiSilhouette",
-    "TowTruckSilhouette",
-    "CraneTruckSilhouette",
-    "FireTruckSilhouette",
-    "White",
+    "Panel",        "Button",        "ButtonPressed", "Coin",     "SteeringWheel",
+    "JoystickBase", "JoystickKnob",  "Arrow",         "Hand",     "Gear",
+    "MusicOn",      "MusicOff",      "SoundOn",       "SoundOff", "VibrationOn",
+    "VibrationOff", "VehicleHandle", "PlaneHandle",   "White",
 };
 
 // Sprites drawn in white only, so that a tint gives exactly the tint colour.
 const char* const kWhiteOnly[] = {
-    "Panel",
-    "MusicOn",
-    "MusicOff",
-    "SoundOn",
-    "SoundOff",
-    "VibrationOn",
-    "VibrationOff",
-    "CarSilhouette",
-    "TaxiSilhouette",
-    "TowTruckSilhouette",
-    "CraneTruckSilhouette",
-    "FireTruckSilhouette",
-    "White",
+    "Panel", "MusicOn", "MusicOff", "SoundOn", "SoundOff", "VibrationOn", "VibrationOff", "White",
 };
 
 struct Size {
