@@ -42,14 +42,31 @@ void SplineFollower::SetPercent(double percent) {
 void SplineFollower::Apply() {
     SplinePath* path = spline.get();
     if (!path) return;
-    _result = path->Evaluate(_percent);
+    _result = path->Evaluate(_percent, _hint);
     _seenVersion = path->buildVersion();
     Transform* t = transform();
     if (applyPosition) t->SetPosition(_result.position);
     if (applyRotation) {
         // Face the way the follower moves: backwards after a ping-pong turn or at a negative speed.
         float sign = (followSpeed < 0.0f ? -1.0f : 1.0f) * float(_direction);
-        t->SetRotation(Quaternion::LookRotation(_result.forward * sign, _result.up));
+        Vector3 forward = _result.forward * sign, up = _result.up;
+        auto same = [](Vector3 a, Vector3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; };
+        if (!_turnValid || !same(forward, _turnForward) || !same(up, _turnUp)) {
+            _turn = Quaternion::LookRotation(forward, up);
+            _turnForward = forward;
+            _turnUp = up;
+            _turnValid = true;
+        } else if (!t->parent() && _turnAtRoot) {
+            // The same turn again on a root object: nothing to do unless something else
+            // turned it since.
+            Quaternion now = t->localRotation();
+            if (now.x == _turnApplied.x && now.y == _turnApplied.y && now.z == _turnApplied.z &&
+                now.w == _turnApplied.w)
+                return;
+        }
+        t->SetRotation(_turn);
+        _turnApplied = t->localRotation();
+        _turnAtRoot = !t->parent();
     }
 }
 

@@ -63,6 +63,13 @@ private:
     int _seenVersion = -1;
     bool _placed = false;
     SplineSample _result;
+    /// The path's length-table interval last stood in (where the next search starts).
+    int _hint = -1;
+    /// The last rotation applied and the direction and up it was made from: on a straight
+    /// stretch they repeat, and the rotation is reused.
+    Vector3 _turnForward, _turnUp;
+    Quaternion _turn, _turnApplied;
+    bool _turnValid = false, _turnAtRoot = false;
 };
 
 } // namespace engine

@@ -102,9 +102,12 @@ void SplinePath::Rebuild(bool) {
 }
 
 void SplinePath::EnsureBuilt() const {
-    Matrix4x4 m = StoredToWorld();
     const int rate = std::max(1, sampleRate);
-    if (!_dirty && rate == _builtRate &&
+    const bool inWorld = space == SplineSpace::World || !gameObject();
+    // World-space points do not move with the object: nothing to compare but the edits.
+    if (!_dirty && rate == _builtRate && inWorld && _builtInWorld) return;
+    Matrix4x4 m = StoredToWorld();
+    if (!_dirty && rate == _builtRate && !inWorld && !_builtInWorld &&
         std::equal(std::begin(m.m), std::end(m.m), std::begin(_builtMatrix.m)))
         return;
     spline::CurveInput c{points, type, isClosed};
@@ -118,16 +121,33 @@ void SplinePath::EnsureBuilt() const {
             prev = p;
         }
     _builtMatrix = m;
+    _builtInWorld = inWorld;
     _builtRate = rate;
     _dirty = false;
     ++_version;
 }
 
-void SplinePath::Locate(double distance, int& segment, float& t) const {
+void SplinePath::Locate(double distance, int& segment, float& t, int& hint) const {
     const int rate = _builtRate;
     const int intervals = int(_cumulative.size()) - 1;
-    auto it = std::upper_bound(_cumulative.begin(), _cumulative.end(), distance);
-    int j = std::clamp(int(it - _cumulative.begin()) - 1, 0, intervals - 1);
+    // The interval is the last one starting at or before the distance (clamped to the table):
+    // the hint or the one after it when it still qualifies, else a binary search.
+    auto fits = [&](int j) {
+        if (j < 0 || j >= intervals) return false;
+        bool startsBefore = j == 0 || _cumulative[size_t(j)] <= distance;
+        bool nextAfter = j == intervals - 1 || _cumulative[size_t(j) + 1] > distance;
+        return startsBefore && nextAfter;
+    };
+    int j;
+    if (fits(hint))
+        j = hint;
+    else if (fits(hint + 1))
+        j = hint + 1;
+    else {
+        auto it = std::upper_bound(_cumulative.begin(), _cumulative.end(), distance);
+        j = std::clamp(int(it - _cumulative.begin()) - 1, 0, intervals - 1);
+    }
+    hint = j;
     double span = _cumulative[j + 1] - _cumulative[j];
     double f = span > 0.0 ? std::clamp((distance - _cumulative[j]) / span, 0.0, 1.0) : 0.0;
     segment = j / rate;
@@ -165,6 +185,11 @@ SplineSample SplinePath::SampleAt(int segment, float t, const Matrix4x4& m) cons
 // ---- evaluation ----
 
 SplineSample SplinePath::Evaluate(double percent) const {
+    int hint = -1;
+    return Evaluate(percent, hint);
+}
+
+SplineSample SplinePath::Evaluate(double percent, int& hint) const {
     EnsureBuilt();
     percent = std::clamp(percent, 0.0, 1.0);
     const Matrix4x4 m = _builtMatrix;
@@ -182,7 +207,7 @@ SplineSample SplinePath::Evaluate(double percent) const {
     }
     int segment;
     float t;
-    Locate(percent * _cumulative.back(), segment, t);
+    Locate(percent * _cumulative.back(), segment, t, hint);
     out = SampleAt(segment, t, m);
     out.percent = percent;
     return out;
