@@ -119,7 +119,7 @@ struct BodyHandle {
 /// Metres a kinematic body's broadphase box reaches past the body: the body moves that far
 /// before the broadphase hears of it again. Pairs then form a little early, never late, and
 /// contacts come from the shapes themselves, so nothing is missed.
-constexpr float kKinematicReach = 1.0f;
+constexpr float kKinematicReach = 4.0f;
 
 class PhysicsWorld {
 public:

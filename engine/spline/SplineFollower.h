@@ -57,6 +57,8 @@ protected:
 private:
     double Wrap(double percent) const;
     void Apply();
+    /// True when placing the follower again would change nothing.
+    bool StandsAsPlaced(const SplinePath& path) const;
 
     double _percent = 0.0;
     int _direction = 1;
@@ -70,6 +72,9 @@ private:
     Vector3 _turnForward, _turnUp;
     Quaternion _turn, _turnApplied;
     bool _turnValid = false, _turnAtRoot = false;
+    float _turnSign = 1.0f;
+    /// The last placement was of a root object.
+    bool _placedAtRoot = false;
 };
 
 } // namespace engine

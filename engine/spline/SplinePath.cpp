@@ -158,22 +158,26 @@ SplineSample SplinePath::SampleAt(int segment, float t, const Matrix4x4& m) cons
     spline::CurveInput c{points, type, isClosed};
     const SplinePoint& a = spline::SegmentStart(c, segment);
     const SplinePoint& b = spline::SegmentEnd(c, segment);
+    // World-space points need no transform (multiplying by the identity gives the same).
+    const bool identity = _builtInWorld;
+    auto point = [&](Vector3 v) { return identity ? v : m.MultiplyPoint3x4(v); };
+    auto vector = [&](Vector3 v) { return identity ? v : m.MultiplyVector(v); };
     SplineSample out;
-    out.position = m.MultiplyPoint3x4(spline::Position(c, segment, t));
+    out.position = point(spline::Position(c, segment, t));
 
     // Where Bezier handles sit on their points the derivative vanishes at the ends; a step
     // along the curve (or the chord) still gives the direction of travel.
-    Vector3 d = m.MultiplyVector(spline::Derivative(c, segment, t));
+    Vector3 d = vector(spline::Derivative(c, segment, t));
     if (d.sqrMagnitude() < 1e-10f) {
         float t2 = t < 0.5f ? t + 0.01f : t - 0.01f;
-        Vector3 q = m.MultiplyPoint3x4(spline::Position(c, segment, t2));
+        Vector3 q = point(spline::Position(c, segment, t2));
         d = t < 0.5f ? q - out.position : out.position - q;
-        if (d.sqrMagnitude() < 1e-10f) d = m.MultiplyVector(b.position - a.position);
+        if (d.sqrMagnitude() < 1e-10f) d = vector(b.position - a.position);
     }
     if (d.sqrMagnitude() > 1e-10f) out.forward = d.normalized();
 
     // The up is the points' normals blended and made square to the direction of travel.
-    Vector3 up = m.MultiplyVector(Vector3::LerpUnclamped(a.normal, b.normal, t));
+    Vector3 up = vector(Vector3::LerpUnclamped(a.normal, b.normal, t));
     up = up - out.forward * Vector3::Dot(up, out.forward);
     if (up.sqrMagnitude() < 1e-10f) up = Quaternion::LookRotation(out.forward) * Vector3::up();
     out.up = up.normalized();
