@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -165,7 +166,7 @@ struct Document {
         Json value;
         bool renames;
     };
-    std::vector<Added> added;
+    std::deque<Added> added; // a deque: the override being filled stays put while others are added
 };
 
 /// Where a live object's changes are written: its own entry in a file, or, for an object of a
