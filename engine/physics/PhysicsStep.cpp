@@ -45,6 +45,7 @@ void PhysicsWorld::ApplyPendingForces(float dt) {
                    rb->_pendingImpulse.sqrMagnitude() > 0 || rb->_pendingLinear.sqrMagnitude() > 0 ||
                    rb->_pendingTorque.sqrMagnitude() > 0 || rb->_pendingAngAccel.sqrMagnitude() > 0 ||
                    rb->_pendingTorqueImpulse.sqrMagnitude() > 0 || rb->_pendingAngular.sqrMagnitude() > 0;
+        if (!any && !rb->_wakeRequest && !rb->_sleepRequest) continue; // the common case: nothing asked
         if (any && !b.appliedKinematic) {
             float m = std::max(rb->mass, 1e-7f);
             Vector3 dv = (rb->_pendingForce / m + rb->_pendingAccel) * dt + rb->_pendingImpulse / m +

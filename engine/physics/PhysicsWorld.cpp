@@ -69,6 +69,37 @@ struct OverlapFilter : btOverlapFilterCallback {
         return !(b0 && b0 == b1);
     }
 };
+// The dynamics world with two of its per-step passes narrowed to what can change on its own.
+// Boxes: Bullet recomputes every object's box each step; here only the bodies that physics
+// moves, since the world gives the broadphase the boxes of static and kinematic objects
+// itself whenever code moves them (see UpdateBodyBox). Kinematic velocity: Bullet derives it
+// from the pose before and after the step; a body that code set down (or left) where it
+// stands has none, so only bodies moved by MovePosition/MoveRotation need the work.
+class EngineDynamicsWorld : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+    void updateAabbs() override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (!body->isStaticOrKinematicObject()) updateSingleAabb(body);
+        }
+    }
+
+protected:
+    void saveKinematicState(btScalar timeStep) override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (!body->isKinematicObject() || body->getActivationState() == ISLAND_SLEEPING) continue;
+            if (body->getInterpolationWorldTransform() == body->getWorldTransform()) {
+                body->setLinearVelocity(btVector3(0, 0, 0));
+                body->setAngularVelocity(btVector3(0, 0, 0));
+                continue;
+            }
+            body->saveKinematicState(timeStep);
+        }
+    }
+};
 } // namespace
 
 int MaskFor(int group) {
@@ -91,8 +122,8 @@ PhysicsWorld::PhysicsWorld() {
     _dispatcher = std::make_unique<btCollisionDispatcher>(_config.get());
     _broadphase = std::make_unique<btDbvtBroadphase>();
     _solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    _world = std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(),
-                                                       _config.get());
+    _world = std::make_unique<EngineDynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(),
+                                                   _config.get());
     _filter = std::make_unique<OverlapFilter>();
     _world->getPairCache()->setOverlapFilterCallback(_filter.get());
     _world->setGravity(ToBt(Physics::gravity()));
@@ -256,6 +287,9 @@ void WorldPoseOf(const Collider* c, Vector3& pos, Quaternion& rot) {
 // the chain between the two (exact and stable while nothing in between moves).
 btTransform RelativePoseOf(const Collider* c, const Transform* bodyT) {
     Vector3 p = CenterOf(c);
+    // On the body's own object: the walk below would give exactly this.
+    if (c->transform() == bodyT)
+        return btTransform(ToBt(Quaternion::identity()), ToBt(Vector3::Scale(bodyT->lossyScale(), p)));
     Quaternion q = Quaternion::identity();
     for (const Transform* t = c->transform(); t && t != bodyT; t = t->parent()) {
         p = t->localPosition() + t->localRotation() * Vector3::Scale(t->localScale(), p);
@@ -428,7 +462,8 @@ void PhysicsWorld::ResolveColliders(bool poses) {
                 btTransform child(rel.getRotation(), rel.getOrigin() - com);
                 target->compound->updateChildTransform(h.childIndex, child, true);
                 if (target->inWorld) {
-                    _world->updateSingleAabb(target->body.get());
+                    target->boxPadded = false; // the shape's own box changed
+                    UpdateBodyBox(*target);
                     // The moved part may now press into something (or stop holding it up).
                     target->body->activate(true);
                     WakeBodiesNear(target->body.get());
@@ -496,6 +531,30 @@ void PhysicsWorld::AddBodyToWorld(BodyHandle& b) {
     int group = b.appliedKinematic ? kKinematic : kDynamic;
     _world->addRigidBody(b.body.get(), group, MaskOf(group));
     b.inWorld = true;
+    b.boxPadded = false; // the broadphase holds the exact box now
+}
+
+void PhysicsWorld::UpdateBodyBox(BodyHandle& b) {
+    btRigidBody* body = b.body.get();
+    if (!b.appliedKinematic || !body->getBroadphaseHandle()) {
+        _world->updateSingleAabb(body);
+        return;
+    }
+    // The box Bullet would give it (with the contact threshold), then padded.
+    btVector3 lo, hi;
+    body->getCollisionShape()->getAabb(body->getWorldTransform(), lo, hi);
+    const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold,
+                              gContactBreakingThreshold);
+    lo -= threshold;
+    hi += threshold;
+    if (b.boxPadded && b.boxMin.x() <= lo.x() && b.boxMin.y() <= lo.y() && b.boxMin.z() <= lo.z() &&
+        hi.x() <= b.boxMax.x() && hi.y() <= b.boxMax.y() && hi.z() <= b.boxMax.z())
+        return;
+    const btVector3 reach(kKinematicReach, kKinematicReach, kKinematicReach);
+    b.boxMin = lo - reach;
+    b.boxMax = hi + reach;
+    b.boxPadded = true;
+    _broadphase->setAabb(body->getBroadphaseHandle(), b.boxMin, b.boxMax, _dispatcher.get());
 }
 
 void PhysicsWorld::ApplyBodySettings(BodyHandle& b) {
@@ -625,7 +684,7 @@ void PhysicsWorld::SyncBodies(bool poses) {
             b.body->setInterpolationWorldTransform(pose);
         }
         b.body->activate(true);
-        if (b.inWorld) _world->updateSingleAabb(b.body.get());
+        if (b.inWorld) UpdateBodyBox(b);
         if (!rb->_hasMovePosition && !rb->_hasMoveRotation) {
             b.lastPosition = p;
             b.lastRotation = q;

@@ -110,7 +110,16 @@ struct BodyHandle {
     Vector3 lastPosition;
     Quaternion lastRotation;
     btVector3 preStepVelocity{0, 0, 0};
+    /// Kinematic bodies: the box last given to the broadphase, padded by kKinematicReach so
+    /// that small moves stay inside it (valid while boxPadded).
+    btVector3 boxMin{0, 0, 0}, boxMax{0, 0, 0};
+    bool boxPadded = false;
 };
+
+/// Metres a kinematic body's broadphase box reaches past the body: the body moves that far
+/// before the broadphase hears of it again. Pairs then form a little early, never late, and
+/// contacts come from the shapes themselves, so nothing is missed.
+constexpr float kKinematicReach = 4.0f;
 
 class PhysicsWorld {
 public:
@@ -168,6 +177,9 @@ private:
     /// world or after it moved): Bullet would leave them resting on nothing.
     void WakeBodiesNear(const btCollisionObject* obj);
     void AddBodyToWorld(BodyHandle& b);
+    /// Gives the broadphase the body's box at its current pose: the exact box for a dynamic
+    /// body; for a kinematic one a padded box, renewed only once the body leaves it.
+    void UpdateBodyBox(BodyHandle& b);
     void ApplyPendingForces(float dt);
     void StepWheels(float dt);
     void WriteBackPoses();

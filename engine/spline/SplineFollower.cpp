@@ -42,15 +42,55 @@ void SplineFollower::SetPercent(double percent) {
 void SplineFollower::Apply() {
     SplinePath* path = spline.get();
     if (!path) return;
-    _result = path->Evaluate(_percent);
+    _result = path->Evaluate(_percent, _hint);
     _seenVersion = path->buildVersion();
     Transform* t = transform();
+    _placedAtRoot = !t->parent();
     if (applyPosition) t->SetPosition(_result.position);
     if (applyRotation) {
         // Face the way the follower moves: backwards after a ping-pong turn or at a negative speed.
         float sign = (followSpeed < 0.0f ? -1.0f : 1.0f) * float(_direction);
-        t->SetRotation(Quaternion::LookRotation(_result.forward * sign, _result.up));
+        _turnSign = sign;
+        Vector3 forward = _result.forward * sign, up = _result.up;
+        auto same = [](Vector3 a, Vector3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; };
+        if (!_turnValid || !same(forward, _turnForward) || !same(up, _turnUp)) {
+            _turn = Quaternion::LookRotation(forward, up);
+            _turnForward = forward;
+            _turnUp = up;
+            _turnValid = true;
+        } else if (!t->parent() && _turnAtRoot) {
+            // The same turn again on a root object: nothing to do unless something else
+            // turned it since.
+            Quaternion now = t->localRotation();
+            if (now.x == _turnApplied.x && now.y == _turnApplied.y && now.z == _turnApplied.z &&
+                now.w == _turnApplied.w)
+                return;
+        }
+        t->SetRotation(_turn);
+        _turnApplied = t->localRotation();
+        _turnAtRoot = !t->parent();
     }
+}
+
+bool SplineFollower::StandsAsPlaced(const SplinePath& path) const {
+    // A root object still where the last placement put it, on an unchanged path, facing the
+    // same way: placing it again would write the same values (a child is placed through its
+    // parent, which may have moved).
+    if (!_placedAtRoot || path.buildVersion() != _seenVersion) return false;
+    const Transform* t = transform();
+    if (t->parent()) return false;
+    if (applyPosition) {
+        Vector3 now = t->localPosition(), want = _result.position;
+        if (now.x != want.x || now.y != want.y || now.z != want.z) return false;
+    }
+    if (applyRotation) {
+        float sign = (followSpeed < 0.0f ? -1.0f : 1.0f) * float(_direction);
+        Quaternion now = t->localRotation();
+        if (sign != _turnSign || !_turnAtRoot || now.x != _turnApplied.x || now.y != _turnApplied.y ||
+            now.z != _turnApplied.z || now.w != _turnApplied.w)
+            return false;
+    }
+    return true;
 }
 
 void SplineFollower::Update() {
@@ -98,7 +138,7 @@ void SplineFollower::Update() {
         }
     }
     _percent = p;
-    Apply();
+    if (p != before || !StandsAsPlaced(*path)) Apply();
     // After placing, so that listeners see the follower standing at the end.
     if (reached) reached->Invoke();
 }

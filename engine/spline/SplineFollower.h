@@ -57,12 +57,24 @@ protected:
 private:
     double Wrap(double percent) const;
     void Apply();
+    /// True when placing the follower again would change nothing.
+    bool StandsAsPlaced(const SplinePath& path) const;
 
     double _percent = 0.0;
     int _direction = 1;
     int _seenVersion = -1;
     bool _placed = false;
     SplineSample _result;
+    /// The path's length-table interval last stood in (where the next search starts).
+    int _hint = -1;
+    /// The last rotation applied and the direction and up it was made from: on a straight
+    /// stretch they repeat, and the rotation is reused.
+    Vector3 _turnForward, _turnUp;
+    Quaternion _turn, _turnApplied;
+    bool _turnValid = false, _turnAtRoot = false;
+    float _turnSign = 1.0f;
+    /// The last placement was of a root object.
+    bool _placedAtRoot = false;
 };
 
 } // namespace engine

@@ -102,9 +102,12 @@ void SplinePath::Rebuild(bool) {
 }
 
 void SplinePath::EnsureBuilt() const {
-    Matrix4x4 m = StoredToWorld();
     const int rate = std::max(1, sampleRate);
-    if (!_dirty && rate == _builtRate &&
+    const bool inWorld = space == SplineSpace::World || !gameObject();
+    // World-space points do not move with the object: nothing to compare but the edits.
+    if (!_dirty && rate == _builtRate && inWorld && _builtInWorld) return;
+    Matrix4x4 m = StoredToWorld();
+    if (!_dirty && rate == _builtRate && !inWorld && !_builtInWorld &&
         std::equal(std::begin(m.m), std::end(m.m), std::begin(_builtMatrix.m)))
         return;
     spline::CurveInput c{points, type, isClosed};
@@ -118,16 +121,33 @@ void SplinePath::EnsureBuilt() const {
             prev = p;
         }
     _builtMatrix = m;
+    _builtInWorld = inWorld;
     _builtRate = rate;
     _dirty = false;
     ++_version;
 }
 
-void SplinePath::Locate(double distance, int& segment, float& t) const {
+void SplinePath::Locate(double distance, int& segment, float& t, int& hint) const {
     const int rate = _builtRate;
     const int intervals = int(_cumulative.size()) - 1;
-    auto it = std::upper_bound(_cumulative.begin(), _cumulative.end(), distance);
-    int j = std::clamp(int(it - _cumulative.begin()) - 1, 0, intervals - 1);
+    // The interval is the last one starting at or before the distance (clamped to the table):
+    // the hint or the one after it when it still qualifies, else a binary search.
+    auto fits = [&](int j) {
+        if (j < 0 || j >= intervals) return false;
+        bool startsBefore = j == 0 || _cumulative[size_t(j)] <= distance;
+        bool nextAfter = j == intervals - 1 || _cumulative[size_t(j) + 1] > distance;
+        return startsBefore && nextAfter;
+    };
+    int j;
+    if (fits(hint))
+        j = hint;
+    else if (fits(hint + 1))
+        j = hint + 1;
+    else {
+        auto it = std::upper_bound(_cumulative.begin(), _cumulative.end(), distance);
+        j = std::clamp(int(it - _cumulative.begin()) - 1, 0, intervals - 1);
+    }
+    hint = j;
     double span = _cumulative[j + 1] - _cumulative[j];
     double f = span > 0.0 ? std::clamp((distance - _cumulative[j]) / span, 0.0, 1.0) : 0.0;
     segment = j / rate;
@@ -138,22 +158,26 @@ SplineSample SplinePath::SampleAt(int segment, float t, const Matrix4x4& m) cons
     spline::CurveInput c{points, type, isClosed};
     const SplinePoint& a = spline::SegmentStart(c, segment);
     const SplinePoint& b = spline::SegmentEnd(c, segment);
+    // World-space points need no transform (multiplying by the identity gives the same).
+    const bool identity = _builtInWorld;
+    auto point = [&](Vector3 v) { return identity ? v : m.MultiplyPoint3x4(v); };
+    auto vector = [&](Vector3 v) { return identity ? v : m.MultiplyVector(v); };
     SplineSample out;
-    out.position = m.MultiplyPoint3x4(spline::Position(c, segment, t));
+    out.position = point(spline::Position(c, segment, t));
 
     // Where Bezier handles sit on their points the derivative vanishes at the ends; a step
     // along the curve (or the chord) still gives the direction of travel.
-    Vector3 d = m.MultiplyVector(spline::Derivative(c, segment, t));
+    Vector3 d = vector(spline::Derivative(c, segment, t));
     if (d.sqrMagnitude() < 1e-10f) {
         float t2 = t < 0.5f ? t + 0.01f : t - 0.01f;
-        Vector3 q = m.MultiplyPoint3x4(spline::Position(c, segment, t2));
+        Vector3 q = point(spline::Position(c, segment, t2));
         d = t < 0.5f ? q - out.position : out.position - q;
-        if (d.sqrMagnitude() < 1e-10f) d = m.MultiplyVector(b.position - a.position);
+        if (d.sqrMagnitude() < 1e-10f) d = vector(b.position - a.position);
     }
     if (d.sqrMagnitude() > 1e-10f) out.forward = d.normalized();
 
     // The up is the points' normals blended and made square to the direction of travel.
-    Vector3 up = m.MultiplyVector(Vector3::LerpUnclamped(a.normal, b.normal, t));
+    Vector3 up = vector(Vector3::LerpUnclamped(a.normal, b.normal, t));
     up = up - out.forward * Vector3::Dot(up, out.forward);
     if (up.sqrMagnitude() < 1e-10f) up = Quaternion::LookRotation(out.forward) * Vector3::up();
     out.up = up.normalized();
@@ -165,6 +189,11 @@ SplineSample SplinePath::SampleAt(int segment, float t, const Matrix4x4& m) cons
 // ---- evaluation ----
 
 SplineSample SplinePath::Evaluate(double percent) const {
+    int hint = -1;
+    return Evaluate(percent, hint);
+}
+
+SplineSample SplinePath::Evaluate(double percent, int& hint) const {
     EnsureBuilt();
     percent = std::clamp(percent, 0.0, 1.0);
     const Matrix4x4 m = _builtMatrix;
@@ -182,7 +211,7 @@ SplineSample SplinePath::Evaluate(double percent) const {
     }
     int segment;
     float t;
-    Locate(percent * _cumulative.back(), segment, t);
+    Locate(percent * _cumulative.back(), segment, t, hint);
     out = SampleAt(segment, t, m);
     out.percent = percent;
     return out;

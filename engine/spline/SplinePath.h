@@ -39,6 +39,11 @@ public:
 
     /// The path at a fraction of its length (clamped to 0..1), in world space.
     SplineSample Evaluate(double percent) const;
+    /// The same, starting the search at `hint`, an interval of the length table kept by the
+    /// caller between calls (updated to the one found): an object that moves along the path
+    /// finds its place in a step or two instead of a search of the whole table. Any hint
+    /// gives the same result.
+    SplineSample Evaluate(double percent, int& hint) const;
     Vector3 EvaluatePosition(double percent) const { return Evaluate(percent).position; }
     /// Unit direction of travel at the fraction.
     Vector3 EvaluateDirection(double percent) const { return Evaluate(percent).forward; }
@@ -59,13 +64,16 @@ public:
 private:
     void EnsureBuilt() const;
     Matrix4x4 StoredToWorld() const;
-    /// Segment and parameter for a distance along the table.
-    void Locate(double distance, int& segment, float& t) const;
+    /// Segment and parameter for a distance along the table (the interval searched from
+    /// `hint`, which is set to the one found).
+    void Locate(double distance, int& segment, float& t, int& hint) const;
     SplineSample SampleAt(int segment, float t, const Matrix4x4& m) const;
 
     // Length table in world space: sample k of segment s at t = k / sampleRate.
     mutable std::vector<double> _cumulative;
     mutable Matrix4x4 _builtMatrix;
+    /// The table was built from world-space points (no transform to compare against).
+    mutable bool _builtInWorld = false;
     mutable bool _dirty = true;
     mutable int _version = 0;
     mutable int _builtRate = 0;

@@ -1,7 +1,7 @@
 // ColliderSetter: a level-building tool. SetCollider folds negative scales into box
-// colliders: a transform mirrored by a negative scale gets the absolute scale, and the box's
-// size and centre take the sign instead, so the collider covers the same space without a
-// mirrored transform. Run from `cockpit-city --tool ColliderSetter TEMPLATE`.
+// colliders: a transform mirrored by a negative scale gets the absolute scale, the box's size
+// takes the scale's magnitude and its centre the sign, so the collider covers the same space
+// without a mirrored transform. Run from `cockpit-city --tool ColliderSetter TEMPLATE`.
 #pragma once
 
 #include "engine/core/MonoBehaviour.h"
@@ -17,7 +17,7 @@ public:
     std::vector<engine::Ref<engine::BoxCollider>> boxColliders;
 
     /// For each collider whose transform has a negative scale component: scale ← |scale|,
-    /// size ← old scale × size, centre ← old scale × centre (componentwise). Colliders with
+    /// size ← |old scale × size|, centre ← old scale × centre (componentwise). Colliders with
     /// no negative scale are left alone.
     void SetCollider();
 };

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
@@ -20,6 +21,41 @@ namespace {
 Vector3 FirstNormal(const Collision& c) {
     return c.contacts.empty() ? Vector3::zero() : c.contacts.front().normal;
 }
+
+/// Changes whenever a traffic car is enabled or disabled.
+uint64_t gLiveGeneration = 0;
+
+/// Where the cars stand on their paths during one physics step's FixedUpdate calls (cars move
+/// in Update, so the places hold for the whole round): per path the cars in order of their
+/// fraction. Built by the first car to ask in a step, instead of every car looking at every
+/// other one.
+struct Lineup {
+    struct Car {
+        double percent;
+        float length;
+        const void* car;
+    };
+    struct Path {
+        SplinePath* path;
+        std::vector<Car> cars;
+        float longest = 0.0f;
+    };
+    double fixedTime = -1.0;
+    int frame = -1;
+    uint64_t generation = ~uint64_t(0);
+    std::vector<Path> paths;
+
+    const Path* Find(const SplinePath* path) const {
+        for (const Path& p : paths)
+            if (p.path == path) return &p;
+        return nullptr;
+    }
+};
+
+Lineup& CurrentLineup() {
+    static Lineup lineup;
+    return lineup;
+}
 } // namespace
 
 void TrafficCar::Awake() {
@@ -33,11 +69,13 @@ void TrafficCar::Awake() {
 
 void TrafficCar::OnEnable() {
     Live().push_back(this);
+    ++gLiveGeneration;
 }
 
 void TrafficCar::OnDisable() {
     auto& live = Live();
     live.erase(std::remove(live.begin(), live.end(), this), live.end());
+    ++gLiveGeneration;
 }
 
 std::vector<TrafficCar*>& TrafficCar::Live() {
@@ -52,19 +90,8 @@ void TrafficCar::FixedUpdate() {
     if (!path) return;
     // The gap to the nearest car ahead on the same path, measured along the path (bumper to
     // bumper, with the cars' lengths as their colliders give them). A path that loops wraps.
-    const double length = path->CalculateLength();
-    if (length <= 0.0) return;
-    const bool loops = mine->wrapMode == SplineWrapMode::Loop;
-    double nearest = 1e9;
-    for (TrafficCar* other : Live()) {
-        SplineFollower* theirs = other->splineFollower.get();
-        if (other == this || other->collidedWithPlayer || !theirs || theirs->spline.get() != path) continue;
-        double ahead = theirs->GetPercent() - mine->GetPercent();
-        if (loops && ahead < 0.0) ahead += 1.0;
-        if (ahead <= 0.0) continue;
-        nearest = std::min(nearest, ahead * length - 0.5 * double(_length + other->_length));
-    }
-    bool blocked = nearest < double(queueGap);
+    if (path->CalculateLength() <= 0.0) return;
+    bool blocked = GapAhead(*mine, path) < double(queueGap);
     if (blocked) {
         mine->SetFollowSpeed(0.0f);
     } else if (_queued) {
@@ -72,6 +99,60 @@ void TrafficCar::FixedUpdate() {
         mine->SetFollowSpeed(followSpeed);
     }
     _queued = blocked;
+}
+
+double TrafficCar::GapAhead(const SplineFollower& mine, SplinePath* path) const {
+    // The gap to the nearest car ahead on the same path, measured along the path (bumper to
+    // bumper, with the cars' lengths as their colliders give them). A path that loops wraps.
+    Lineup& lineup = CurrentLineup();
+    const Time::State& time = Time::state();
+    if (lineup.fixedTime != time.fixedTime || lineup.frame != time.frameCount ||
+        lineup.generation != gLiveGeneration) {
+        lineup.fixedTime = time.fixedTime;
+        lineup.frame = time.frameCount;
+        lineup.generation = gLiveGeneration;
+        lineup.paths.clear();
+        for (TrafficCar* other : Live()) {
+            SplineFollower* theirs = other->splineFollower.get();
+            SplinePath* on = theirs ? theirs->spline.get() : nullptr;
+            if (other->collidedWithPlayer || !on) continue;
+            Lineup::Path* entry = const_cast<Lineup::Path*>(lineup.Find(on));
+            if (!entry) entry = &lineup.paths.emplace_back(Lineup::Path{on, {}, 0.0f});
+            entry->cars.push_back({theirs->GetPercent(), other->_length, other});
+            entry->longest = std::max(entry->longest, other->_length);
+        }
+        for (Lineup::Path& p : lineup.paths)
+            std::sort(p.cars.begin(), p.cars.end(),
+                      [](const Lineup::Car& a, const Lineup::Car& b) { return a.percent < b.percent; });
+    }
+    double nearest = 1e9;
+    const Lineup::Path* here = lineup.Find(path);
+    if (!here) return nearest;
+    const double length = path->CalculateLength();
+    const bool loops = mine.wrapMode == SplineWrapMode::Loop;
+    const double at = mine.GetPercent();
+    const auto& cars = here->cars;
+    // The cars ahead come in order of distance: first those further along, then (on a loop)
+    // those behind, past the wrap. Each run stops once even the longest car there could not
+    // be nearer than the nearest found.
+    const double bound = 0.5 * double(_length + here->longest);
+    auto scan = [&](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i) {
+            const Lineup::Car& other = cars[i];
+            if (other.car == this) continue;
+            double ahead = other.percent - at;
+            if (loops && ahead < 0.0) ahead += 1.0;
+            if (ahead <= 0.0) continue;
+            if (ahead * length - bound >= nearest) return;
+            nearest = std::min(nearest, ahead * length - 0.5 * double(_length + other.length));
+        }
+    };
+    size_t split = size_t(std::upper_bound(cars.begin(), cars.end(), at,
+                                           [](double p, const Lineup::Car& c) { return p < c.percent; }) -
+                          cars.begin());
+    scan(split, cars.size());
+    if (loops) scan(0, split);
+    return nearest;
 }
 
 void TrafficCar::AssignPath(SplinePath* path) {

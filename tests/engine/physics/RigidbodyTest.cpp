@@ -95,6 +95,37 @@ TEST_F(RigidbodyTest, KinematicBodiesFollowTheirTransformAndPush) {
     EXPECT_GT(crate->transform()->position().x, 2.0f) << "the crate was pushed ahead";
 }
 
+TEST_F(RigidbodyTest, AKinematicBodyMovedInSmallStepsIsFoundWhereItIsNow) {
+    // Many moves too small to leave the box the broadphase last heard of, then the body is
+    // met where it stands: rays, overlaps and a dropped crate find it there and not at the
+    // start, and, set down by its transform, it has no velocity of its own.
+    AddGround();
+    Rigidbody* mover = AddBox({0, 3, 0}, {2, 0.5f, 2}, 1.0f, true);
+    FixedSteps(1);
+    for (int i = 1; i <= 400; ++i) {
+        mover->transform()->SetPosition({0.05f * float(i), 3, 0});
+        FixedSteps(1);
+        if (i % 100 == 0) {
+            SCOPED_TRACE(i);
+            float x = 0.05f * float(i);
+            RaycastHit hit;
+            ASSERT_TRUE(Physics::Raycast({x, 10, 0}, Vector3::down(), hit, 20.0f));
+            EXPECT_EQ(hit.rigidbody.get(), mover);
+            EXPECT_NEAR(hit.point.y, 3.25f, 1e-3f);
+            EXPECT_TRUE(Physics::Raycast({x - 1.5f, 10, 0}, Vector3::down(), hit, 20.0f) &&
+                        hit.rigidbody.get() != mover)
+                << "half a metre behind it the ray reaches the ground";
+            EXPECT_EQ(Physics::OverlapBox({x + 0.9f, 3, 0}, {0.05f, 0.05f, 0.05f}).size(), 1u);
+            EXPECT_TRUE(Physics::OverlapBox({x + 1.1f, 3, 0}, {0.05f, 0.05f, 0.05f}).empty());
+            EXPECT_EQ(mover->velocity(), Vector3::zero());
+            EXPECT_EQ(mover->angularVelocity(), Vector3::zero());
+        }
+    }
+    Rigidbody* crate = AddBox({20, 4, 0}, {0.5f, 0.5f, 0.5f});
+    FixedSteps(100);
+    EXPECT_NEAR(crate->transform()->position().y, 3.5f, 0.05f) << "it rests on the mover";
+}
+
 TEST_F(RigidbodyTest, ChildCollidersFormOneBodyAndTheCentreOfMassCounts) {
     AddGround();
     // A dumbbell: two boxes 4 m apart under one body, centre of mass in the middle; dropped

@@ -167,6 +167,57 @@ TEST_F(SplineTest, FollowerStandsStillAtTimeScaleZeroAndWhenDisabled) {
     EXPECT_NEAR(car->GetPercent(), 0.4, 0.002);
 }
 
+TEST_F(SplineTest, ASearchFromAHintFindsTheSamePlace) {
+    // A path with a zero-length segment (a repeated point) and uneven spacing; every hint,
+    // good, stale or out of range, gives the sample a fresh search gives.
+    SplinePath* path =
+        MakePath(SplineType::CatmullRom, {{0, 0, 0}, {2, 0, 0}, {2, 0, 0}, {10, 0, 3}, {12, 0, 9}});
+    for (double p : {-0.5, 0.0, 1e-9, 0.1, 0.25, 0.3333, 0.5, 0.75, 0.999999, 1.0, 1.5}) {
+        SplineSample fresh = path->Evaluate(p);
+        for (int hint : {-7, -1, 0, 1, 5, 17, 18, 40, 63, 64, 1000}) {
+            SCOPED_TRACE(std::to_string(p) + " from " + std::to_string(hint));
+            int h = hint;
+            SplineSample found = path->Evaluate(p, h);
+            EXPECT_EQ(found.position.x, fresh.position.x);
+            EXPECT_EQ(found.position.z, fresh.position.z);
+            EXPECT_EQ(found.forward.x, fresh.forward.x);
+            int again = h;
+            path->Evaluate(p, again);
+            EXPECT_EQ(again, h) << "the hint left is the interval found";
+        }
+    }
+}
+
+TEST_F(SplineTest, AFollowerHeldAtSpeedZeroStaysOnItsPathAndTurnsWithIt) {
+    // Standing still is cheap, but it is still the path that places the object: moved or
+    // turned by something else, under a parent that moves, on a path that changes or at a
+    // reversed speed, it is put back where the path says.
+    SplinePath* path = MakePath(SplineType::Linear, {{0, 0, 0}, {10, 0, 0}, {10, 0, 10}});
+    SplineFollower* car = MakeFollower(path, 0.0f);
+    car->SetPercent(0.25);
+    Step();
+    EXPECT_TRUE(Near(car->transform()->position(), {5, 0, 0}, 1e-4f));
+    car->transform()->SetPosition({3, 3, 3});
+    car->transform()->SetRotation(Quaternion::Euler({0, 45, 0}));
+    Step();
+    EXPECT_TRUE(Near(car->transform()->position(), {5, 0, 0}, 1e-4f)) << "moved away: put back";
+    EXPECT_TRUE(Near(car->transform()->forward(), {1, 0, 0}, 1e-4f)) << "turned away: turned back";
+    car->followSpeed = -0.0001f; // reversed (and all but still): it faces back along the path
+    Step();
+    EXPECT_TRUE(Near(car->transform()->forward(), {-1, 0, 0}, 1e-3f));
+    car->followSpeed = 0.0f;
+    path->SetPoints({SplinePoint({0, 0, 0}), SplinePoint({0, 0, 20})});
+    Step();
+    EXPECT_TRUE(Near(car->transform()->position(), {0, 0, 5}, 1e-3f)) << "the path changed under it";
+    EXPECT_TRUE(Near(car->transform()->forward(), {0, 0, 1}, 1e-4f));
+    auto* holder = GameObject::Create("Holder");
+    car->transform()->SetParent(holder->transform());
+    Step();
+    holder->transform()->SetPosition({0, 5, 0});
+    Step();
+    EXPECT_TRUE(Near(car->transform()->position(), {0, 0, 5}, 1e-3f)) << "its parent moved";
+}
+
 TEST_F(SplineTest, WrapModesAtTheEndsAndPlacementPastTheEnd) {
     SplinePath* path = MakePath(SplineType::Linear, {{0, 0, 0}, {10, 0, 0}});
     SplineFollower* loop = MakeFollower(path, 10.0f, SplineWrapMode::Loop);

@@ -92,11 +92,11 @@ TEST_F(BehavioursTest, SetColliderFoldsNegativeScalesIntoTheBox) {
     };
     const Case cases[] = {
         // mirrored in x
-        {{-1, 1, 1}, {2, 1, 4}, {0.5f, 0, 0}, {1, 1, 1}, {-2, 1, 4}, {-0.5f, 0, 0}},
+        {{-1, 1, 1}, {2, 1, 4}, {0.5f, 0, 0}, {1, 1, 1}, {2, 1, 4}, {-0.5f, 0, 0}},
         // no negative scale: untouched, whatever its size
         {{2, 1, 3}, {2, 1, 4}, {0.5f, 0, 0}, {2, 1, 3}, {2, 1, 4}, {0.5f, 0, 0}},
         // two axes mirrored and scaled
-        {{-2, 1, -0.5f}, {1, 2, 2}, {1, 1, 1}, {2, 1, 0.5f}, {-2, 2, -1}, {-2, 1, -0.5f}},
+        {{-2, 1, -0.5f}, {1, 2, 2}, {1, 1, 1}, {2, 1, 0.5f}, {2, 2, 1}, {-2, 1, -0.5f}},
     };
     GameObject* tool = GameObject::Create("Tool");
     auto* setter = tool->AddComponent<ColliderSetter>();
