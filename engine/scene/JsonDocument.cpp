@@ -57,11 +57,6 @@ public:
     }
 
 private:
-    // Open-addressed index of one large object's keys (member numbers + 1; 0 is free).
-    struct KeyIndex {
-        std::vector<uint64_t> slots;
-        size_t used = 0;
-    };
     static constexpr size_t kScanLimit = 16;
 
     void SkipSpace() {
@@ -196,7 +191,6 @@ private:
     bool Object(Json& out, size_t depth) {
         if (!Open(depth)) return false;
         const size_t base = _stack.size();
-        KeyIndex* index = nullptr;
         if (_p != _end && *_p == '}') {
             ++_p;
         } else {
@@ -213,18 +207,15 @@ private:
                 SkipSpace();
                 Json value;
                 if (!Value(value, depth + 1)) return false;
+                // Small objects look for a repeated key now; larger ones once, when they close.
                 const size_t members = (_stack.size() - base) / 2;
                 size_t found = members;
-                if (members < kScanLimit && !index) {
+                if (members < kScanLimit)
                     for (size_t m = 0; m < members; ++m)
                         if (_stack[base + 2 * m].str() == key.str()) {
                             found = m;
                             break;
                         }
-                } else {
-                    if (!index) index = StartIndex(depth, base, members);
-                    found = FindOrAdd(*index, base, key.str(), members);
-                }
                 if (found < members) {
                     _stack[base + 2 * found + 1] = value;
                 } else {
@@ -244,50 +235,66 @@ private:
                 return Fail("unexpected " + Shown() + " in an object; expected ',' or '}'");
             }
         }
+        if ((_stack.size() - base) / 2 > kScanLimit) MergeRepeatedKeys(base);
         out._type = Json::Type::Object;
         out._size = uint32_t((_stack.size() - base) / 2);
         out._items = Commit(base);
         return true;
     }
 
-    // The key index of the object open at `depth`, filled with its first `members` keys.
-    KeyIndex* StartIndex(size_t depth, size_t base, size_t members) {
-        if (_indexes.size() <= depth) _indexes.resize(depth + 1);
-        KeyIndex& index = _indexes[depth];
-        index.slots.assign(64, 0);
-        index.used = 0;
-        for (size_t m = 0; m < members; ++m)
-            FindOrAdd(index, base, _stack[base + 2 * m].str(), m);
-        return &index;
-    }
-
-    // The member number of `key` in the object whose members start at `base`; when it is not
-    // there, records it as member `next` and returns `next`. A slot holds the member number + 1
-    // and the key's hash, so that probing compares keys only when their hashes agree.
-    size_t FindOrAdd(KeyIndex& index, size_t base, std::string_view key, size_t next) {
-        if (2 * (index.used + 1) > index.slots.size()) {
-            std::vector<uint64_t> old = std::move(index.slots);
-            index.slots.assign(old.size() * 2, 0);
-            const size_t mask = index.slots.size() - 1;
-            for (uint64_t s : old) {
-                if (!s) continue;
-                size_t at = size_t(s >> 32) & mask;
-                while (index.slots[at])
-                    at = (at + 1) & mask;
-                index.slots[at] = s;
+    // Gives each key repeated in the object whose members start at `base` its last value at
+    // its first place, and drops the later copies. The members are sorted by the hash of their
+    // key (a stable radix sort, so equal hashes stay in file order) and only neighbours with
+    // equal hashes are compared: linear time, with memory read in order rather than at random.
+    void MergeRepeatedKeys(size_t base) {
+        const size_t n = (_stack.size() - base) / 2;
+        auto key = [&](size_t m) { return _stack[base + 2 * m].str(); };
+        _order.resize(n);
+        _orderTemp.resize(n);
+        for (size_t m = 0; m < n; ++m)
+            _order[m] = (uint64_t(uint32_t(std::hash<std::string_view>{}(key(m)))) << 32) | m;
+        for (int shift = 32; shift < 64; shift += 8) {
+            size_t counts[257] = {};
+            for (uint64_t x : _order)
+                ++counts[((x >> shift) & 0xFF) + 1];
+            for (size_t b = 1; b < 257; ++b)
+                counts[b] += counts[b - 1];
+            for (uint64_t x : _order)
+                _orderTemp[counts[(x >> shift) & 0xFF]++] = x;
+            _order.swap(_orderTemp);
+        }
+        _gone.assign(n, 0);
+        bool dropped = false;
+        for (size_t i = 0; i < n;) {
+            size_t j = i + 1;
+            while (j < n && (_order[j] >> 32) == (_order[i] >> 32))
+                ++j;
+            for (size_t a = i; a + 1 < j; ++a) {
+                const size_t first = uint32_t(_order[a]);
+                if (_gone[first]) continue;
+                size_t last = first;
+                for (size_t b = a + 1; b < j; ++b) {
+                    const size_t later = uint32_t(_order[b]);
+                    if (!_gone[later] && key(later) == key(first)) {
+                        _gone[later] = 1;
+                        last = later;
+                    }
+                }
+                if (last != first) {
+                    _stack[base + 2 * first + 1] = _stack[base + 2 * last + 1];
+                    dropped = true;
+                }
             }
+            i = j;
         }
-        const size_t mask = index.slots.size() - 1;
-        const uint32_t hash = uint32_t(std::hash<std::string_view>{}(key));
-        size_t at = hash & mask;
-        while (uint64_t s = index.slots[at]) {
-            const uint32_t member = uint32_t(s);
-            if (uint32_t(s >> 32) == hash && _stack[base + 2 * (member - 1)].str() == key) return member - 1;
-            at = (at + 1) & mask;
-        }
-        index.slots[at] = (uint64_t(hash) << 32) | uint64_t(next + 1);
-        ++index.used;
-        return next;
+        if (!dropped) return;
+        size_t w = base;
+        for (size_t m = 0; m < n; ++m)
+            if (!_gone[m]) {
+                _stack[w++] = _stack[base + 2 * m];
+                _stack[w++] = _stack[base + 2 * m + 1];
+            }
+        _stack.resize(w);
     }
 
     static int Hex(char c) {
@@ -501,7 +508,8 @@ private:
     const char* _lineStart = _begin;
     std::string _error;
     std::vector<Json> _stack;
-    std::vector<KeyIndex> _indexes;
+    std::vector<uint64_t> _order, _orderTemp; ///< MergeRepeatedKeys' work space
+    std::vector<uint8_t> _gone;
     Json* _next = nullptr;
     size_t _free = 0;
 };

@@ -60,7 +60,7 @@ std::string Typed(const Reference& j) {
 }
 
 TEST(JsonDocumentTest, ReadsAndRefusesWhatNlohmannDoes) {
-    const std::vector<std::string> texts = {
+    std::vector<std::string> texts = {
         // Accepted.
         "{}", "[]", " \r\n\t[ ] ", "true", "false", "null", "0", "-0", "17", "-17",
         "[1.5, 1e3, 1E-2, -2.5e+2, 0.1, 123456789.125]",
@@ -75,6 +75,13 @@ TEST(JsonDocumentTest, ReadsAndRefusesWhatNlohmannDoes) {
         R"("\u12G4")", R"("\udc00")", R"("\ud800")", R"("\ud800\u0041")", "\"\xC0\x80\"", "\"\xED\xA0\x80\"",
         "\"\xF4\x90\x80\x80\"", "\"\xFF\"", "\"\xE2\x82\"", "1e400", "-1e400", "[1] x", "{} {}",
         "// note\n{}", "\xEF\xBB{}", "'single'"};
+    // Objects past the size where repeated keys are looked for on closing: keys given two and
+    // three times, early and late.
+    std::string large = "{";
+    for (int i = 0; i < 60; ++i)
+        large += "\"k" + std::to_string(i % 23) + "\": " + std::to_string(i) + ", ";
+    texts.push_back(large + "\"k0\": \"last\"}");
+    texts.push_back(large + "\"x\": [" + large + "\"y\": 1}]}");
     for (const std::string& text : texts) {
         SCOPED_TRACE(testing::PrintToString(text));
         Reference expected;
