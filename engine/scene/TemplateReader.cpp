@@ -606,8 +606,7 @@ void TemplateReader::ReadOverride(const Json& j, const std::string& ptr, int roo
         return;
     }
     std::string cptr = Child(ptr, "component");
-    const TypeInfo* info =
-        component->is_string() ? TypeRegistry::Instance().Find(component->get<std::string>()) : nullptr;
+    const TypeInfo* info = component->is_string() ? TypeRegistry::Instance().Find(component->str()) : nullptr;
     if (!info || !info->isComponent) {
         _d.Error(cptr, "unknown component type " + detail::Describe(*component));
         return;
@@ -753,8 +752,7 @@ bool TemplateReader::ResolveRef(const Json& j, const JsonPlace& ptr, std::type_i
         return false;
     }
     if (component) {
-        const TypeInfo* info =
-            component->is_string() ? registry.Find(component->get<std::string>()) : nullptr;
+        const TypeInfo* info = component->is_string() ? registry.Find(component->str()) : nullptr;
         if (!info || !info->isComponent) {
             _d.Error(componentPtr, "unknown component type " + detail::Describe(*component));
             return false;
@@ -844,7 +842,7 @@ bool TemplateReader::ResolveTarget(const Json& target, const JsonPlace& ptr, con
         }
         return true;
     }
-    const TypeInfo* info = c->is_string() ? registry.Find(c->get<std::string>()) : nullptr;
+    const TypeInfo* info = c->is_string() ? registry.Find(c->str()) : nullptr;
     if (!info || !info->isComponent) {
         _d.Error(cptr, "unknown component type " + detail::Describe(*c));
         return false;

@@ -625,8 +625,14 @@ void ApplyValue(const Value& v, const FieldType& type, void* f, const RefTargets
 
 void ApplyComponentFields(const std::vector<FieldValue>& fields, Component* component,
                           const RefTargets* targets) {
+    // Neighbouring fields mostly share the type that declares them: cast once per run.
+    const TypeInfo* owner = nullptr;
+    void* self = nullptr;
     for (const FieldValue& fv : fields) {
-        void* self = fv.owner->fromObject ? fv.owner->fromObject(component) : component;
+        if (fv.owner != owner) {
+            owner = fv.owner;
+            self = owner->fromObject ? owner->fromObject(component) : component;
+        }
         if (!self) continue;
         ApplyValue(fv.value, *fv.field->type, fv.field->address(self), targets);
     }
