@@ -99,7 +99,9 @@ private:
     Json* Allocate(size_t n) {
         if (n == 0) return nullptr;
         if (_free < n) {
-            const size_t size = std::max(n, kBlockValues);
+            // Every value takes two characters or more ("0," or "\"\""), so a short text
+            // never needs a full block.
+            const size_t size = std::max(n, std::min(kBlockValues, size_t(_end - _begin) / 2 + 2));
             _doc._blocks.push_back(std::make_unique_for_overwrite<Json[]>(size));
             _next = _doc._blocks.back().get();
             _free = size;
