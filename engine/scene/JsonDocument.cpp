@@ -35,7 +35,11 @@ public:
     static bool Run(std::string_view text, JsonDocument& out, std::string& error);
 
     JsonParser(JsonDocument& doc, char* text, size_t size)
-        : _doc(doc), _p(text), _end(text + size), _begin(text) {}
+        : _doc(doc), _p(text), _end(text + size), _begin(text) {
+        // Room for every value the text can hold, so that the stack never moves: only the
+        // part a document's open containers use is ever touched.
+        _stack.reserve(size / 2 + 2);
+    }
 
     bool Parse(std::string& error) {
         // A UTF-8 byte order mark is skipped, as editors may write one.
