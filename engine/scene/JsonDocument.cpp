@@ -1,11 +1,13 @@
 #include "engine/scene/JsonDocument.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <new>
 
 namespace engine::detail {
 
@@ -36,9 +38,9 @@ public:
 
     JsonParser(JsonDocument& doc, char* text, size_t size)
         : _doc(doc), _p(text), _end(text + size), _begin(text) {
-        // Room for every value the text can hold, so that the stack never moves: only the
-        // part a document's open containers use is ever touched.
-        _stack.reserve(size / 2 + 2);
+        // Room for every value the text can hold (up to 16 MiB of address space), so that the
+        // stack seldom moves: only the part a document's open containers use is touched.
+        _stack.reserve(std::min(size / 2 + 2, size_t(1) << 20));
     }
 
     bool Parse(std::string& error) {
@@ -521,7 +523,12 @@ private:
 };
 
 bool ParseJsonText(std::string_view text, JsonDocument& out, std::string& error) {
-    return JsonParser::Run(text, out, error);
+    try {
+        return JsonParser::Run(text, out, error);
+    } catch (const std::bad_alloc&) {
+        error = "malformed JSON: the text (" + std::to_string(text.size()) + " bytes) is too large to read";
+        return false;
+    }
 }
 
 bool JsonParser::Run(std::string_view text, JsonDocument& out, std::string& error) {
