@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 
     // As a scene file.
-    engine::detail::Json doc;
+    engine::detail::JsonDocument doc;
     engine::detail::Diagnostics d("fuzz-scene");
     if (engine::detail::ParseJsonText(text, doc, error))
         engine::detail::TemplateReader("fuzz-scene", d).ReadScene(doc);

@@ -181,9 +181,9 @@ void BM_ReadObjectWithManyKeys(benchmark::State& state) {
         json += (i ? ", \"key" : "\"key") + std::to_string(i) + "\": " + std::to_string(i);
     json += "}";
     for (auto _ : state) {
-        detail::Json doc;
+        detail::JsonDocument doc;
         std::string error;
-        if (!detail::ParseJsonText(json, doc, error) || doc.size() != size_t(keys))
+        if (!detail::ParseJsonText(json, doc, error) || doc.root().size() != size_t(keys))
             state.SkipWithError(error.c_str());
         benchmark::DoNotOptimize(doc);
     }

@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool ReadDoc(const std::string& file, Json& doc, Diagnostics& d) {
+bool ReadDoc(const std::string& file, JsonDocument& doc, Diagnostics& d) {
     auto text = FileUtil::ReadAll(file);
     std::string error;
     if (!text)
@@ -57,7 +57,7 @@ ContentReport CheckContent() {
     if (build.empty()) report.errors.push_back("CheckContent: the build list is empty or missing");
     for (const SceneBuildEntry& e : build) {
         Diagnostics d(e.file);
-        Json doc;
+        JsonDocument doc;
         if (!FileUtil::Exists(e.file))
             d.Error("", "scene file of build index " + std::to_string(e.buildIndex) + " is missing");
         else if (ReadDoc(e.file, doc, d))
@@ -83,10 +83,10 @@ ContentReport CheckContent() {
             const TypeInfo* record = TypeRegistry::Instance().Find(file.stem().string());
             if (record && !record->isComponent) {
                 Diagnostics d(file.string());
-                Json doc;
+                JsonDocument doc;
                 ReadOptions options;
                 std::vector<FieldValue> fields;
-                if (ReadDoc(file.string(), doc, d)) ReadFields(doc, *record, "", options, fields, d);
+                if (ReadDoc(file.string(), doc, d)) ReadFields(doc, *record, JsonPlace(), options, fields, d);
                 add(d.errors());
                 ++report.records;
             } else {

@@ -30,12 +30,13 @@ std::string RecordToJson(const void* record, std::type_index type) {
 bool OverlayRecordJson(std::string_view json, void* record, std::type_index type, std::string& error) {
     const TypeInfo& info = RecordType(type);
     Diagnostics d("JSON text");
-    Json doc;
+    JsonDocument parsed;
     std::string parseError;
-    if (!ParseJsonText(json, doc, parseError)) {
+    if (!ParseJsonText(json, parsed, parseError)) {
         error = parseError;
         return false;
     }
+    const Json& doc = parsed.root();
     if (!doc.is_object()) {
         error = "expected a JSON object of " + info.name + " fields, got " + Describe(doc);
         return false;
@@ -44,7 +45,7 @@ bool OverlayRecordJson(std::string_view json, void* record, std::type_index type
     ReadOptions options;
     options.unknownFieldsAreErrors = false;
     std::vector<FieldValue> fields;
-    if (!ReadFields(doc, info, "", options, fields, d)) {
+    if (!ReadFields(doc, info, JsonPlace(), options, fields, d)) {
         error.clear();
         for (auto& line : d.errors()) {
             // Drop the "JSON text: " prefix: the caller names the file.

@@ -61,7 +61,7 @@ std::shared_ptr<Template> ReadTemplateFile(const std::string& path, std::string&
         fileErrors.Error("", "cannot read the file");
         return nullptr;
     }
-    Json doc;
+    JsonDocument doc;
     if (!ParseJsonText(*text, doc, error)) {
         fileErrors.Error("", error);
         return nullptr;
@@ -250,7 +250,7 @@ std::shared_ptr<void> Resources::LoadRecordRaw(std::type_index type, std::string
     if (file.empty()) return nullptr;
     Diagnostics d(file);
     auto text = FileUtil::ReadAll(file);
-    Json doc;
+    JsonDocument doc;
     if (!text)
         d.Error("", "cannot read the file");
     else if (!ParseJsonText(*text, doc, error))
@@ -259,7 +259,7 @@ std::shared_ptr<void> Resources::LoadRecordRaw(std::type_index type, std::string
     if (d.ok()) {
         ReadOptions options;
         options.unknownFieldsAreErrors = true;
-        ReadFields(doc, *info, "", options, fields, d);
+        ReadFields(doc, *info, JsonPlace(), options, fields, d);
     }
     if (!d.ok()) {
         LogAll(d);

@@ -73,12 +73,13 @@ void ReadBuildList() {
         return;
     }
     Diagnostics d(file);
-    Json doc;
+    JsonDocument parsed;
+    const Json& doc = parsed.root();
     std::string error;
     auto text = FileUtil::ReadAll(file);
     if (!text)
         d.Error("", "cannot read the file");
-    else if (!ParseJsonText(*text, doc, error))
+    else if (!ParseJsonText(*text, parsed, error))
         d.Error("", error);
     else if (!doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array())
         d.Error("", "expected {\"scenes\": [{\"buildIndex\": 0, \"file\": \"Loading.json\"}, ...]}");

@@ -34,7 +34,7 @@ struct CheckedSceneFile {
 /// the text of `unchanged` (then not parsed again).
 struct ParsedSceneFile {
     std::string text;
-    Json doc;
+    JsonDocument doc;
     std::string error;
     std::shared_ptr<const CheckedSceneFile> unchanged;
 };

@@ -28,7 +28,7 @@ void Template::SetData(std::shared_ptr<const detail::TemplateData> data) {
 
 std::shared_ptr<Template> Template::Parse(std::string_view json, std::string_view label, std::string& error) {
     detail::Diagnostics d{std::string(label)};
-    detail::Json doc;
+    detail::JsonDocument doc;
     std::string parseError;
     if (!detail::ParseJsonText(json, doc, parseError)) {
         d.Error("", parseError);

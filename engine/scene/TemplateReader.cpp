@@ -27,14 +27,14 @@ bool IsTransformType(const TypeInfo* t) {
     return t && tr && t->IsA(*tr);
 }
 
-bool ReadVector3(const Json& j, const std::string& ptr, Vector3& out, Diagnostics& d) {
+bool ReadVector3(const Json& j, const JsonPlace& ptr, Vector3& out, Diagnostics& d) {
     if (!j.is_array() || j.size() != 3 || !j[0].is_number() || !j[1].is_number() || !j[2].is_number()) {
         d.Error(ptr, "expected [x, y, z], got " + Describe(j));
         return false;
     }
     for (size_t i = 0; i < 3; ++i)
         if (std::fabs(j[i].get<double>()) > double(FLT_MAX)) {
-            d.Error(Child(ptr, i), "number " + j[i].dump() + " is out of range for a 32-bit float");
+            d.Error(JsonPlace(ptr, i), "number " + j[i].dump() + " is out of range for a 32-bit float");
             return false;
         }
     out = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
@@ -79,6 +79,26 @@ void OffsetRefs(Value& v, int offset) {
     }
 }
 
+// The JSON pointer of `target` inside `at` (which `out` points at); false when it is not there.
+bool FindPointer(const Json& at, const Json* target, std::string& out) {
+    if (&at == target) return true;
+    const size_t mark = out.size();
+    if (at.is_array()) {
+        for (size_t i = 0; i < at.size(); ++i) {
+            out = Child(out, i);
+            if (FindPointer(at[i], target, out)) return true;
+            out.resize(mark);
+        }
+    } else if (at.is_object()) {
+        for (auto it = at.begin(); it != at.end(); ++it) {
+            out = Child(out, it.key());
+            if (FindPointer(it.value(), target, out)) return true;
+            out.resize(mark);
+        }
+    }
+    return false;
+}
+
 std::string Keys(std::initializer_list<const char*> keys) {
     std::string s;
     for (const char* k : keys)
@@ -87,14 +107,6 @@ std::string Keys(std::initializer_list<const char*> keys) {
 }
 
 } // namespace
-
-const std::string& JsonPlace::Text() const {
-    if (!_built) {
-        _text = _isIndex ? Child(_parent->Text(), _index) : Child(_parent->Text(), _key);
-        _built = true;
-    }
-    return _text;
-}
 
 TemplateReader::TemplateReader(std::string path, Diagnostics& d, int baseDepth)
     : _path(std::move(path)), _d(d), _baseDepth(baseDepth), _data(std::make_shared<TemplateData>()) {
@@ -108,6 +120,7 @@ std::shared_ptr<TemplateData> TemplateReader::ReadTemplate(const Json& doc) {
         _d.Error("", "a template file holds one object at the top level, got " + detail::Describe(doc));
         return nullptr;
     }
+    _top = &doc;
     JsonPlace top("");
     int root = ReadNode(doc, top, -1, 1);
     if (root >= 0) _data->roots.push_back(root);
@@ -127,6 +140,7 @@ std::shared_ptr<TemplateData> TemplateReader::ReadScene(const Json& doc) {
         _d.Error("", "a scene file holds {\"objects\": [...]}, got " + detail::Describe(doc));
         return nullptr;
     }
+    _top = &doc;
     for (auto it = doc.begin(); it != doc.end(); ++it) {
         if (it.key() != "objects") {
             _d.Error(Child("", it.key()), "unknown key in a scene file (keys: objects)");
@@ -195,7 +209,7 @@ std::string TemplateReader::NodeName(int node) const {
     return "object \"" + path + "\"";
 }
 
-bool TemplateReader::ReadCommon(const Json& j, const JsonPlace& at, const std::string& key,
+bool TemplateReader::ReadCommon(const Json& j, const JsonPlace& at, std::string_view key,
                                 TemplateNode& node) {
     if (key == "name") {
         if (j.is_string())
@@ -215,7 +229,7 @@ bool TemplateReader::ReadCommon(const Json& j, const JsonPlace& at, const std::s
         else if (j.is_number_unsigned() && j.get<uint64_t>() < 32)
             layer = j.get<int>();
         else if (j.is_string())
-            layer = LayerMask::NameToLayer(j.get_ref<const std::string&>());
+            layer = LayerMask::NameToLayer(j.str());
         if (layer >= 0)
             node.layer = layer;
         else
@@ -241,36 +255,44 @@ void TemplateReader::ReadTransform(const Json& j, const JsonPlace& at, TemplateN
     for (auto it = j.begin(); it != j.end(); ++it) {
         Vector3 v;
         if (it.key() == "position") {
-            if (ReadVector3(it.value(), at / it.key(), v, _d)) node.position = v;
+            if (ReadVector3(it.value(), JsonPlace(at, it.key()), v, _d)) node.position = v;
         } else if (it.key() == "rotation") {
-            if (ReadVector3(it.value(), at / it.key(), v, _d)) node.rotation = Quaternion::Euler(v);
+            if (ReadVector3(it.value(), JsonPlace(at, it.key()), v, _d)) node.rotation = Quaternion::Euler(v);
         } else if (it.key() == "scale") {
-            if (ReadVector3(it.value(), at / it.key(), v, _d)) node.scale = v;
+            if (ReadVector3(it.value(), JsonPlace(at, it.key()), v, _d)) node.scale = v;
         } else {
             _d.Error(at / it.key(), "unknown key in a transform (keys: position, rotation, scale)");
         }
     }
 }
 
-bool TemplateReader::RegisterId(const Json& j, const std::string& ptr, int node) {
+bool TemplateReader::RegisterId(const Json& j, const JsonPlace& objectAt, int node, const Json& object) {
+    const JsonPlace at(objectAt, "id");
     if (!j.is_number_integer()) {
-        _d.Error(ptr, "expected an integer id, got " + detail::Describe(j));
+        _d.Error(at, "expected an integer id, got " + detail::Describe(j));
         return false;
     }
     if (j.is_number_unsigned() && j.get<uint64_t>() > uint64_t(std::numeric_limits<int64_t>::max())) {
-        _d.Error(ptr, "id out of range: " + j.dump());
+        _d.Error(at, "id out of range: " + j.dump());
         return false;
     }
     int64_t id = j.get<int64_t>();
-    auto [it, added] = _ids.emplace(id, node);
+    auto [it, added] = _ids.emplace(id, IdEntry{node, &object});
     if (!added) {
-        _d.Error(ptr, "id " + std::to_string(id) + " is used twice in this file (first at " +
-                          (_idPointers[id].empty() ? "the top" : _idPointers[id]) + ")");
+        _d.Error(at, "id " + std::to_string(id) + " is used twice in this file (first at " +
+                         PlaceOfObject(it->second) + ")");
         return false;
     }
-    std::string objectPtr = ptr.substr(0, ptr.size() - 3); // without "/id"
-    _idPointers[id] = objectPtr;
     return true;
+}
+
+std::string TemplateReader::PlaceOfObject(const IdEntry& entry) const {
+    // Looked for only when an error names it: the places of ids are not kept while reading.
+    // Past the errors a file reports, nobody reads the text, so the search is skipped there.
+    std::string pointer;
+    if (_d.count() < 50 && _top && FindPointer(*_top, entry.object, pointer))
+        return pointer.empty() ? "the top" : pointer;
+    return NodeName(entry.node);
 }
 
 int TemplateReader::ReadNode(const Json& j, const JsonPlace& at, int parent, int depth) {
@@ -293,7 +315,7 @@ int TemplateReader::ReadNode(const Json& j, const JsonPlace& at, int parent, int
     const Json* children = nullptr;
     const Json* model = nullptr;
     for (auto it = j.begin(); it != j.end(); ++it) {
-        const std::string& key = it.key();
+        std::string_view key = it.key();
         if (ReadCommon(it.value(), at, key, node)) continue;
         if (key == "id")
             id = &it.value();
@@ -310,8 +332,8 @@ int TemplateReader::ReadNode(const Json& j, const JsonPlace& at, int parent, int
                                    ")");
     }
     int index = AddNode(std::move(node), parent);
-    if (id) RegisterId(*id, at / "id", index);
-    if (components) ReadComponents(*components, at / "components", index);
+    if (id) RegisterId(*id, at, index, j);
+    if (components) ReadComponents(*components, JsonPlace(at, "components"), index);
     if (model) ReadModel(*model, at / "model", index, depth);
     if (children) {
         JsonPlace childrenAt(at, std::string_view("children"));
@@ -331,7 +353,7 @@ int TemplateReader::ReadInstance(const Json& j, const JsonPlace& at, int parent,
         _d.Error(templatePtr, "expected a template path, got " + detail::Describe(name));
         return -1;
     }
-    const std::string& path = name.get_ref<const std::string&>();
+    const std::string path(name.str());
     if (_failedTemplates.count(path)) {
         // Its errors are above already; reading it again would only repeat them (and the work).
         _d.Error(templatePtr, "template \"" + path + "\" has errors (above)");
@@ -376,7 +398,7 @@ int TemplateReader::ReadInstance(const Json& j, const JsonPlace& at, int parent,
     const Json* components = nullptr;
     const Json* children = nullptr;
     for (auto it = j.begin(); it != j.end(); ++it) {
-        const std::string& key = it.key();
+        std::string_view key = it.key();
         if (key == "template") continue;
         if (ReadCommon(it.value(), at, key, _data->nodes[size_t(root)])) continue;
         if (key == "id")
@@ -393,7 +415,7 @@ int TemplateReader::ReadInstance(const Json& j, const JsonPlace& at, int parent,
                                          "overrides", "components", "children"}) +
                                    ")");
     }
-    if (id) RegisterId(*id, at / "id", root);
+    if (id) RegisterId(*id, at, root, j);
     if (overrides) {
         std::string p = at / "overrides";
         if (!overrides->is_array())
@@ -402,7 +424,7 @@ int TemplateReader::ReadInstance(const Json& j, const JsonPlace& at, int parent,
             for (size_t i = 0; i < overrides->size(); ++i)
                 ReadOverride((*overrides)[i], Child(p, i), root);
     }
-    if (components) ReadComponents(*components, at / "components", root);
+    if (components) ReadComponents(*components, JsonPlace(at, "components"), root);
     if (children) {
         JsonPlace childrenAt(at, std::string_view("children"));
         if (!children->is_array())
@@ -414,7 +436,7 @@ int TemplateReader::ReadInstance(const Json& j, const JsonPlace& at, int parent,
     return root;
 }
 
-void TemplateReader::ReadComponents(const Json& list, const std::string& ptr, int nodeIndex) {
+void TemplateReader::ReadComponents(const Json& list, const JsonPlace& ptr, int nodeIndex) {
     if (!list.is_array()) {
         _d.Error(ptr, "expected a list of components, got " + detail::Describe(list));
         return;
@@ -422,7 +444,7 @@ void TemplateReader::ReadComponents(const Json& list, const std::string& ptr, in
     const TypeInfo* behaviour = BehaviourType();
     for (size_t i = 0; i < list.size(); ++i) {
         const Json& c = list[i];
-        std::string cptr = Child(ptr, i);
+        const JsonPlace cptr(ptr, i);
         if (!c.is_object()) {
             _d.Error(cptr,
                      "expected a component {\"type\": ..., \"fields\": {...}}, got " + detail::Describe(c));
@@ -439,15 +461,16 @@ void TemplateReader::ReadComponents(const Json& list, const std::string& ptr, in
             else if (it.key() == "fields")
                 fields = &it.value();
             else
-                _d.Error(Child(cptr, it.key()), "unknown key in a component (keys: type, enabled, fields)");
+                _d.Error(JsonPlace(cptr, it.key()),
+                         "unknown key in a component (keys: type, enabled, fields)");
         }
         if (!type || !type->is_string()) {
-            _d.Error(type ? Child(cptr, "type") : cptr, "a component needs a \"type\" name");
+            _d.Error(type ? cptr / "type" : cptr.Text(), "a component needs a \"type\" name");
             continue;
         }
-        const std::string& name = type->get_ref<const std::string&>();
+        const std::string name(type->str());
         const TypeInfo* info = TypeRegistry::Instance().Find(name);
-        std::string typePtr = Child(cptr, "type");
+        const JsonPlace typePtr(cptr, "type");
         if (!info) {
             _d.Error(typePtr, "unknown component type \"" + name +
                                   "\" (is its folder's registration function called?)");
@@ -479,17 +502,15 @@ void TemplateReader::ReadComponents(const Json& list, const std::string& ptr, in
         tc.type = info;
         if (enabled) {
             if (!enabled->is_boolean())
-                _d.Error(Child(cptr, "enabled"), "expected true or false, got " + detail::Describe(*enabled));
+                _d.Error(cptr / "enabled", "expected true or false, got " + detail::Describe(*enabled));
             else if (!enabled->get<bool>() && !(behaviour && info->IsA(*behaviour)))
-                _d.Error(Child(cptr, "enabled"),
-                         "\"" + name + "\" cannot be disabled (it is not a Behaviour)");
+                _d.Error(cptr / "enabled", "\"" + name + "\" cannot be disabled (it is not a Behaviour)");
             else
                 tc.enabled = enabled->get<bool>();
         }
         node.components.push_back(std::move(tc));
         if (fields)
-            _pending.push_back(
-                {nodeIndex, int(node.components.size()) - 1, fields, Child(cptr, "fields"), false});
+            _pending.push_back({nodeIndex, int(node.components.size()) - 1, fields, cptr / "fields", false});
     }
 }
 
@@ -529,15 +550,16 @@ void TemplateReader::ReadModel(const Json& j, const std::string& ptr, int nodeIn
                  result.error);
         return;
     }
-    auto doc = std::make_unique<Json>();
+    auto doc = std::make_unique<JsonDocument>();
     std::string error;
-    if (!ParseJsonText(result.objectJson, *doc, error) || !doc->is_object()) {
+    if (!ParseJsonText(result.objectJson, *doc, error) || !doc->root().is_object()) {
         _d.Error(ptr, "model \"" + path + "\" gave a malformed object: " + error);
         return;
     }
-    const Json& object = *doc;
+    const Json& object = doc->root();
     _modelObjects.push_back(std::move(doc));
-    if (auto it = object.find("components"); it != object.end()) ReadComponents(*it, ptr, nodeIndex);
+    if (auto it = object.find("components"); it != object.end())
+        ReadComponents(*it, JsonPlace(ptr), nodeIndex);
     if (auto it = object.find("children"); it != object.end() && it->is_array()) {
         JsonPlace modelAt(ptr);
         for (const Json& child : *it)
@@ -561,7 +583,7 @@ void TemplateReader::ReadOverride(const Json& j, const std::string& ptr, int roo
     const Json* enabled = nullptr;
     const Json* fields = nullptr;
     for (auto it = j.begin(); it != j.end(); ++it) {
-        const std::string& key = it.key();
+        std::string_view key = it.key();
         if (key == "path") continue;
         if (ReadCommon(it.value(), overrideAt, key, _data->nodes[size_t(target)])) continue;
         if (key == "component")
@@ -584,8 +606,7 @@ void TemplateReader::ReadOverride(const Json& j, const std::string& ptr, int roo
         return;
     }
     std::string cptr = Child(ptr, "component");
-    const TypeInfo* info =
-        component->is_string() ? TypeRegistry::Instance().Find(component->get<std::string>()) : nullptr;
+    const TypeInfo* info = component->is_string() ? TypeRegistry::Instance().Find(component->str()) : nullptr;
     if (!info || !info->isComponent) {
         _d.Error(cptr, "unknown component type " + detail::Describe(*component));
         return;
@@ -616,7 +637,8 @@ void TemplateReader::ReadPendingFields() {
     for (const PendingFields& p : _pending) {
         TemplateComponent& comp = _data->nodes[size_t(p.node)].components[size_t(p.component)];
         std::vector<FieldValue> fields;
-        ReadFields(*p.fields, *comp.type, p.ptr, _options, fields, _d);
+        const JsonPlace at(p.ptr);
+        ReadFields(*p.fields, *comp.type, at, _options, fields, _d);
         if (p.merge)
             MergeFields(comp.fields, fields);
         else
@@ -630,7 +652,7 @@ int TemplateReader::WalkPath(int node, const Json& path, const std::string& ptr)
         _d.Error(ptr, "expected a child path \"A/B\", got " + detail::Describe(path));
         return -1;
     }
-    std::string_view rest = path.get_ref<const std::string&>();
+    std::string_view rest = path.str();
     while (!rest.empty()) {
         size_t slash = rest.find('/');
         std::string_view step = rest.substr(0, slash);
@@ -658,8 +680,8 @@ int TemplateReader::FindComponent(int node, const TypeInfo& type, int index) con
     return -1;
 }
 
-bool TemplateReader::ResolveNodeRef(const Json& j, const std::string& ptr, int& node, const Json*& component,
-                                    std::string& componentPtr, int& index) {
+bool TemplateReader::ResolveNodeRef(const Json& j, const JsonPlace& ptr, int& node, const Json*& component,
+                                    int& index) {
     if (!j.is_object()) {
         _d.Error(ptr, "expected a reference {\"ref\": id}, got " + detail::Describe(j));
         return false;
@@ -670,49 +692,48 @@ bool TemplateReader::ResolveNodeRef(const Json& j, const std::string& ptr, int& 
     index = 0;
     bool ok = true;
     for (auto it = j.begin(); it != j.end(); ++it) {
-        const std::string& key = it.key();
+        std::string_view key = it.key();
         if (key == "ref")
             ref = &it.value();
         else if (key == "path")
             path = &it.value();
-        else if (key == "component") {
+        else if (key == "component")
             component = &it.value();
-            componentPtr = Child(ptr, key);
-        } else if (key == "index") {
-            if (!ReadIndex(it.value(), Child(ptr, key), index)) ok = false;
+        else if (key == "index") {
+            if (!ReadIndex(it.value(), JsonPlace(ptr, key).Text(), index)) ok = false;
         } else {
-            _d.Error(Child(ptr, key), "unknown key in a reference (keys: ref, path, component, index)");
+            _d.Error(JsonPlace(ptr, key), "unknown key in a reference (keys: ref, path, component, index)");
             ok = false;
         }
     }
     if (!ref || !ref->is_number_integer()) {
-        _d.Error(ref ? Child(ptr, "ref") : ptr,
+        _d.Error(ref ? ptr / "ref" : ptr.Text(),
                  "a reference needs \"ref\": the id of an object in this file");
         return false;
     }
     auto it = _ids.find(ref->get<int64_t>());
     if (it == _ids.end()) {
-        _d.Error(Child(ptr, "ref"), "dangling reference: no object in this file has id " + ref->dump());
+        _d.Error(ptr / "ref", "dangling reference: no object in this file has id " + ref->dump());
         return false;
     }
-    node = it->second;
+    node = it->second.node;
     if (path) {
-        node = WalkPath(node, *path, Child(ptr, "path"));
+        node = WalkPath(node, *path, ptr / "path");
         if (node < 0) return false;
     }
     return ok;
 }
 
-bool TemplateReader::ResolveRef(const Json& j, const std::string& ptr, std::type_index want, RefValue& out,
+bool TemplateReader::ResolveRef(const Json& j, const JsonPlace& ptr, std::type_index want, RefValue& out,
                                 Diagnostics&) {
     int node, index;
     const Json* component;
-    std::string componentPtr;
-    if (!ResolveNodeRef(j, ptr, node, component, componentPtr, index)) return false;
+    if (!ResolveNodeRef(j, ptr, node, component, index)) return false;
+    const JsonPlace componentPtr(ptr, "component");
     auto& registry = TypeRegistry::Instance();
     const bool wantsObject = want == typeid(GameObject) || want == typeid(Object);
     const TypeInfo* wantInfo = registry.Find(want);
-    const std::string wantName = TypeNameOf(want);
+    auto wantName = [&] { return TypeNameOf(want); };
 
     // The registered type of the node's transform (a transform component, or plain Transform).
     auto transformType = [&]() -> const TypeInfo* {
@@ -727,12 +748,11 @@ bool TemplateReader::ResolveRef(const Json& j, const std::string& ptr, std::type
     // A field of a type the registry does not know could not be checked against what the
     // reference names, so it is refused rather than left empty when the objects are made.
     if (!wantsObject && !wantInfo) {
-        _d.Error(ptr, "references to " + wantName + " are not possible: the type is not registered");
+        _d.Error(ptr, "references to " + wantName() + " are not possible: the type is not registered");
         return false;
     }
     if (component) {
-        const TypeInfo* info =
-            component->is_string() ? registry.Find(component->get<std::string>()) : nullptr;
+        const TypeInfo* info = component->is_string() ? registry.Find(component->str()) : nullptr;
         if (!info || !info->isComponent) {
             _d.Error(componentPtr, "unknown component type " + detail::Describe(*component));
             return false;
@@ -748,7 +768,7 @@ bool TemplateReader::ResolveRef(const Json& j, const std::string& ptr, std::type
                 return false;
             }
             if (!fits(actual)) {
-                _d.Error(componentPtr, "this field takes a " + wantName + ", not a " + actual->name);
+                _d.Error(componentPtr, "this field takes a " + wantName() + ", not a " + actual->name);
                 return false;
             }
             out.kind = RefValue::Kind::Transform;
@@ -763,7 +783,7 @@ bool TemplateReader::ResolveRef(const Json& j, const std::string& ptr, std::type
         }
         const TypeInfo* actual = _data->nodes[size_t(node)].components[size_t(k)].type;
         if (!fits(actual)) {
-            _d.Error(componentPtr, "this field takes a " + wantName + ", not a " + actual->name);
+            _d.Error(componentPtr, "this field takes a " + wantName() + ", not a " + actual->name);
             return false;
         }
         out.kind = RefValue::Kind::Component;
@@ -798,19 +818,19 @@ bool TemplateReader::ResolveRef(const Json& j, const std::string& ptr, std::type
     return true;
 }
 
-bool TemplateReader::ResolveTarget(const Json& target, const std::string& ptr, const Json* component,
-                                   const std::string& componentPtr, RefValue& out, const TypeInfo*& type,
+bool TemplateReader::ResolveTarget(const Json& target, const JsonPlace& ptr, const Json* component,
+                                   const JsonPlace& componentPtr, RefValue& out, const TypeInfo*& type,
                                    Diagnostics&) {
     int node, index;
     const Json* inner;
-    std::string innerPtr;
-    if (!ResolveNodeRef(target, ptr, node, inner, innerPtr, index)) return false;
+    if (!ResolveNodeRef(target, ptr, node, inner, index)) return false;
+    const JsonPlace innerPtr(ptr, "component");
     if (component && inner) {
         _d.Error(innerPtr, "give the component once, beside \"target\"");
         return false;
     }
     const Json* c = component ? component : inner;
-    const std::string& cptr = component ? componentPtr : innerPtr;
+    const JsonPlace& cptr = component ? componentPtr : innerPtr;
     auto& registry = TypeRegistry::Instance();
     if (!c || c->is_null()) {
         out.kind = RefValue::Kind::GameObject;
@@ -822,7 +842,7 @@ bool TemplateReader::ResolveTarget(const Json& target, const std::string& ptr, c
         }
         return true;
     }
-    const TypeInfo* info = c->is_string() ? registry.Find(c->get<std::string>()) : nullptr;
+    const TypeInfo* info = c->is_string() ? registry.Find(c->str()) : nullptr;
     if (!info || !info->isComponent) {
         _d.Error(cptr, "unknown component type " + detail::Describe(*c));
         return false;

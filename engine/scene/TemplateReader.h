@@ -21,28 +21,6 @@ constexpr int kMaxObjectDepth = 256;
 /// instances a level over seven levels would be ten million.
 constexpr size_t kMaxObjectsPerLoad = 100000;
 
-/// A place in the document, as a JSON pointer built only when it is asked for (an error, or a
-/// value read later): walking a deep tree then costs no copies of ever longer pointers.
-class JsonPlace {
-public:
-    explicit JsonPlace(std::string text) : _text(std::move(text)), _built(true) {}
-    JsonPlace(const JsonPlace& parent, std::string_view key) : _parent(&parent), _key(key) {}
-    JsonPlace(const JsonPlace& parent, size_t index) : _parent(&parent), _index(index), _isIndex(true) {}
-    JsonPlace(const JsonPlace&) = delete;
-    JsonPlace& operator=(const JsonPlace&) = delete;
-
-    const std::string& Text() const;
-    std::string operator/(std::string_view key) const { return Child(Text(), key); }
-
-private:
-    const JsonPlace* _parent = nullptr;
-    std::string_view _key;
-    size_t _index = 0;
-    bool _isIndex = false;
-    mutable std::string _text;
-    mutable bool _built = false;
-};
-
 class TemplateReader : public RefResolver {
 public:
     /// `path` is the resource path (or label) stored in the result; errors go to `d`.
@@ -54,10 +32,10 @@ public:
     /// A scene file: {"objects": [root objects]}.
     std::shared_ptr<TemplateData> ReadScene(const Json& doc);
 
-    bool ResolveRef(const Json& j, const std::string& ptr, std::type_index want, RefValue& out,
+    bool ResolveRef(const Json& j, const JsonPlace& ptr, std::type_index want, RefValue& out,
                     Diagnostics& d) override;
-    bool ResolveTarget(const Json& target, const std::string& ptr, const Json* component,
-                       const std::string& componentPtr, RefValue& out, const TypeInfo*& type,
+    bool ResolveTarget(const Json& target, const JsonPlace& ptr, const Json* component,
+                       const JsonPlace& componentPtr, RefValue& out, const TypeInfo*& type,
                        Diagnostics& d) override;
 
 private:
@@ -73,18 +51,25 @@ private:
     int ReadNode(const Json& j, const JsonPlace& at, int parent, int depth);
     int ReadInstance(const Json& j, const JsonPlace& at, int parent, int depth);
     /// Reads j, the value of `key` in the object at `at`. False when key is not a common key.
-    bool ReadCommon(const Json& j, const JsonPlace& at, const std::string& key, TemplateNode& node);
+    bool ReadCommon(const Json& j, const JsonPlace& at, std::string_view key, TemplateNode& node);
     void ReadTransform(const Json& j, const JsonPlace& at, TemplateNode& node);
     /// A component or child index: an integer 0..2^31-1 (read as 64 bits, so that a huge one
     /// is refused rather than wrapped). False with an error otherwise.
     bool ReadIndex(const Json& j, const std::string& ptr, int& out);
     /// False (with one error naming the count) when adding `more` objects passes the limit.
     bool RoomFor(size_t more, const std::string& ptr);
-    void ReadComponents(const Json& list, const std::string& ptr, int node);
+    void ReadComponents(const Json& list, const JsonPlace& ptr, int node);
     void ReadOverride(const Json& j, const std::string& ptr, int instanceRoot);
     /// Copies a model's objects in under (or onto) node: the "model" key.
     void ReadModel(const Json& j, const std::string& ptr, int node, int depth);
-    bool RegisterId(const Json& j, const std::string& ptr, int node);
+    struct IdEntry {
+        int node;
+        const Json* object; ///< the object that has the id, for messages
+    };
+    /// Registers the id `j` of `object` (read as node), at `objectAt`.
+    bool RegisterId(const Json& j, const JsonPlace& objectAt, int node, const Json& object);
+    /// Where the object of an id is, for a message: its JSON pointer, or its object path.
+    std::string PlaceOfObject(const IdEntry& entry) const;
     void ReadPendingFields();
     std::shared_ptr<TemplateData> Finish();
 
@@ -93,8 +78,7 @@ private:
     int WalkPath(int node, const Json& path, const std::string& ptr);
     /// The index-th component of node whose type is (or derives from) `type`; -1 when none.
     int FindComponent(int node, const TypeInfo& type, int index) const;
-    bool ResolveNodeRef(const Json& j, const std::string& ptr, int& node, const Json*& component,
-                        std::string& componentPtr, int& index);
+    bool ResolveNodeRef(const Json& j, const JsonPlace& ptr, int& node, const Json*& component, int& index);
     std::string NodeName(int node) const;
 
     std::string _path;
@@ -103,13 +87,14 @@ private:
     /// Set at the first object past a limit: the rest of the file is not read.
     bool _stopped = false;
     std::shared_ptr<TemplateData> _data;
-    std::unordered_map<int64_t, int> _ids;
-    std::unordered_map<int64_t, std::string> _idPointers;
+    /// The document being read (its top value), in which ids' objects are looked up.
+    const Json* _top = nullptr;
+    std::unordered_map<int64_t, IdEntry> _ids;
     std::vector<PendingFields> _pending;
     /// Nested templates that failed to load in this file (each is read once).
     std::unordered_set<std::string> _failedTemplates;
     /// The objects models contributed, kept while their fields are pending.
-    std::vector<std::unique_ptr<Json>> _modelObjects;
+    std::vector<std::unique_ptr<JsonDocument>> _modelObjects;
     ReadOptions _options;
 };
 

@@ -71,7 +71,7 @@ const char* KindName(FieldKind k) {
     return "a value";
 }
 
-bool Expected(const Json& j, const FieldType& type, const std::string& ptr, Diagnostics& d) {
+bool Expected(const Json& j, const FieldType& type, const JsonPlace& ptr, Diagnostics& d) {
     d.Error(ptr, std::string("expected ") + KindName(type.kind) + ", got " + Describe(j));
     return false;
 }
@@ -83,7 +83,7 @@ bool ReadNumber(const Json& j, double& out) {
         return true;
     }
     if (j.is_string()) {
-        const auto& s = j.get_ref<const std::string&>();
+        const auto& s = j.str();
         if (s == "NaN")
             out = std::numeric_limits<double>::quiet_NaN();
         else if (s == "Infinity")
@@ -97,7 +97,7 @@ bool ReadNumber(const Json& j, double& out) {
     return false;
 }
 
-bool ReadFloat(const Json& j, const std::string& ptr, double& out, Diagnostics& d) {
+bool ReadFloat(const Json& j, const JsonPlace& ptr, double& out, Diagnostics& d) {
     if (!ReadNumber(j, out)) {
         d.Error(ptr, "expected a number, got " + Describe(j));
         return false;
@@ -109,7 +109,7 @@ bool ReadFloat(const Json& j, const std::string& ptr, double& out, Diagnostics& 
     return true;
 }
 
-bool ReadInt(const Json& j, const std::string& ptr, int64_t& out, Diagnostics& d) {
+bool ReadInt(const Json& j, const JsonPlace& ptr, int64_t& out, Diagnostics& d) {
     if (!j.is_number_integer()) {
         d.Error(ptr, "expected an integer, got " + Describe(j));
         return false;
@@ -131,13 +131,13 @@ bool ReadInt(const Json& j, const std::string& ptr, int64_t& out, Diagnostics& d
     return true;
 }
 
-bool ReadFloats(const Json& j, const FieldType& type, const std::string& ptr, size_t n, float* out,
+bool ReadFloats(const Json& j, const FieldType& type, const JsonPlace& ptr, size_t n, float* out,
                 Diagnostics& d) {
     if (!j.is_array() || j.size() != n) return Expected(j, type, ptr, d);
     bool ok = true;
     for (size_t i = 0; i < n; ++i) {
         double v;
-        if (ReadFloat(j[i], Child(ptr, i), v, d))
+        if (ReadFloat(j[i], JsonPlace(ptr, i), v, d))
             out[i] = float(v);
         else
             ok = false;
@@ -145,7 +145,7 @@ bool ReadFloats(const Json& j, const FieldType& type, const std::string& ptr, si
     return ok;
 }
 
-bool ReadEnum(const Json& j, const FieldType& type, const std::string& ptr, Value& out, Diagnostics& d) {
+bool ReadEnum(const Json& j, const FieldType& type, const JsonPlace& ptr, Value& out, Diagnostics& d) {
     const EnumInfo* e = TypeRegistry::Instance().FindEnum(type.cppType);
     if (!e) {
         d.Error(ptr, "enum type " + TypeNameOf(type.cppType) + " is not registered");
@@ -158,7 +158,7 @@ bool ReadEnum(const Json& j, const FieldType& type, const std::string& ptr, Valu
         return s;
     };
     if (j.is_string()) {
-        const int* v = e->ValueOf(j.get_ref<const std::string&>());
+        const int* v = e->ValueOf(j.str());
         if (!v) {
             d.Error(ptr, e->name + " has no value " + j.dump() + " (values: " + names() + ")");
             return false;
@@ -180,7 +180,7 @@ bool ReadEnum(const Json& j, const FieldType& type, const std::string& ptr, Valu
     return false;
 }
 
-bool ReadLayerMask(const Json& j, const FieldType& type, const std::string& ptr, Value& out, Diagnostics& d) {
+bool ReadLayerMask(const Json& j, const FieldType& type, const JsonPlace& ptr, Value& out, Diagnostics& d) {
     if (j.is_number_integer()) {
         if (j.is_number_unsigned() && j.get<uint64_t>() <= 0xFFFFFFFFull) {
             // Masks with the top bit set (Everything = -1) may be written unsigned.
@@ -194,9 +194,9 @@ bool ReadLayerMask(const Json& j, const FieldType& type, const std::string& ptr,
     bool ok = true;
     for (size_t i = 0; i < j.size(); ++i) {
         const Json& n = j[i];
-        int layer = n.is_string() ? LayerMask::NameToLayer(n.get_ref<const std::string&>()) : -1;
+        int layer = n.is_string() ? LayerMask::NameToLayer(n.str()) : -1;
         if (layer < 0) {
-            d.Error(Child(ptr, i), "unknown layer " + n.dump());
+            d.Error(JsonPlace(ptr, i), "unknown layer " + n.dump());
             ok = false;
             continue;
         }
@@ -206,7 +206,7 @@ bool ReadLayerMask(const Json& j, const FieldType& type, const std::string& ptr,
     return ok;
 }
 
-bool ReadCall(const Json& j, const std::string& ptr, const ReadOptions& o, CallValue& call, Diagnostics& d) {
+bool ReadCall(const Json& j, const JsonPlace& ptr, const ReadOptions& o, CallValue& call, Diagnostics& d) {
     if (!j.is_object()) {
         d.Error(ptr, "expected an event call {\"target\": ..., \"method\": ...}, got " + Describe(j));
         return false;
@@ -217,7 +217,7 @@ bool ReadCall(const Json& j, const std::string& ptr, const ReadOptions& o, CallV
     const Json* method = nullptr;
     const Json* arg = nullptr;
     for (auto it = j.begin(); it != j.end(); ++it) {
-        const std::string& k = it.key();
+        std::string_view k = it.key();
         if (k == "target")
             target = &it.value();
         else if (k == "component")
@@ -227,7 +227,7 @@ bool ReadCall(const Json& j, const std::string& ptr, const ReadOptions& o, CallV
         else if (k == "arg")
             arg = &it.value();
         else {
-            d.Error(Child(ptr, k), "unknown key in an event call (keys: target, component, method, arg)");
+            d.Error(JsonPlace(ptr, k), "unknown key in an event call (keys: target, component, method, arg)");
             ok = false;
         }
     }
@@ -236,25 +236,29 @@ bool ReadCall(const Json& j, const std::string& ptr, const ReadOptions& o, CallV
         return false;
     }
     if (!method || !method->is_string()) {
-        d.Error(method ? Child(ptr, "method") : ptr, "event call needs a \"method\" name");
+        if (method)
+            d.Error(JsonPlace(ptr, "method"), "event call needs a \"method\" name");
+        else
+            d.Error(ptr, "event call needs a \"method\" name");
         return false;
     }
     const TypeInfo* type = nullptr;
-    if (!o.refs->ResolveTarget(*target, Child(ptr, "target"), component, Child(ptr, "component"), call.target,
-                               type, d))
+    if (!o.refs->ResolveTarget(*target, JsonPlace(ptr, "target"), component, JsonPlace(ptr, "component"),
+                               call.target, type, d))
         return false;
-    const std::string& name = method->get_ref<const std::string&>();
+    const std::string name(method->str());
     call.method = type ? type->FindMethod(name) : nullptr;
     if (!call.method) {
         std::string known;
         for (const TypeInfo* t = type; t; t = t->base)
             for (auto& m : t->methods)
                 known += (known.empty() ? "" : ", ") + m.name;
-        d.Error(Child(ptr, "method"), (type ? type->name : std::string("the target")) + " has no method \"" +
-                                          name + "\"" + (known.empty() ? "" : " (methods: " + known + ")"));
+        d.Error(JsonPlace(ptr, "method"), (type ? type->name : std::string("the target")) +
+                                              " has no method \"" + name + "\"" +
+                                              (known.empty() ? "" : " (methods: " + known + ")"));
         return false;
     }
-    std::string argPtr = Child(ptr, "arg");
+    const JsonPlace argPtr(ptr, "arg");
     call.arg.kind = call.method->arg;
     switch (call.method->arg) {
     case ArgKind::None:
@@ -291,8 +295,9 @@ bool ReadCall(const Json& j, const std::string& ptr, const ReadOptions& o, CallV
     }
     static const char* kArgNames[] = {"nothing",  "a boolean", "an integer",
                                       "a number", "a string",  "an object reference"};
-    d.Error(arg ? argPtr : ptr, name + " takes " + kArgNames[int(call.method->arg)] + " as \"arg\", got " +
-                                    (arg ? Describe(*arg) : std::string("no argument")));
+    d.Error((arg ? argPtr : ptr).Text(), name + " takes " + kArgNames[int(call.method->arg)] +
+                                             " as \"arg\", got " +
+                                             (arg ? Describe(*arg) : std::string("no argument")));
     return false;
 }
 
@@ -328,7 +333,7 @@ const Quantity* QuantityOf(const TypeInfo& owner, const FieldInfo& field) {
     return nullptr;
 }
 
-bool CheckQuantity(const TypeInfo& owner, const FieldInfo& field, const Value& v, const std::string& ptr,
+bool CheckQuantity(const TypeInfo& owner, const FieldInfo& field, const Value& v, const JsonPlace& ptr,
                    Diagnostics& d) {
     const Quantity* rule = QuantityOf(owner, field);
     if (!rule) return true;
@@ -336,7 +341,7 @@ bool CheckQuantity(const TypeInfo& owner, const FieldInfo& field, const Value& v
     auto text = [](double x) {
         if (std::isnan(x)) return std::string("NaN");
         if (std::isinf(x)) return std::string(x > 0 ? "Infinity" : "-Infinity");
-        return Json(x).dump();
+        return NumberText(x);
     };
     std::vector<double> values;
     if (v.kind == FieldKind::Float || v.kind == FieldKind::Double)
@@ -356,7 +361,7 @@ bool CheckQuantity(const TypeInfo& owner, const FieldInfo& field, const Value& v
 
 } // namespace
 
-bool ReadValue(const Json& j, const FieldType& type, const std::string& ptr, const ReadOptions& o, Value& out,
+bool ReadValue(const Json& j, const FieldType& type, const JsonPlace& ptr, const ReadOptions& o, Value& out,
                Diagnostics& d) {
     out.kind = type.kind;
     switch (type.kind) {
@@ -396,7 +401,7 @@ bool ReadValue(const Json& j, const FieldType& type, const std::string& ptr, con
     case FieldKind::Color:
         if (j.is_string()) {
             Color c;
-            const auto& s = j.get_ref<const std::string&>();
+            const std::string s(j.str());
             // "#RRGGBB" or "#RRGGBBAA" only: the parser also takes the bare digits.
             if (s.empty() || s[0] != '#' || !Color::TryParseHtml(s.c_str(), c))
                 return Expected(j, type, ptr, d);
@@ -441,7 +446,7 @@ bool ReadValue(const Json& j, const FieldType& type, const std::string& ptr, con
         bool ok = true;
         out.items.resize(j.size());
         for (size_t i = 0; i < j.size(); ++i)
-            ok = ReadValue(j[i], *type.element, Child(ptr, i), o, out.items[i], d) && ok;
+            ok = ReadValue(j[i], *type.element, JsonPlace(ptr, i), o, out.items[i], d) && ok;
         return ok;
     }
     case FieldKind::Record: {
@@ -463,14 +468,14 @@ bool ReadValue(const Json& j, const FieldType& type, const std::string& ptr, con
         bool ok = true;
         out.calls.resize(j.size());
         for (size_t i = 0; i < j.size(); ++i)
-            ok = ReadCall(j[i], Child(ptr, i), o, out.calls[i], d) && ok;
+            ok = ReadCall(j[i], JsonPlace(ptr, i), o, out.calls[i], d) && ok;
         return ok;
     }
     }
     return false;
 }
 
-bool ReadFields(const Json& object, const TypeInfo& type, const std::string& ptr, const ReadOptions& o,
+bool ReadFields(const Json& object, const TypeInfo& type, const JsonPlace& ptr, const ReadOptions& o,
                 std::vector<FieldValue>& out, Diagnostics& d) {
     if (!object.is_object()) {
         d.Error(ptr, "expected an object of " + type.name + " fields, got " + Describe(object));
@@ -479,7 +484,7 @@ bool ReadFields(const Json& object, const TypeInfo& type, const std::string& ptr
     bool ok = true;
     out.reserve(out.size() + object.size());
     for (auto it = object.begin(); it != object.end(); ++it) {
-        const std::string& key = it.key();
+        std::string_view key = it.key();
         const FieldInfo* field = nullptr;
         const TypeInfo* owner = nullptr;
         for (const TypeInfo* t = &type; t && !field; t = t->base)
@@ -489,7 +494,7 @@ bool ReadFields(const Json& object, const TypeInfo& type, const std::string& ptr
                     owner = t;
                     break;
                 }
-        std::string fieldPtr = Child(ptr, key);
+        const JsonPlace fieldPtr(ptr, key);
         if (!field) {
             if (!o.unknownFieldsAreErrors) continue;
             std::string known;
@@ -497,7 +502,7 @@ bool ReadFields(const Json& object, const TypeInfo& type, const std::string& ptr
                 for (auto& f : t->fields)
                     known += (known.empty() ? "" : ", ") + f.name;
             d.Error(fieldPtr,
-                    type.name + " has no field \"" + key + "\"" +
+                    type.name + " has no field \"" + std::string(key) + "\"" +
                         (known.empty() ? " (it has no serialised fields)" : " (fields: " + known + ")"));
             ok = false;
             continue;
@@ -620,8 +625,14 @@ void ApplyValue(const Value& v, const FieldType& type, void* f, const RefTargets
 
 void ApplyComponentFields(const std::vector<FieldValue>& fields, Component* component,
                           const RefTargets* targets) {
+    // Neighbouring fields mostly share the type that declares them: cast once per run.
+    const TypeInfo* owner = nullptr;
+    void* self = nullptr;
     for (const FieldValue& fv : fields) {
-        void* self = fv.owner->fromObject ? fv.owner->fromObject(component) : component;
+        if (fv.owner != owner) {
+            owner = fv.owner;
+            self = owner->fromObject ? owner->fromObject(component) : component;
+        }
         if (!self) continue;
         ApplyValue(fv.value, *fv.field->type, fv.field->address(self), targets);
     }

@@ -18,12 +18,12 @@ public:
     virtual ~RefResolver() = default;
     /// A reference object ({"ref": id, "path": ..., "component": ..., "index": ...}) to
     /// something that must be of type `want`.
-    virtual bool ResolveRef(const Json& j, const std::string& ptr, std::type_index want, RefValue& out,
+    virtual bool ResolveRef(const Json& j, const JsonPlace& ptr, std::type_index want, RefValue& out,
                             Diagnostics& d) = 0;
     /// An event call's target: the reference `target`, narrowed to the component named
     /// `component` (empty: the game object itself). Sets the target's registered type.
-    virtual bool ResolveTarget(const Json& target, const std::string& ptr, const Json* component,
-                               const std::string& componentPtr, RefValue& out, const TypeInfo*& type,
+    virtual bool ResolveTarget(const Json& target, const JsonPlace& ptr, const Json* component,
+                               const JsonPlace& componentPtr, RefValue& out, const TypeInfo*& type,
                                Diagnostics& d) = 0;
 };
 
@@ -34,10 +34,10 @@ struct ReadOptions {
     RefResolver* refs = nullptr;
 };
 
-bool ReadValue(const Json& j, const FieldType& type, const std::string& ptr, const ReadOptions& options,
+bool ReadValue(const Json& j, const FieldType& type, const JsonPlace& ptr, const ReadOptions& options,
                Value& out, Diagnostics& d);
 /// Reads the members of a JSON object as fields of `type` (and its bases).
-bool ReadFields(const Json& object, const TypeInfo& type, const std::string& ptr, const ReadOptions& options,
+bool ReadFields(const Json& object, const TypeInfo& type, const JsonPlace& ptr, const ReadOptions& options,
                 std::vector<FieldValue>& out, Diagnostics& d);
 /// Puts `from` over `into`: same fields are replaced, records merged field by field.
 void MergeFields(std::vector<FieldValue>& into, const std::vector<FieldValue>& from);

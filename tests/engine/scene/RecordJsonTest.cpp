@@ -192,13 +192,14 @@ TEST(JsonTextTest, RepeatedKeysKeepTheirFirstPlaceAndTheLastValue) {
         for (int i = 0; i < keys; ++i)
             text += ", \"k" + std::to_string(i) + "\": " + std::to_string(i);
         text += R"(, "a": 2, "k1": "again"})";
-        engine::detail::Json doc;
+        engine::detail::JsonDocument parsed;
         std::string error;
-        ASSERT_TRUE(engine::detail::ParseJsonText(text, doc, error)) << error;
+        ASSERT_TRUE(engine::detail::ParseJsonText(text, parsed, error)) << error;
+        const engine::detail::Json& doc = parsed.root();
         EXPECT_EQ(doc.size(), size_t(keys) + 1);
         EXPECT_EQ(doc.begin().key(), "a");
-        EXPECT_EQ(doc["a"], 2);
-        EXPECT_EQ(doc["k1"], "again");
+        EXPECT_EQ(doc["a"].get<int>(), 2);
+        EXPECT_EQ(doc["k1"].str(), "again");
         EXPECT_EQ(std::next(doc.begin(), 2).key(), "k1");
         EXPECT_EQ(std::prev(doc.end()).key(), "k" + std::to_string(keys - 1));
     }
