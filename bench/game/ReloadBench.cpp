@@ -2,6 +2,9 @@
 //   BM_ReloadGameScene  the scene loaded again by build index (old objects destroyed, the new
 //                       ones built, woken and started, the level template placed), measured
 //                       through the first frame of the new scene. Goal: 50 ms or less.
+//                       Argument 0 = warm (parsed files reused, goal 5 ms or less); 1 = cold
+//                       (the resource cache emptied first, so every file is read and decoded
+//                       again, as on the first load of a run).
 #include "app/GameModules.h"
 #include "core/save/SaveData.h"
 #include "core/save/SaveSystem.h"
@@ -9,6 +12,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
 
 #include <benchmark/benchmark.h>
@@ -45,6 +49,7 @@ void BM_ReloadGameScene(benchmark::State& state) {
     }
     engine->RunFrames(3);
     for (auto _ : state) {
+        if (state.range(0)) Resources::ClearCache();
         SceneManager::LoadSceneNow(1);
         engine->RunFrames(1);
     }
@@ -53,7 +58,7 @@ void BM_ReloadGameScene(benchmark::State& state) {
     engine.reset();
     std::filesystem::remove_all(data);
 }
-BENCHMARK(BM_ReloadGameScene)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReloadGameScene)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
