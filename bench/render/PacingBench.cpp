@@ -145,13 +145,12 @@ void BM_FramePacing(benchmark::State& state) {
     const double load = LoadAverage();
     for (auto* v : {&intervals, &work, &releases, &swaps})
         std::sort(v->begin(), v->end());
-    const double n = double(std::max<size_t>(1, intervals.size()));
-    auto share = [&](double lo, double hi) {
+    auto shareOf = [](const std::vector<double>& v, double lo, double hi) {
         return 100.0 *
-               double(std::count_if(intervals.begin(), intervals.end(),
-                                    [&](double v) { return v >= lo && v < hi; })) /
-               n;
+               double(std::count_if(v.begin(), v.end(), [&](double x) { return x >= lo && x < hi; })) /
+               double(std::max<size_t>(1, v.size()));
     };
+    auto share = [&](double lo, double hi) { return shareOf(intervals, lo, hi); };
     state.counters["in_window_pct"] = share(15.0, 18.5);
     state.counters["below_15_pct"] = share(0.0, 15.0);
     state.counters["above_18_5_pct"] = share(18.5, 1e9);
@@ -163,6 +162,7 @@ void BM_FramePacing(benchmark::State& state) {
     state.counters["work_p50_ms"] = Percentile(work, 0.50);
     state.counters["work_p95_ms"] = Percentile(work, 0.95);
     state.counters["work_p99_ms"] = Percentile(work, 0.99);
+    state.counters["release_in_window_pct"] = shareOf(releases, 15.0, 18.5);
     state.counters["release_p99_ms"] = Percentile(releases, 0.99);
     state.counters["swap_p99_ms"] = Percentile(swaps, 0.99);
     state.counters["load1"] = load;
@@ -180,6 +180,7 @@ void BM_FramePacing(benchmark::State& state) {
                     double(std::max<size_t>(1, work.size())));
     PrintSpread("present interval", intervals);
     PrintSpread("release interval", releases);
+    std::printf("  releases within 15-18.5 ms: %.1f%%\n", shareOf(releases, 15.0, 18.5));
     PrintSpread("swap", swaps);
     PrintSpread("work", work);
 }
