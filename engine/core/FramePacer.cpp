@@ -26,7 +26,8 @@ namespace {
 #if defined(__linux__) && defined(SYS_sched_setattr) && defined(SYS_sched_getattr)
 // The kernel's sched_attr (glibc has no wrapper for the call). sched_runtime is, for the
 // normal policies, the thread's time slice: a shorter one makes a waking thread preempt the
-// running one sooner, at no cost to its share of the CPU.
+// running one sooner, at no cost to its share of the CPU. Threads the pacing thread starts
+// afterwards inherit it, which changes when they run, not how much.
 struct KernelSchedAttr {
     uint32_t size;
     uint32_t sched_policy;
