@@ -5,6 +5,11 @@
 // the share of present intervals between 15 and 18.5 ms ("in_window_pct", judged against
 // 99 %), with the distribution (percentiles and buckets) printed and in the counters.
 //
+// Beside it, to tell the pacer from what surrounds it: the intervals between the swaps' calls
+// (when the pacer released each frame), the swaps' own lengths (on a software display the swap
+// waits for the X server, which shares the two cores, to take the frame), the frames' work
+// before pacing (as --frame-stats records it) and the load average at the end of the run.
+//
 // The first argument picks the pacing:
 //   0 = what the game did before the absolute schedule: after each present, sleep until
 //       0.97 × the refresh period has passed since the previous one (the engine itself
@@ -51,12 +56,31 @@ double Percentile(const std::vector<double>& sorted, double p) {
     return sorted[std::min(sorted.size() - 1, size_t(double(sorted.size()) * p))];
 }
 
+double Ms(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+double LoadAverage() {
+    double load = -1.0;
+    if (FILE* f = std::fopen("/proc/loadavg", "r")) {
+        if (std::fscanf(f, "%lf", &load) != 1) load = -1.0;
+        std::fclose(f);
+    }
+    return load;
+}
+
+// "name p50 .. p95 .. p99 .. max .." of a sorted sample, in ms.
+void PrintSpread(const char* name, const std::vector<double>& v) {
+    std::printf("  %-16s p50 %6.2f  p95 %6.2f  p99 %6.2f  max %6.2f ms\n", name, Percentile(v, 0.50),
+                Percentile(v, 0.95), Percentile(v, 0.99), v.empty() ? 0.0 : v.back());
+}
+
 void BM_FramePacing(benchmark::State& state) {
     Debug::SetStderr(false);
     bench::RegisterGameTypesOnce();
     const int mode = int(state.range(0));
     const std::string dataDir = bench::BenchDataDir("cc-pacing-bench-");
-    std::vector<double> intervals, work;
+    std::vector<double> intervals, work, releases, swaps;
     {
         Engine engine(bench::GameConfig(dataDir, false));
         if (!bench::InstallGameWindow(engine, state)) return;
@@ -89,11 +113,18 @@ void BM_FramePacing(benchmark::State& state) {
             engine.Step(1.0f / 60.0f);
             if (mode == 0) oldPace();
         }
+        Window* window = RenderWindow();
+        Clock::time_point lastRelease{};
         for (auto _ : state) {
             for (int i = 0; i < kFrames; ++i) {
                 setPacing();
                 auto t0 = Clock::now();
                 engine.Step(i == 0 ? 1.0f / 60.0f : RenderFrameDeltaTime());
+                if (window) {
+                    if (i > 0) releases.push_back(Ms(window->lastSwapStart() - lastRelease));
+                    lastRelease = window->lastSwapStart();
+                    swaps.push_back(Ms(window->lastSwapEnd() - window->lastSwapStart()));
+                }
                 if (mode == 0) {
                     // The old pacer measured its interval after its sleep, so the present of
                     // the next frame is what the interval ends on.
@@ -111,15 +142,15 @@ void BM_FramePacing(benchmark::State& state) {
     std::error_code ec;
     std::filesystem::remove_all(dataDir, ec);
 
-    std::sort(intervals.begin(), intervals.end());
-    std::sort(work.begin(), work.end());
-    const double n = double(std::max<size_t>(1, intervals.size()));
-    auto share = [&](double lo, double hi) {
+    const double load = LoadAverage();
+    for (auto* v : {&intervals, &work, &releases, &swaps})
+        std::sort(v->begin(), v->end());
+    auto shareOf = [](const std::vector<double>& v, double lo, double hi) {
         return 100.0 *
-               double(std::count_if(intervals.begin(), intervals.end(),
-                                    [&](double v) { return v >= lo && v < hi; })) /
-               n;
+               double(std::count_if(v.begin(), v.end(), [&](double x) { return x >= lo && x < hi; })) /
+               double(std::max<size_t>(1, v.size()));
     };
+    auto share = [&](double lo, double hi) { return shareOf(intervals, lo, hi); };
     state.counters["in_window_pct"] = share(15.0, 18.5);
     state.counters["below_15_pct"] = share(0.0, 15.0);
     state.counters["above_18_5_pct"] = share(18.5, 1e9);
@@ -130,6 +161,11 @@ void BM_FramePacing(benchmark::State& state) {
     state.counters["max_ms"] = intervals.empty() ? 0.0 : intervals.back();
     state.counters["work_p50_ms"] = Percentile(work, 0.50);
     state.counters["work_p95_ms"] = Percentile(work, 0.95);
+    state.counters["work_p99_ms"] = Percentile(work, 0.99);
+    state.counters["release_in_window_pct"] = shareOf(releases, 15.0, 18.5);
+    state.counters["release_p99_ms"] = Percentile(releases, 0.99);
+    state.counters["swap_p99_ms"] = Percentile(swaps, 0.99);
+    state.counters["load1"] = load;
     std::printf(
         "pacing mode %d, scene %d: %zu intervals; ms  <15: %.1f%%  15-16: %.1f%%  16-16.7: %.1f%%  "
         "16.7-17.5: %.1f%%  "
@@ -138,6 +174,15 @@ void BM_FramePacing(benchmark::State& state) {
         share(1000.0 / 60.0, 17.5), share(17.5, 18.5), share(18.5, 1e9), Percentile(intervals, 0.5),
         Percentile(intervals, 0.95), Percentile(intervals, 0.99), intervals.empty() ? 0.0 : intervals.back(),
         Percentile(work, 0.5));
+    const double slot = 1000.0 / 60.0;
+    std::printf("  load average %.2f; work longer than the 60 fps slot: %.1f%%\n", load,
+                100.0 * double(std::count_if(work.begin(), work.end(), [&](double w) { return w > slot; })) /
+                    double(std::max<size_t>(1, work.size())));
+    PrintSpread("present interval", intervals);
+    PrintSpread("release interval", releases);
+    std::printf("  releases within 15-18.5 ms: %.1f%%\n", shareOf(releases, 15.0, 18.5));
+    PrintSpread("swap", swaps);
+    PrintSpread("work", work);
 }
 
 BENCHMARK(BM_FramePacing)

@@ -1,12 +1,18 @@
 // FramePacer: spaces a windowed game's presents evenly. It keeps an absolute schedule (each
 // deadline is the previous one plus the period, so the time a frame wakes late is not added to
-// the next), sleeps to a little before the deadline and spins, yielding, for the rest. A frame
-// whose work overruns its slot starts the schedule again from its own present: the frames
-// after it are paced normally, never sent in a burst to catch up.
+// the next), sleeps to a little before the deadline and spins on the clock for the rest. A
+// frame whose work overruns its slot starts the schedule again from its own present: the
+// frames after it are paced normally, never sent in a burst to catch up, and work that is
+// always longer than the period runs free, with no wait at all.
+//
+// The spin never gives the core away: on a busy machine a thread that yields can lose the CPU
+// for a whole scheduler slice, several milliseconds. For the same reason the system timer asks
+// the kernel, once per pacing thread, for a short time slice (a latency hint any process may
+// give on Linux), so that waking from the sleep preempts whatever else runs on the core.
 //
 // When the display paces the swap itself (vertical sync that the driver honours), the pacer
-// does not wait; it only watches that the swaps really do wait, and paces by itself from the
-// first presents that show they do not (virtual displays accept a swap interval and ignore it).
+// does not wait; it only watches that the swaps really do wait, and paces by itself once a run
+// of presents shows they do not (virtual displays accept a swap interval and ignore it).
 #pragma once
 
 #include <chrono>
@@ -24,15 +30,20 @@ public:
     public:
         virtual ~Timer() = default;
         virtual TimePoint Now() = 0;
+        /// Blocks the calling thread until about t (it may wake late).
         virtual void SleepUntil(TimePoint t) = 0;
-        virtual void Yield() = 0;
+        /// One step of a spin: a moment on the CPU without giving the core to another thread.
+        virtual void Pause() = 0;
     };
 
     /// How far before a deadline the sleep ends; the rest is spun (sleeps wake late).
     static constexpr Duration kSpinMargin = std::chrono::milliseconds(1);
+    /// The time slice the system timer asks for its thread (see the banner).
+    static constexpr Duration kLatencySlice = std::chrono::milliseconds(1);
     /// Presents closer together than this share of the period show that the swap does not wait.
-    static constexpr double kUnsyncedShare = 0.75;
-    /// After this many such presents the driver's vertical sync is no longer trusted.
+    static constexpr double kUnsyncedShare = 0.9;
+    /// After this many such presents in a row the driver's vertical sync is no longer trusted
+    /// (an odd short interval, as after a missed refresh, does not count against it).
     static constexpr int kUnsyncedPresentsToSelfPace = 8;
 
     FramePacer();
@@ -48,10 +59,11 @@ public:
     Duration Presented(TimePoint at);
 
     /// The driver took the swap interval: the swap waits for the display, so WaitForSlot does
-    /// not, unless the presents show otherwise. A new swap interval resets the watch.
+    /// not, unless the presents show otherwise (then the pacer keeps to the period itself until
+    /// the next call). A new swap interval resets the watch.
     void SetDriverSync(bool on);
     /// Whether the swap is trusted to pace the frames (see SetDriverSync).
-    bool driverPaces() const { return _driverSync && _unsyncedPresents < kUnsyncedPresentsToSelfPace; }
+    bool driverPaces() const { return _driverSync && !_selfPacing; }
 
     /// Frames whose work overran their slot (each restarted the schedule).
     long overruns() const { return _overruns; }
@@ -64,7 +76,9 @@ private:
     TimePoint _deadline{};
     bool _scheduled = false;
     bool _driverSync = false;
+    /// Short presents in a row while the driver is trusted; the run that ends the trust.
     int _unsyncedPresents = 0;
+    bool _selfPacing = false;
     TimePoint _lastPresent{};
     bool _presentedOnce = false;
     long _overruns = 0;

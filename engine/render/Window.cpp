@@ -151,7 +151,9 @@ bool Window::SetSwapInterval(int interval) {
 }
 
 void Window::SwapBuffers() {
+    _swapStart = std::chrono::steady_clock::now();
     SDL_GL_SwapWindow(static_cast<SDL_Window*>(_window));
+    _swapEnd = std::chrono::steady_clock::now();
 }
 
 void Window::MakeCurrent() {

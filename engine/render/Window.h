@@ -5,6 +5,7 @@
 // the debug console casts back (SDL_Window*, SDL_GLContext).
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -64,7 +65,14 @@ public:
 
     /// 0 = no vertical sync, n = every n-th refresh. False when the driver refuses.
     bool SetSwapInterval(int interval);
+    /// Shows the back buffer. The swap returns once the window system has taken the frame
+    /// (a software display copies it before returning), so its length varies with how soon the
+    /// display server gets the CPU.
     void SwapBuffers();
+    /// When the last swap was called and when it returned (the epoch before the first); the
+    /// gap between a frame's release and its present.
+    std::chrono::steady_clock::time_point lastSwapStart() const { return _swapStart; }
+    std::chrono::steady_clock::time_point lastSwapEnd() const { return _swapEnd; }
     void MakeCurrent();
     /// Display refresh rate in Hz (60 when unknown).
     int refreshRate() const;
@@ -81,6 +89,7 @@ private:
     int _width = 0, _height = 0;
     bool _fullscreen = false;
     bool _focused = true;
+    std::chrono::steady_clock::time_point _swapStart{}, _swapEnd{};
 };
 
 } // namespace engine

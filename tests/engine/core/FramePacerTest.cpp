@@ -1,6 +1,6 @@
 // The frame pacer's schedule against a clock the test moves: even deadlines whatever the
-// sleeps' lateness, a restart (not a burst) after an overrun, free running, and trusting the
-// driver's vertical sync only while the swaps really wait.
+// sleeps' lateness, a restart (not a burst) after an overrun, free running (no period, or work
+// longer than it), and trusting the driver's vertical sync only while the swaps really wait.
 #include "engine/core/FramePacer.h"
 
 #include <gtest/gtest.h>
@@ -15,23 +15,23 @@ namespace {
 using TimePoint = FramePacer::TimePoint;
 using Duration = FramePacer::Duration;
 
-// Sleeps wake `oversleep` late (as the system's do); a yield takes `yieldCost`.
+// Sleeps wake `oversleep` late (as the system's do); a step of the spin takes `pauseCost`.
 class FakeTimer final : public FramePacer::Timer {
 public:
     TimePoint now{1s};
     Duration oversleep = 400us;
-    Duration yieldCost = 20us;
+    Duration pauseCost = 20us;
     std::vector<TimePoint> sleptUntil;
-    int yields = 0;
+    int pauses = 0;
 
     TimePoint Now() override { return now; }
     void SleepUntil(TimePoint t) override {
         sleptUntil.push_back(t);
         if (t > now) now = t + oversleep;
     }
-    void Yield() override {
-        ++yields;
-        now += yieldCost;
+    void Pause() override {
+        ++pauses;
+        now += pauseCost;
     }
 };
 
@@ -48,12 +48,12 @@ TEST(FramePacerTest, DeadlinesStayOnAnAbsoluteScheduleAndSleepEndsBeforeThem) {
         const TimePoint deadline = start + i * kPeriod;
         ASSERT_EQ(pacer.lastDeadline(), deadline) << "frame " << i << ": the late wake-ups do not add up";
         ASSERT_GE(woke, deadline) << "frame " << i;
-        ASSERT_LT(woke, deadline + 2 * timer.yieldCost) << "frame " << i << ": spun to the deadline";
+        ASSERT_LT(woke, deadline + 2 * timer.pauseCost) << "frame " << i << ": spun to the deadline";
         ASSERT_EQ(timer.sleptUntil.size(), sleeps + 1);
         EXPECT_EQ(timer.sleptUntil.back(), deadline - FramePacer::kSpinMargin);
     }
     EXPECT_EQ(pacer.overruns(), 0);
-    EXPECT_GT(timer.yields, 0);
+    EXPECT_GT(timer.pauses, 0);
 }
 
 TEST(FramePacerTest, AnOverrunRestartsTheScheduleWithoutACatchUpBurst) {
@@ -76,8 +76,29 @@ TEST(FramePacerTest, AnOverrunRestartsTheScheduleWithoutACatchUpBurst) {
     // ...and the frames after it get whole slots, never shortened to make up for lost time.
     for (size_t i : {0u, 1u, 5u, 6u, 7u}) {
         EXPECT_GE(intervals[i], kPeriod) << "frame " << i;
-        EXPECT_LT(intervals[i], kPeriod + 2 * timer.yieldCost) << "frame " << i;
+        EXPECT_LT(intervals[i], kPeriod + 2 * timer.pauseCost) << "frame " << i;
     }
+}
+
+TEST(FramePacerTest, WorkLongerThanThePeriodRunsFreeWithoutWaiting) {
+    FakeTimer timer;
+    FramePacer pacer(timer);
+    TimePoint previous = pacer.WaitForSlot(kPeriod);
+    for (int i = 0; i < 120; ++i) {
+        const Duration work = 20ms + (i % 4) * 3ms;
+        timer.now += work;
+        const TimePoint woke = pacer.WaitForSlot(kPeriod);
+        // Each frame goes the moment its work is done: the interval is the work, with nothing
+        // added and nothing owed to later frames.
+        ASSERT_EQ(woke - previous, work) << "frame " << i;
+        previous = woke;
+    }
+    EXPECT_TRUE(timer.sleptUntil.empty());
+    EXPECT_EQ(timer.pauses, 0);
+    EXPECT_EQ(pacer.overruns(), 120);
+    // Light work again: the next frame has a whole slot from the last slow one.
+    timer.now += 5ms;
+    EXPECT_EQ(pacer.WaitForSlot(kPeriod), previous + kPeriod);
 }
 
 TEST(FramePacerTest, NoPeriodRunsFreeAndANewPeriodStartsAfresh) {
@@ -88,7 +109,7 @@ TEST(FramePacerTest, NoPeriodRunsFreeAndANewPeriodStartsAfresh) {
         EXPECT_EQ(pacer.WaitForSlot(Duration::zero()), timer.now);
     }
     EXPECT_TRUE(timer.sleptUntil.empty());
-    EXPECT_EQ(timer.yields, 0);
+    EXPECT_EQ(timer.pauses, 0);
 
     // Pacing resumes from the frame that asks for it, not from an old deadline.
     const TimePoint resumed = pacer.WaitForSlot(kPeriod);
@@ -107,11 +128,17 @@ TEST(FramePacerTest, NoPeriodRunsFreeAndANewPeriodStartsAfresh) {
 TEST(FramePacerTest, DriverSyncIsTrustedOnlyWhileTheSwapsWait) {
     struct Row {
         const char* what;
-        Duration swapWait; // how long the swap itself blocks after the frame's work
+        Duration work;     // the frame's work before the wait
+        Duration swapWait; // how long the swap itself blocks after it
+        int quickEvery;    // every n-th swap returns at once (0: never)
         bool pacesItself;
     } rows[] = {
-        {"a display that waits", kPeriod - 6ms, false},
-        {"a virtual display that accepts the swap interval and ignores it", 100us, true},
+        {"a display that waits", 6ms, kPeriod - 6ms, 0, false},
+        {"a display that waits, now and then returning at once (as after a missed refresh)", 6ms,
+         kPeriod - 6ms, 4, false},
+        {"a virtual display that accepts the swap interval and ignores it", 6ms, 100us, 0, true},
+        {"the same with work close to the period (the frames would run at 76 a second)", 13ms, 100us, 0,
+         true},
     };
     for (const Row& r : rows) {
         FakeTimer timer;
@@ -119,11 +146,11 @@ TEST(FramePacerTest, DriverSyncIsTrustedOnlyWhileTheSwapsWait) {
         pacer.SetDriverSync(true);
         int selfPaced = 0;
         for (int i = 0; i < 40; ++i) {
-            timer.now += 6ms;
+            timer.now += r.work;
             const size_t sleeps = timer.sleptUntil.size();
             pacer.WaitForSlot(kPeriod);
             if (timer.sleptUntil.size() > sleeps) ++selfPaced;
-            timer.now += r.swapWait;
+            timer.now += r.quickEvery && i % r.quickEvery == 0 ? 100us : r.swapWait;
             pacer.Presented(timer.now);
         }
         EXPECT_EQ(!pacer.driverPaces(), r.pacesItself) << r.what;
