@@ -264,12 +264,17 @@ void SceneRenderer::BuildPass(Camera& cam, CameraPass& pass, bool shadows, Rende
     }
 }
 
-void SceneRenderer::Render(RenderBackend& backend, int width, int height, RenderStats& stats) {
+void SceneRenderer::SkipFrame(RenderStats& stats) {
     RenderWorld& world = RenderWorld::Get();
     ++world.frame;
     stats.drawCalls = stats.items = stats.triangles = stats.cameras = stats.particles = stats.shadowCasters =
         0;
+    stats.sceneMs = 0.0;
     stats.frame = world.frame;
+}
+
+void SceneRenderer::Render(RenderBackend& backend, int width, int height, RenderStats& stats) {
+    SkipFrame(stats);
     backend.BeginFrame(width, height);
     std::vector<Camera*> cameras = Camera::allCameras();
     // Nothing drawn is black, as a display with no camera shows.
