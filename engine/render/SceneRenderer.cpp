@@ -27,8 +27,7 @@ void SimulateRenderers() {
     // Copies first: a collision callback may switch objects off (changing the lists).
     std::vector<Ref<ParticleSystem>> systems;
     std::vector<Ref<TrailRenderer>> trails;
-    for (Renderer* r : RenderWorld::Get().renderers) {
-        if (!r->simulates()) continue;
+    for (Renderer* r : RenderWorld::Get().simulated) {
         if (auto* p = CastTo<ParticleSystem>(r))
             systems.emplace_back(p);
         else if (auto* t = CastTo<TrailRenderer>(r))
