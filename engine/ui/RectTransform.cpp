@@ -139,8 +139,14 @@ void RectTransform::ResolveWithParents() const {
         if (!rt) break;
         chain[n++] = rt;
     }
-    while (n > 0)
-        chain[--n]->Resolve();
+    if (n == 0) return;
+    // From the top down, each rectangle worked out once from the one above it.
+    Rect parentRect = chain[n - 1]->ParentRect();
+    while (n > 0) {
+        const RectTransform* rt = chain[--n];
+        rt->ResolveIn(parentRect);
+        if (n > 0) parentRect = rt->RectIn(parentRect);
+    }
 }
 
 template <class F> void RectTransform::ChangeRect(F&& change) {
@@ -276,7 +282,7 @@ bool RectTransform::ScreenPointToLocal(Vector2 screenPoint, Vector2& localPoint)
     float z =
         origin.z - (normal.x * (screenPoint.x - origin.x) + normal.y * (screenPoint.y - origin.y)) / normal.z;
     if (m.determinant() == 0.0f) return false;
-    Matrix4x4 inv = m.inverse();
+    Matrix4x4 inv = worldToLocalMatrix();
     Vector3 p = inv.MultiplyPoint3x4({screenPoint.x, screenPoint.y, z});
     localPoint = {p.x, p.y};
     return true;
