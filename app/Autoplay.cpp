@@ -63,6 +63,8 @@ Vector2 Flat(Vector3 p) {
 struct Bot {
     int level = 0;
     size_t routeIndex = 0;
+    Ref<Transform> routeRoot, routeObject;
+    uint64_t routeHierarchy = 0;
     bool holding = false;
     /// Finger angle clockwise from screen up around the wheel's centre, degrees.
     float finger = 90.0f;
@@ -122,7 +124,13 @@ struct Bot {
 
     Vector3 Target(const LevelProperties& props, Transform* car) {
         Transform* root = props.transform();
-        Transform* route = root->Find("AutoplayRoute");
+        // Looked for again only when the hierarchy changed (most levels have no route).
+        if (!(routeRoot == root) || routeHierarchy != GameObject::hierarchyVersion()) {
+            routeRoot = root;
+            routeHierarchy = GameObject::hierarchyVersion();
+            routeObject = root->Find("AutoplayRoute");
+        }
+        Transform* route = routeObject.get();
         while (route && routeIndex < size_t(route->childCount())) {
             Vector3 p = route->GetChild(int(routeIndex))->position();
             if (Vector2(p.x - car->position().x, p.z - car->position().z).magnitude() > kRoutePointReached)

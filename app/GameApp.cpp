@@ -143,6 +143,7 @@ int RunGame(const AppOptions& o) {
     modules.width = o.width;
     modules.height = o.height;
     modules.screenshotPath = o.screenshot;
+    modules.headlessRenderFigures = !o.frameStats.empty();
     if (!InstallModules(engine, modules)) {
         std::fprintf(stderr,
                      "cockpit-city: cannot open a window (see the log); --headless runs without one\n");

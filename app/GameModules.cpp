@@ -46,6 +46,7 @@ bool InstallModules(engine::Engine& e, const ModuleOptions& o) {
     render.width = o.width;
     render.height = o.height;
     render.screenshotPath = o.screenshotPath;
+    render.headlessCollect = o.headlessRenderFigures;
     bool windowOk = InstallRender(e, render);
     InstallUi(e);
     // The debug console exists in windowed runs only; the backquote key opens it.

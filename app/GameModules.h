@@ -18,6 +18,10 @@ struct ModuleOptions {
     bool audio = true;
     int width = 540, height = 960;
     std::string screenshotPath;
+    /// Headless: still build the draw lists that a window would draw, so that the render
+    /// figures (draw and triangle counts) are real. Off, a headless frame spends nothing on
+    /// the 3D scene; the executable turns it on when it writes frame statistics.
+    bool headlessRenderFigures = false;
 };
 
 /// Joins every subsystem to the engine's frame loop. False when a window was asked for and

@@ -106,8 +106,14 @@ bool TruckBot::Tow(LevelManager& manager, const std::function<void()>& releaseWh
     }
     if (!manager.currentCarController) return false;
     CorvaneCarController& truck = *manager.currentCarController;
-    auto* hook = truck.gameObject()->GetComponent<TowHookController>();
-    auto* boom = truck.gameObject()->GetComponentInChildren<TowController>();
+    if (!(_towVehicle == truck.gameObject()) || _towHierarchy != engine::GameObject::hierarchyVersion()) {
+        _towVehicle = truck.gameObject();
+        _towHierarchy = engine::GameObject::hierarchyVersion();
+        _hook = truck.gameObject()->GetComponent<TowHookController>();
+        _boom = truck.gameObject()->GetComponentInChildren<TowController>();
+    }
+    TowHookController* hook = _hook.get();
+    TowController* boom = _boom.get();
     if (!hook || !boom || !boom->expander || hook->isVehicleAttached || _hookTried || !truck.applyBrakes) {
         if (_arrow) ScriptedInput::ReleaseKey(KeyCode(_arrow));
         _arrow = 0;

@@ -7,13 +7,20 @@
 #include "engine/core/Object.h"
 #include "engine/math/Vector2.h"
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
 class Fire;
 class LevelManager;
+class TowController;
+class TowHookController;
 class VehicleDropArea;
 class WreckedVehicle;
+
+namespace engine {
+class GameObject;
+}
 
 namespace cockpit {
 
@@ -49,6 +56,12 @@ private:
     engine::Ref<VehicleDropArea> _dropArea;
     std::vector<engine::Ref<Fire>> _fires;
     bool _firesFound = false;
+    /// The driven vehicle's tow hook and boom, looked up again only when the vehicle or the
+    /// hierarchy (objects, components, activation) changes; most vehicles have neither.
+    engine::Ref<engine::GameObject> _towVehicle;
+    uint64_t _towHierarchy = 0;
+    engine::Ref<TowHookController> _hook;
+    engine::Ref<TowController> _boom;
 };
 
 } // namespace cockpit

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace engine {
 
@@ -58,8 +59,18 @@ Matrix4x4 Camera::worldToCameraMatrix() const {
     // The inverse of the camera's pose (scale ignored), then z negated: the left-handed
     // world's +Z forward becomes the −Z that GL projections look down.
     Transform* t = transform();
-    Matrix4x4 pose = Matrix4x4::TRS(t->position(), t->rotation(), Vector3::one());
-    return Matrix4x4::Scale({1, 1, -1}) * pose.inverse();
+    const Vector3 position = t->position();
+    const Quaternion rotation = t->rotation();
+    // Bit for bit the same pose gives the same matrix.
+    if (_viewValid && std::memcmp(&position, &_viewPosition, sizeof position) == 0 &&
+        std::memcmp(&rotation, &_viewRotation, sizeof rotation) == 0)
+        return _view;
+    Matrix4x4 pose = Matrix4x4::TRS(position, rotation, Vector3::one());
+    _view = Matrix4x4::Scale({1, 1, -1}) * pose.inverse();
+    _viewPosition = position;
+    _viewRotation = rotation;
+    _viewValid = true;
+    return _view;
 }
 
 Matrix4x4 Camera::projectionMatrix() const {

@@ -74,6 +74,14 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    // The view matrix of the last pose asked about: the UI placing itself over models asks
+    // several times a frame, and the pose seldom changes in between.
+    mutable Vector3 _viewPosition;
+    mutable Quaternion _viewRotation;
+    mutable Matrix4x4 _view;
+    mutable bool _viewValid = false;
 };
 
 } // namespace engine

@@ -167,6 +167,12 @@ bool InstallRender(Engine& engine, const RenderOptions& options) {
     s.hooks.push_back(engine.AddHook(EnginePhase::LateUpdateEnd, 500, [] { SimulateRenderers(); }));
     s.hooks.push_back(engine.AddHook(EnginePhase::Render, RenderOrder::Scene, [] {
         Installation& st = State();
+        if (!st.window && !st.options.headlessCollect) {
+            // Nothing will ever be drawn: the frame still counts, so that the figures read
+            // as an empty frame of this number.
+            st.scene.SkipFrame(st.stats);
+            return;
+        }
         auto start = Clock::now();
         int w = st.window ? st.window->width() : Screen::width();
         int h = st.window ? st.window->height() : Screen::height();

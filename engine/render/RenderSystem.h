@@ -34,6 +34,11 @@ struct RenderOptions {
     /// Written as PNG when the engine shuts down, holding the last frame drawn. Headless runs
     /// have no pixels: a warning is logged and nothing is written.
     std::string screenshotPath;
+    /// Headless only: build every camera's draw lists (culling, lights, sorting, batching)
+    /// although nothing is drawn, so that RenderFrameStats and Renderer::isVisible say what a
+    /// window would show. Off, a headless frame skips the 3D scene: the figures stay zero and
+    /// no renderer counts as visible. Particles and trails advance either way.
+    bool headlessCollect = true;
 };
 
 /// Figures of the last frame drawn.

@@ -21,10 +21,14 @@ RenderWorld& RenderWorld::Get() {
 }
 
 void Renderer::OnEnable() {
-    RenderWorld::Add(RenderWorld::Get().renderers, this);
+    RenderWorld& world = RenderWorld::Get();
+    RenderWorld::Add(world.renderers, this);
+    if (simulates()) RenderWorld::Add(world.simulated, this);
 }
 void Renderer::OnDisable() {
-    RenderWorld::Remove(RenderWorld::Get().renderers, this);
+    RenderWorld& world = RenderWorld::Get();
+    RenderWorld::Remove(world.renderers, this);
+    if (simulates()) RenderWorld::Remove(world.simulated, this);
 }
 bool Renderer::isVisible() const {
     return _visibleFrame >= 0 && _visibleFrame == RenderWorld::Get().frame;

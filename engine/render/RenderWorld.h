@@ -14,6 +14,8 @@ class Outline;
 
 struct RenderWorld {
     std::vector<Renderer*> renderers;
+    /// The renderers that advance every frame (Renderer::simulates), in the order of renderers.
+    std::vector<Renderer*> simulated;
     std::vector<Light*> lights;
     std::vector<Camera*> cameras;
     std::vector<Outline*> outlines;

@@ -27,8 +27,7 @@ void SimulateRenderers() {
     // Copies first: a collision callback may switch objects off (changing the lists).
     std::vector<Ref<ParticleSystem>> systems;
     std::vector<Ref<TrailRenderer>> trails;
-    for (Renderer* r : RenderWorld::Get().renderers) {
-        if (!r->simulates()) continue;
+    for (Renderer* r : RenderWorld::Get().simulated) {
         if (auto* p = CastTo<ParticleSystem>(r))
             systems.emplace_back(p);
         else if (auto* t = CastTo<TrailRenderer>(r))
@@ -264,12 +263,17 @@ void SceneRenderer::BuildPass(Camera& cam, CameraPass& pass, bool shadows, Rende
     }
 }
 
-void SceneRenderer::Render(RenderBackend& backend, int width, int height, RenderStats& stats) {
+void SceneRenderer::SkipFrame(RenderStats& stats) {
     RenderWorld& world = RenderWorld::Get();
     ++world.frame;
     stats.drawCalls = stats.items = stats.triangles = stats.cameras = stats.particles = stats.shadowCasters =
         0;
+    stats.sceneMs = 0.0;
     stats.frame = world.frame;
+}
+
+void SceneRenderer::Render(RenderBackend& backend, int width, int height, RenderStats& stats) {
+    SkipFrame(stats);
     backend.BeginFrame(width, height);
     std::vector<Camera*> cameras = Camera::allCameras();
     // Nothing drawn is black, as a display with no camera shows.

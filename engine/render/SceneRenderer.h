@@ -82,6 +82,8 @@ class SceneRenderer {
 public:
     /// Draws every enabled camera into backend; fills stats (draw calls, triangles...).
     void Render(RenderBackend& backend, int width, int height, RenderStats& stats);
+    /// Counts a frame that draws nothing (headless runs that do not collect): zero figures.
+    void SkipFrame(RenderStats& stats);
 
 private:
     void BuildPass(Camera& camera, CameraPass& pass, bool shadows, RenderStats& stats);

@@ -40,13 +40,13 @@ std::vector<Canvas*> Canvas::ActiveCanvases() {
 }
 
 RectTransform* Canvas::rectTransform() const {
-    return dynamic_cast<RectTransform*>(transform());
+    return CastTo<RectTransform>(transform());
 }
 
 static Canvas* ParentCanvas(const Canvas* c) {
     for (Transform* t = c->transform()->parent(); t; t = t->parent())
-        for (Canvas* p : t->gameObject()->GetComponents<Canvas>())
-            if (p->isActiveAndEnabled()) return p;
+        for (const auto& comp : t->gameObject()->components())
+            if (auto* p = CastTo<Canvas>(comp.get()); p && p->isActiveAndEnabled()) return p;
     return nullptr;
 }
 

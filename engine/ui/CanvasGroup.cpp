@@ -14,11 +14,11 @@ template <class F> void ForEachGroup(const Transform* t, F&& f) {
         GameObject* go = t->gameObject();
         bool stop = false;
         for (const auto& c : go->components()) {
-            if (auto* g = dynamic_cast<CanvasGroup*>(c.get())) {
+            if (auto* g = CastTo<CanvasGroup>(c.get())) {
                 if (!g->enabled()) continue;
                 if (!f(*g)) return;
                 if (g->ignoreParentGroups) stop = true;
-            } else if (auto* canvas = dynamic_cast<Canvas*>(c.get())) {
+            } else if (auto* canvas = CastTo<Canvas>(c.get())) {
                 if (canvas->enabled() && canvas->overrideSorting) stop = true;
             }
         }

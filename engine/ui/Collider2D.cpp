@@ -149,7 +149,7 @@ bool Collider2D::Overlap(const Collider2D& a, const Collider2D& b) {
 }
 
 int BoxCollider2D::GetWorldPolygon(Vector2 out[4]) const {
-    if (auto* rt = dynamic_cast<RectTransform*>(transform())) rt->ResolveWithParents();
+    if (auto* rt = CastTo<RectTransform>(transform())) rt->ResolveWithParents();
     Matrix4x4 m = transform()->localToWorldMatrix();
     Vector2 h = size * 0.5f;
     const Vector2 local[4] = {{-h.x, -h.y}, {h.x, -h.y}, {h.x, h.y}, {-h.x, h.y}};

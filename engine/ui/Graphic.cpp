@@ -21,7 +21,7 @@ void Graphic::Awake() {
 }
 
 RectTransform* Graphic::rectTransform() const {
-    return dynamic_cast<RectTransform*>(transform());
+    return CastTo<RectTransform>(transform());
 }
 
 Canvas* Graphic::canvas() const {

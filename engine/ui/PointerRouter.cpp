@@ -18,7 +18,7 @@ GameObject* ParentObject(GameObject* go) {
 }
 
 bool Receives(Component* c) {
-    if (auto* b = dynamic_cast<Behaviour*>(c)) return b->isActiveAndEnabled();
+    if (auto* b = CastTo<Behaviour>(c)) return b->isActiveAndEnabled();
     return c->gameObject()->activeInHierarchy();
 }
 
@@ -27,11 +27,11 @@ template <class H, class F> bool Execute(GameObject* go, F&& send) {
     if (!go || !go->activeInHierarchy()) return false;
     std::vector<Ref<Component>> targets;
     for (const auto& c : go->components())
-        if (dynamic_cast<H*>(c.get()) && Receives(c.get())) targets.emplace_back(c.get());
+        if (CastTo<H>(c.get()) && Receives(c.get())) targets.emplace_back(c.get());
     for (auto& t : targets) {
         Component* c = t.get();
         if (!c) continue; // destroyed by an earlier handler
-        H* h = dynamic_cast<H*>(c);
+        H* h = CastTo<H>(c);
         Engine::SafeCall("UI event", [&] { send(*h); });
     }
     return !targets.empty();
@@ -42,7 +42,7 @@ template <class H> GameObject* HandlerOf(GameObject* go) {
     for (; go; go = ParentObject(go)) {
         if (!go->activeInHierarchy()) continue;
         for (const auto& c : go->components())
-            if (dynamic_cast<H*>(c.get()) && Receives(c.get())) return go;
+            if (CastTo<H>(c.get()) && Receives(c.get())) return go;
     }
     return nullptr;
 }

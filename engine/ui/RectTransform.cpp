@@ -15,13 +15,13 @@ bool Same(Vector2 a, Vector2 b) {
 } // namespace
 
 RectTransform* RectTransform::Ensure(GameObject* go) {
-    if (auto* rt = dynamic_cast<RectTransform*>(go->transform())) return rt;
+    if (auto* rt = CastTo<RectTransform>(go->transform())) return rt;
     return go->AddComponent<RectTransform>();
 }
 
 void RectTransform::TakeOver(Transform& old) {
     Transform::TakeOver(old);
-    if (auto* previous = dynamic_cast<RectTransform*>(&old)) {
+    if (auto* previous = CastTo<RectTransform>(&old)) {
         // Replacing a RectTransform keeps its layout.
         _anchorMin = previous->_anchorMin;
         _anchorMax = previous->_anchorMax;
@@ -61,25 +61,35 @@ void RectTransform::OnParentChanged(bool worldPositionStays) {
 }
 
 Rect RectTransform::ParentRect() const {
-    if (auto* p = dynamic_cast<const RectTransform*>(parent())) return p->rect();
+    if (auto* p = CastTo<RectTransform>(parent())) return p->rect();
     return {};
 }
 
 Rect RectTransform::rect() const {
-    Rect parentRect = ParentRect();
+    return RectIn(ParentRect());
+}
+
+Rect RectTransform::RectIn(const Rect& parentRect) const {
     Vector2 size = Vector2::Scale(parentRect.size(), _anchorMax - _anchorMin) + _sizeDelta;
     return {-_pivot.x * size.x, -_pivot.y * size.y, size.x, size.y};
 }
 
 Vector2 RectTransform::AnchorReference() const {
-    Rect p = ParentRect();
+    return AnchorReferenceIn(ParentRect());
+}
+
+Vector2 RectTransform::AnchorReferenceIn(const Rect& p) const {
     Vector2 anchorAtPivot = _anchorMin + Vector2::Scale(_anchorMax - _anchorMin, _pivot);
     return p.min() + Vector2::Scale(p.size(), anchorAtPivot);
 }
 
 void RectTransform::Resolve() const {
+    ResolveIn(ParentRect());
+}
+
+void RectTransform::ResolveIn(const Rect& parentRect) const {
     auto* self = const_cast<RectTransform*>(this);
-    Vector2 ref = AnchorReference();
+    Vector2 ref = AnchorReferenceIn(parentRect);
     Vector2 local(_localPosition.x, _localPosition.y);
     if (!Same(_anchoredPosition, _syncAnchored)) {
         // The anchored position was written directly (designer data): it decides.
@@ -103,25 +113,40 @@ void RectTransform::Resolve() const {
 }
 
 void RectTransform::ResolveChildren() const {
+    ResolveChildrenIn(rect());
+}
+
+void RectTransform::ResolveChildrenIn(const Rect& own) const {
     for (Transform* c : children())
-        if (auto* rt = dynamic_cast<RectTransform*>(c)) rt->ResolveHierarchy();
+        if (auto* rt = CastTo<RectTransform>(c)) rt->ResolveTreeIn(own);
+}
+
+void RectTransform::ResolveTreeIn(const Rect& parentRect) const {
+    // Each rectangle is worked out once, from its parent's, on the way down.
+    ResolveIn(parentRect);
+    ResolveChildrenIn(RectIn(parentRect));
 }
 
 void RectTransform::ResolveHierarchy() const {
-    Resolve();
-    ResolveChildren();
+    ResolveTreeIn(ParentRect());
 }
 
 void RectTransform::ResolveWithParents() const {
     const RectTransform* chain[64];
     int n = 0;
     for (const Transform* t = this; t && n < 64; t = t->parent()) {
-        auto* rt = dynamic_cast<const RectTransform*>(t);
+        auto* rt = CastTo<RectTransform>(t);
         if (!rt) break;
         chain[n++] = rt;
     }
-    while (n > 0)
-        chain[--n]->Resolve();
+    if (n == 0) return;
+    // From the top down, each rectangle worked out once from the one above it.
+    Rect parentRect = chain[n - 1]->ParentRect();
+    while (n > 0) {
+        const RectTransform* rt = chain[--n];
+        rt->ResolveIn(parentRect);
+        if (n > 0) parentRect = rt->RectIn(parentRect);
+    }
 }
 
 template <class F> void RectTransform::ChangeRect(F&& change) {
@@ -257,7 +282,7 @@ bool RectTransform::ScreenPointToLocal(Vector2 screenPoint, Vector2& localPoint)
     float z =
         origin.z - (normal.x * (screenPoint.x - origin.x) + normal.y * (screenPoint.y - origin.y)) / normal.z;
     if (m.determinant() == 0.0f) return false;
-    Matrix4x4 inv = m.inverse();
+    Matrix4x4 inv = worldToLocalMatrix();
     Vector3 p = inv.MultiplyPoint3x4({screenPoint.x, screenPoint.y, z});
     localPoint = {p.x, p.y};
     return true;

@@ -95,6 +95,12 @@ private:
     /// anchored positions.
     template <class F> void ChangeRect(F&& change);
     void ResolveChildren() const;
+    // The same with the parent's rectangle given (worked out once for all its children).
+    Rect RectIn(const Rect& parentRect) const;
+    Vector2 AnchorReferenceIn(const Rect& parentRect) const;
+    void ResolveIn(const Rect& parentRect) const;
+    void ResolveChildrenIn(const Rect& own) const;
+    void ResolveTreeIn(const Rect& parentRect) const;
 
     Vector2 _anchorMin{0.5f, 0.5f};
     Vector2 _anchorMax{0.5f, 0.5f};

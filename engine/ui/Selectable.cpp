@@ -16,7 +16,7 @@ bool Selectable::IsInteractable() const {
 }
 
 Image* Selectable::image() const {
-    return dynamic_cast<Image*>(targetGraphic.get());
+    return CastTo<Image>(targetGraphic.get());
 }
 
 Selectable::SelectionState Selectable::currentSelectionState() const {

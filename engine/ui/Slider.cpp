@@ -84,9 +84,9 @@ void Slider::UpdateVisuals() {
 void Slider::UpdateDrag(const PointerEventData& e) {
     // The track is the handle's parent (or the fill's) whose rectangle spans the range.
     RectTransform* track = nullptr;
-    if (RectTransform* h = handleRect.get()) track = dynamic_cast<RectTransform*>(h->parent());
+    if (RectTransform* h = handleRect.get()) track = CastTo<RectTransform>(h->parent());
     if (!track)
-        if (RectTransform* f = fillRect.get()) track = dynamic_cast<RectTransform*>(f->parent());
+        if (RectTransform* f = fillRect.get()) track = CastTo<RectTransform>(f->parent());
     if (!track) return;
     Vector2 local;
     if (!track->ScreenPointToLocal(e.position, local)) return;

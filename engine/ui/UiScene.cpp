@@ -23,22 +23,27 @@ void UiScene::Build() {
     for (Canvas* c : Canvas::ActiveCanvases()) {
         if (!c->isActiveAndEnabled() || c->renderMode == CanvasRenderMode::WorldSpace || !c->isRootCanvas())
             continue;
+        // Lays the canvas out and resolves every RectTransform reached through RectTransforms.
         c->UpdateLayout();
-        if (RectTransform* rt = c->rectTransform()) rt->ResolveHierarchy();
         _layers.push_back({c, c->sortingOrder, TakesRaycasts(c), {}});
         int depth = 0;
-        Walk(c->transform(), int(_layers.size()) - 1, depth);
+        Walk(c->transform(), int(_layers.size()) - 1, depth, c->rectTransform() != nullptr);
     }
     std::stable_sort(_layers.begin(), _layers.end(),
                      [](const UiLayer& a, const UiLayer& b) { return a.sortingOrder < b.sortingOrder; });
 }
 
-void UiScene::Walk(Transform* t, int layer, int& depth) {
+void UiScene::Walk(Transform* t, int layer, int& depth, bool resolved) {
     GameObject* go = t->gameObject();
     if (!go->activeInHierarchy()) return;
-    if (auto* rt = dynamic_cast<RectTransform*>(t)) rt->Resolve();
+    // Elements under a plain Transform were not reached by the canvas's layout pass.
+    auto* rt = CastTo<RectTransform>(t);
+    if (!rt)
+        resolved = false;
+    else if (!resolved)
+        rt->Resolve();
     for (const auto& comp : go->components()) {
-        auto* c = dynamic_cast<Canvas*>(comp.get());
+        auto* c = CastTo<Canvas>(comp.get());
         if (!c || c == _layers[size_t(layer)].canvas) continue;
         // A disabled nested canvas hides what it holds; an overriding one draws apart.
         if (!c->enabled()) return;
@@ -47,22 +52,22 @@ void UiScene::Walk(Transform* t, int layer, int& depth) {
             layer = int(_layers.size()) - 1;
             int nestedDepth = 0;
             for (const auto& g : go->components())
-                if (auto* gr = dynamic_cast<Graphic*>(g.get()); gr && gr->enabled()) {
+                if (auto* gr = CastTo<Graphic>(g.get()); gr && gr->enabled()) {
                     gr->SetDepth(nestedDepth++);
                     _layers[size_t(layer)].graphics.push_back(gr);
                 }
             for (Transform* child : t->children())
-                Walk(child, layer, nestedDepth);
+                Walk(child, layer, nestedDepth, resolved);
             return;
         }
     }
     for (const auto& comp : go->components())
-        if (auto* g = dynamic_cast<Graphic*>(comp.get()); g && g->enabled()) {
+        if (auto* g = CastTo<Graphic>(comp.get()); g && g->enabled()) {
             g->SetDepth(depth++);
             _layers[size_t(layer)].graphics.push_back(g);
         }
     for (Transform* child : t->children())
-        Walk(child, layer, depth);
+        Walk(child, layer, depth, resolved);
 }
 
 std::vector<RaycastResult> UiScene::RaycastAll(Vector2 p) const {

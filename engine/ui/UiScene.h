@@ -36,7 +36,7 @@ public:
     RaycastResult Raycast(Vector2 screenPoint) const;
 
 private:
-    void Walk(Transform* t, int layer, int& depth);
+    void Walk(Transform* t, int layer, int& depth, bool resolved);
     std::vector<UiLayer> _layers;
 };
 

@@ -197,6 +197,30 @@ TEST_F(RendererTest, EveryKindOfRendererDrawsOnce) {
     EXPECT_EQ(Draws(), 1);
 }
 
+TEST_F(RendererTest, HeadlessRunWithoutCollectionSkipsTheSceneButKeepsSimulating) {
+    RenderOptions o;
+    o.headless = true;
+    o.headlessCollect = false;
+    InstallRender(*engine, o);
+    GameObject* box = Box({0, 0, 5});
+    auto* ps = GameObject::Create("Sparks")->AddComponent<ParticleSystem>();
+    ps->transform()->SetPosition({0, 0, 6});
+    ps->emissionRate = 60;
+    Step(10);
+    // The frames count, draw nothing and leave every renderer unseen...
+    EXPECT_EQ(RenderFrameStats().frame, 10);
+    EXPECT_EQ(RenderFrameStats().items, 0);
+    EXPECT_EQ(RenderFrameStats().cameras, 0);
+    EXPECT_FALSE(box->GetComponent<MeshRenderer>()->isVisible());
+    // ...while the particles, which gameplay may collide with, still advance.
+    EXPECT_GT(ps->particleCount(), 0);
+
+    o.headlessCollect = true;
+    InstallRender(*engine, o);
+    EXPECT_EQ(Draws(), 2);
+    EXPECT_TRUE(box->GetComponent<MeshRenderer>()->isVisible());
+}
+
 TEST_F(RendererTest, TrailRecordsAndForgetsPoints) {
     GameObject* go = GameObject::Create("Car");
     go->transform()->SetPosition({0, 0, 5});
