@@ -44,6 +44,7 @@ TEST_F(SoundScenarioTest, ALevelStartsMusicAndEngineThenClicksAndJinglesAndEndsT
     EventsManager::RaiseOnLevelComplete();
     Simulate(1.5f); // the result panel opens 1 s after the completion
     EXPECT_TRUE(Contains(Played(effects), "LevelComplete"));
+    EXPECT_TRUE(Contains(Played(effects), "Confetti")) << "the confetti bursts with its sound";
     EXPECT_TRUE(sound->BGAudioSource->isPlaying()) << "the music plays on over the result";
 
     // The next load ends every voice of this level; the new level starts its own two.
