@@ -35,6 +35,21 @@ endif()
 # every target can share the one header.
 add_compile_definitions(_REENTRANT)
 
+# The sanitizer build checks the same code at -O1 with line tables only: its compiles cost less
+# than half of -O2 with full debug info, and the reports still name file and line.
+if(CC_SANITIZE)
+  add_compile_options("$<$<CONFIG:RelWithDebInfo>:-O1;-g1>")
+endif()
+
+# Test executables' own sources get line tables only (-g1) in RelWithDebInfo builds: failures
+# and backtraces still name file and line, and those compiles take about half the time. The
+# libraries and the game keep full debug info.
+option(CC_TEST_LINE_TABLES "Compile the test executables' own sources with -g1" ON)
+set(CC_TEST_COMPILE_OPTIONS "")
+if(CC_TEST_LINE_TABLES)
+  set(CC_TEST_COMPILE_OPTIONS "$<$<CONFIG:RelWithDebInfo>:-g1>")
+endif()
+
 option(CC_PCH "Precompile the standard and GoogleTest headers once for all targets" ON)
 option(CC_UNITY_TESTS "Compile each test executable's sources in batches (unity build)" ON)
 
@@ -54,6 +69,7 @@ if(CC_PCH)
   target_precompile_headers(cc_pch_std PRIVATE ${CC_PCH_STD_HEADERS})
   add_library(cc_pch_test STATIC ${_cc_pch_source})
   target_link_libraries(cc_pch_test PRIVATE GTest::gtest GTest::gmock)
+  target_compile_options(cc_pch_test PRIVATE ${CC_TEST_COMPILE_OPTIONS})
   target_precompile_headers(cc_pch_test PRIVATE ${CC_PCH_STD_HEADERS} <gtest/gtest.h> <gmock/gmock.h>)
 endif()
 
