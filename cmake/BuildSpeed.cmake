@@ -1,7 +1,14 @@
 # Build time: a fast linker, precompiled standard (and GoogleTest) headers shared by every
-# target, and unity builds for the test executables. None of it changes what is compiled, only
-# how often the same headers are parsed and how long linking takes. Each part can be switched
-# off on the cmake command line (-DCC_PCH=OFF, -DCC_UNITY_TESTS=OFF, -DCC_LINKER=default).
+# target, unity builds for the test executables, less debug information where nobody steps
+# through it. None of it changes what is tested. Each part can be switched off on the cmake
+# command line: -DCC_LINKER=default, -DCC_PCH=OFF, -DCC_UNITY_TESTS=OFF,
+# -DCC_TEST_LINE_TABLES=OFF.
+#
+# Unity builds compile a test executable's sources in batches of eight, as one file each: two
+# sources of one test executable that both define the same file-local name (in an anonymous
+# namespace or static) then collide. Give such names a more specific spelling, or keep the
+# source out of the batches with
+#   set_source_files_properties(X.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 
 # The linker: mold, else lld, else the compiler's default. Linking the many test executables
 # with GNU ld costs minutes of CPU in a debug-info build; mold does it in seconds.
@@ -29,10 +36,10 @@ if(NOT CC_LINKER STREQUAL "default")
   endif()
 endif()
 
-# SDL's pkg-config flags define _REENTRANT on the targets that use SDL. With g++ it changes
-# nothing (glibc's feature macros are already past what it selects), but a precompiled header
-# is only used by compiles that define the same macros it was made with; defined everywhere,
-# every target can share the one header.
+# SDL's pkg-config flags define _REENTRANT on the targets that use SDL. In C++ it changes
+# nothing (the compiler's _GNU_SOURCE already selects more than it would), but a precompiled
+# header is only used by compiles that define the same macros it was made with; defined
+# everywhere, every target can share the one header.
 add_compile_definitions(_REENTRANT)
 
 # The sanitizer build checks the same code at -O1 with line tables only: its compiles cost less
