@@ -71,7 +71,8 @@ if(CC_PCH)
   # every test executable cc_pch_test. Their compile flags are the tree's common flags, which
   # is what lets the other targets reuse them.
   set(_cc_pch_source ${CMAKE_BINARY_DIR}/cc_pch_empty.cpp)
-  file(WRITE ${_cc_pch_source} "// Compiled only to produce the shared precompiled header.\n")
+  file(CONFIGURE OUTPUT ${_cc_pch_source}
+    CONTENT "// Compiled only to produce the shared precompiled header.\n")
   add_library(cc_pch_std STATIC ${_cc_pch_source})
   target_precompile_headers(cc_pch_std PRIVATE ${CC_PCH_STD_HEADERS})
   add_library(cc_pch_test STATIC ${_cc_pch_source})
