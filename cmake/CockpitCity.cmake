@@ -22,6 +22,10 @@ function(cc_test name)
   cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;DEPS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  # The GoogleTest precompiled header, one compile per batch of sources and line tables only
+  # (cmake/BuildSpeed.cmake).
+  set_target_properties(${name} PROPERTIES CC_TEST ON UNITY_BUILD ${CC_UNITY_TESTS})
+  target_compile_options(${name} PRIVATE ${CC_TEST_COMPILE_OPTIONS})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 600)
   endif()

@@ -1,13 +1,21 @@
 # Configures a clang build with the fuzz targets in BUILD_DIR, builds them, and runs each for
 # RUNS inputs (or SECONDS seconds when given) starting from its seed corpus.
-# cmake -DSOURCE_DIR=.. -DBUILD_DIR=.. -DCLANG=.. -DCLANGXX=.. -DTARGETS=a;b [-DRUNS=n|-DSECONDS=s] [-DJOBS=n] -P BuildAndRun.cmake
+# OPT_FLAGS replaces RelWithDebInfo's optimisation and debug flags (the quick check in the test
+# suite builds at "-O0 -g1", about half the compile time; the sanitizers check the same).
+# cmake -DSOURCE_DIR=.. -DBUILD_DIR=.. -DCLANG=.. -DCLANGXX=.. -DTARGETS=a;b [-DRUNS=n|-DSECONDS=s] [-DJOBS=n]
+#   [-DOPT_FLAGS=..] -P BuildAndRun.cmake
 if(NOT JOBS)
   set(JOBS 4)
+endif()
+set(flags)
+if(OPT_FLAGS)
+  set(flags "-DCMAKE_C_FLAGS_RELWITHDEBINFO=${OPT_FLAGS} -DNDEBUG"
+    "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=${OPT_FLAGS} -DNDEBUG")
 endif()
 if(NOT EXISTS ${BUILD_DIR}/build.ninja)
   execute_process(
     COMMAND ${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${BUILD_DIR} -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-      -DCMAKE_C_COMPILER=${CLANG} -DCMAKE_CXX_COMPILER=${CLANGXX} -DCC_FUZZ=ON
+      -DCMAKE_C_COMPILER=${CLANG} -DCMAKE_CXX_COMPILER=${CLANGXX} -DCC_FUZZ=ON ${flags}
     RESULT_VARIABLE status)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "configuring the fuzz build failed")
