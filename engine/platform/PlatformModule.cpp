@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <filesystem>
 #include <mutex>
 
 namespace engine {
@@ -33,6 +34,14 @@ std::string LoaderError() {
     return e ? e : "unknown error";
 }
 
+/// <folder of the executable>/../lib/<file>.
+std::string BesideProgram(const std::string& file) {
+    std::error_code ec;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) return "lib/" + file;
+    return (exe.parent_path().parent_path() / "lib" / file).string();
+}
+
 } // namespace
 
 const char* PlatformModuleFile(PlatformModule module) {
@@ -54,12 +63,19 @@ void* PlatformSymbol(PlatformModule module, const char* symbol, std::string* err
     Slot& slot = SlotOf(module);
     if (!slot.tried) {
         slot.tried = true;
-        // Every symbol now, so that a module built against another executable fails here,
-        // named, instead of at some later call.
-        slot.handle = dlopen(PlatformModuleFile(module), RTLD_NOW | RTLD_LOCAL);
-        if (!slot.handle)
-            slot.error = std::string("cannot open the platform module ") + PlatformModuleFile(module) + ": " +
-                         LoaderError();
+        // In lib/ beside the executable's folder first, then wherever the system loader looks
+        // (LD_LIBRARY_PATH, a program's run path: the tests' names the build's lib/). Every symbol is bound
+        // now, so that a module that needs what this program lacks fails here, named, instead of at some
+        // later call.
+        const std::string file = PlatformModuleFile(module);
+        slot.handle = dlopen(BesideProgram(file).c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (!slot.handle) {
+            std::string beside = LoaderError();
+            slot.handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+            if (!slot.handle)
+                slot.error =
+                    "cannot open the platform module " + file + " (" + beside + "; " + LoaderError() + ")";
+        }
     }
     if (!slot.handle) {
         if (error) *error = slot.error;

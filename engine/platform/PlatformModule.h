@@ -28,8 +28,8 @@ enum class PlatformModule {
     SoundFile,
 };
 
-/// The module's file name, e.g. "libcc_window.so". The executable's run path names the folder
-/// it lives in.
+/// The module's file name, e.g. "libcc_window.so", looked for in lib/ beside the folder of the
+/// executable (build/lib for build/app/cockpit-city), then where the system loader looks.
 const char* PlatformModuleFile(PlatformModule module);
 
 /// The address of the entry point `symbol` of module, opening the module on first use (once
