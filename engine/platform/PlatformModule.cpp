@@ -34,12 +34,23 @@ std::string LoaderError() {
     return e ? e : "unknown error";
 }
 
-/// <folder of the executable>/../lib/<file>.
-std::string BesideProgram(const std::string& file) {
+/// The nearest lib/<file> in a folder holding the executable's folder: build/lib for
+/// build/app/cockpit-city and for the test programs deeper in the build, /usr/lib for a
+/// /usr/bin/cockpit-city. Empty when there is none; *searched names the first place looked.
+std::string FindBesideProgram(const std::string& file, std::string* searched) {
+    namespace fs = std::filesystem;
     std::error_code ec;
-    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec) return "lib/" + file;
-    return (exe.parent_path().parent_path() / "lib" / file).string();
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    *searched = "lib/ beside the program (its path is unknown)";
+    if (ec) return "";
+    fs::path dir = exe.parent_path();
+    *searched = (dir.parent_path() / "lib").string();
+    while (dir.has_parent_path() && dir != dir.parent_path()) {
+        dir = dir.parent_path();
+        fs::path candidate = dir / "lib" / file;
+        if (fs::is_regular_file(candidate, ec)) return candidate.string();
+    }
+    return "";
 }
 
 } // namespace
@@ -63,18 +74,19 @@ void* PlatformSymbol(PlatformModule module, const char* symbol, std::string* err
     Slot& slot = SlotOf(module);
     if (!slot.tried) {
         slot.tried = true;
-        // In lib/ beside the executable's folder first, then wherever the system loader looks
-        // (LD_LIBRARY_PATH, a program's run path: the tests' names the build's lib/). Every symbol is bound
-        // now, so that a module that needs what this program lacks fails here, named, instead of at some
-        // later call.
+        // Found by its path rather than by the program's run path: a sanitizer build's
+        // dlopen runs from the sanitizer's library, whose run path is not the program's. When
+        // no lib/ above the program has it, the system loader's own search (LD_LIBRARY_PATH)
+        // is the last try. Every symbol is bound now, so that a module that needs what this
+        // program lacks fails here, named, instead of at some later call.
         const std::string file = PlatformModuleFile(module);
-        slot.handle = dlopen(BesideProgram(file).c_str(), RTLD_NOW | RTLD_LOCAL);
+        std::string searched;
+        std::string path = FindBesideProgram(file, &searched);
+        slot.handle = dlopen(path.empty() ? file.c_str() : path.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (!slot.handle) {
-            std::string beside = LoaderError();
-            slot.handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
-            if (!slot.handle)
-                slot.error =
-                    "cannot open the platform module " + file + " (" + beside + "; " + LoaderError() + ")";
+            slot.error = "cannot open the platform module " + file + " (";
+            if (path.empty()) slot.error += "not in " + searched + " nor in a lib/ folder above it; ";
+            slot.error += LoaderError() + ")";
         }
     }
     if (!slot.handle) {

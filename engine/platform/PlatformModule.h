@@ -28,8 +28,9 @@ enum class PlatformModule {
     SoundFile,
 };
 
-/// The module's file name, e.g. "libcc_window.so", looked for in lib/ beside the folder of the
-/// executable (build/lib for build/app/cockpit-city), then where the system loader looks.
+/// The module's file name, e.g. "libcc_window.so", looked for in the nearest lib/ folder
+/// beside the executable's folder or above it (build/lib for build/app/cockpit-city and the
+/// test programs), then where the system loader looks.
 const char* PlatformModuleFile(PlatformModule module);
 
 /// The address of the entry point `symbol` of module, opening the module on first use (once

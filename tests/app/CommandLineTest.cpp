@@ -160,7 +160,9 @@ TEST(CommandLineTest, AWindowWithoutItsModuleIsAClearErrorAndHeadlessStillRuns) 
     testsupport::ProgramRun windowed =
         testsupport::RunUnderXvfb(alone + " --frames 2 --no-audio --data-dir " + dir.File("data"));
     EXPECT_EQ(windowed.status, 1) << windowed.output;
-    EXPECT_THAT(windowed.output, testing::HasSubstr("cannot open the platform module libcc_window.so"));
+    EXPECT_THAT(
+        windowed.output,
+        testing::HasSubstr("cannot open the platform module libcc_window.so (not in " + dir.File("lib")));
     EXPECT_THAT(windowed.output, testing::HasSubstr("cannot open a window"));
     testsupport::ProgramRun headlessAlone =
         testsupport::RunProgram(alone + " --headless --frames 3 --no-audio --data-dir " + dir.File("data"));
