@@ -1,11 +1,10 @@
 #include "engine/audio/AudioClip.h"
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/SoundFile.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FileUtil.h"
 #include "engine/core/Log.h"
-
-#include <sndfile.h>
 
 #include <atomic>
 #include <filesystem>
@@ -54,28 +53,11 @@ std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& path, std::str
     };
     if (!FileUtil::Exists(path)) return fail("the file does not exist");
 
-    SF_INFO info{};
-    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
-    if (!file) return fail(sf_strerror(nullptr));
-    struct Closer {
-        SNDFILE* f;
-        ~Closer() { sf_close(f); }
-    } closer{file};
-
-    if (info.channels != 1 && info.channels != 2)
-        return fail("it has " + std::to_string(info.channels) + " channels; clips must be mono or stereo");
-    if (info.samplerate <= 0) return fail("its sample rate is " + std::to_string(info.samplerate));
-    if (info.frames < 0 || info.frames > int64_t(1) << 31) return fail("its length is out of range");
-
-    std::vector<float> samples(size_t(info.frames) * size_t(info.channels));
-    sf_count_t read = info.frames > 0 ? sf_readf_float(file, samples.data(), info.frames) : 0;
-    if (read != info.frames)
-        return fail("only " + std::to_string(read) + " of " + std::to_string(info.frames) +
-                    " sample frames could be read" +
-                    (sf_error(file) ? std::string(" (") + sf_strerror(file) + ")" : std::string()));
-
-    auto clip = Create(std::filesystem::path(path).stem().string(), std::move(samples), info.channels,
-                       info.samplerate);
+    SoundFileData data;
+    std::string why;
+    if (!ReadSoundFile(path, data, &why)) return fail(why);
+    auto clip = Create(std::filesystem::path(path).stem().string(), std::move(data.samples), data.channels,
+                       data.frequency);
     return clip;
 }
 

@@ -245,9 +245,7 @@ private:
     bool _warnedVoices = false;
 };
 
-} // namespace
-
-std::unique_ptr<AudioDevice> CreateOpenALDevice(std::string* error) {
+AudioDevice* OpenDefaultDevice(std::string* error) {
     ALCdevice* device = nullptr;
     {
         QuietStderr quiet;
@@ -269,7 +267,14 @@ std::unique_ptr<AudioDevice> CreateOpenALDevice(std::string* error) {
     const ALCchar* name = alcGetString(device, ALC_DEVICE_SPECIFIER);
     Debug::Log(std::string("Audio: OpenAL device ") + (name ? name : "(unnamed)"));
     alGetError();
-    return std::make_unique<OpenALDevice>(device, context);
+    return new OpenALDevice(device, context);
 }
 
+} // namespace
+
 } // namespace engine
+
+// The sound platform module's entry point: CreateOpenALDevice (SoundModules.cpp) calls it.
+extern "C" engine::AudioDevice* cc_openal_device_create(std::string* error) {
+    return engine::OpenDefaultDevice(error);
+}

@@ -12,8 +12,6 @@
 #include "engine/render/Texture.h"
 #include "engine/render/Window.h"
 
-#include <SDL.h>
-#include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
 #include <imgui_stdlib.h>
 
@@ -85,7 +83,7 @@ void ShutdownImGui() {
     // Only the back end it started on holds its drawing objects; one replaced since has
     // freed them already.
     if (RenderBackend* b = CurrentRenderBackend(); b && b == s.imguiBackend) b->StopImGui();
-    ImGui_ImplSDL2_Shutdown();
+    StopImGuiPlatform();
     ImGui::DestroyContext();
     s.imguiReady = false;
     s.imguiBackend = nullptr;
@@ -115,8 +113,7 @@ bool EnsureImGui() {
     if (std::filesystem::exists(Font::DefaultPath(FontStyle::Bold), ec))
         s.bold = io.Fonts->AddFontFromFileTTF(Font::DefaultPath(FontStyle::Bold), size);
     if (!s.regular) s.regular = io.Fonts->AddFontDefault();
-    if (!ImGui_ImplSDL2_InitForOpenGL(static_cast<SDL_Window*>(w->nativeWindow()), w->glContext()) ||
-        !backend->StartImGui()) {
+    if (!StartImGuiPlatform(*w) || !backend->StartImGui()) {
         Debug::LogError("Debug console: Dear ImGui could not start on this window; the console stays closed");
         ImGui::DestroyContext();
         s.open = false;
@@ -208,7 +205,7 @@ void DrawConsole() {
     Window* w = RenderWindow();
     RenderBackend* backend = CurrentRenderBackend();
     backend->NewImGuiFrame();
-    ImGui_ImplSDL2_NewFrame();
+    NewImGuiPlatformFrame();
     ImGui::NewFrame();
     if (s.regular) ImGui::PushFont(s.regular);
     float width = float(w->width()), height = float(w->height());
@@ -313,7 +310,7 @@ void InstallConsole(Engine& engine, bool openAtStart) {
     TheLog().Attach();
     if (!s.sdlListener)
         s.sdlListener = Input::AddSdlEventListener([](const void* e) {
-            if (S().imguiReady && S().open) ImGui_ImplSDL2_ProcessEvent(static_cast<const SDL_Event*>(e));
+            if (S().imguiReady && S().open) ImGuiPlatformEvent(e);
         });
     s.hooks.push_back(engine.AddHook(EnginePhase::PlatformEvents, 30, [] {
         if (Input::GetKeyDown(KeyCode::BackQuote)) DebugConsole::Toggle();

@@ -2,10 +2,10 @@
 // queue and script, and the installed back end. Internal to engine/input.
 #pragma once
 
+#include "engine/input/InputDevice.h"
 #include "engine/input/InputState.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/ScriptedInput.h"
-#include "engine/input/SdlInputBackend.h"
 
 #include <memory>
 #include <set>
@@ -30,7 +30,7 @@ struct InputModule {
     InputState state;
     ScriptState script;
     InputBackend backend = InputBackend::Scripted;
-    std::unique_ptr<SdlInputBackend> sdl;
+    std::unique_ptr<InputDevice> sdl;
     std::vector<int> hooks;
     /// Unknown axis names already reported.
     std::set<std::string, std::less<>> reportedAxes;

@@ -6,7 +6,7 @@
 #include "engine/input/InputModule.h"
 #include "engine/input/InputState.h"
 #include "engine/input/ScriptedInput.h"
-#include "engine/input/SdlInputBackend.h"
+#include "engine/platform/PlatformModule.h"
 
 #include <memory>
 #include <string>
@@ -28,8 +28,12 @@ void InstallInput(Engine& engine, InputBackend backend) {
     ScriptedInput::Reset();
 
     if (backend == InputBackend::Sdl) {
-        s.sdl = std::make_unique<SdlInputBackend>();
-        if (!s.sdl->Open()) Debug::LogWarning("Input: only scripted input will reach the game");
+        std::string error;
+        s.sdl = CreateSdlInputDevice(&error);
+        if (!s.sdl)
+            Debug::LogError("Input: " + error + "; only scripted input will reach the game");
+        else if (!s.sdl->Open())
+            Debug::LogWarning("Input: only scripted input will reach the game");
     }
 
     s.hooks.push_back(engine.AddHook(EnginePhase::PlatformEvents, 0, [&s] {
@@ -42,6 +46,11 @@ void InstallInput(Engine& engine, InputBackend backend) {
         InputState::Get().Reset();
         ScriptedInput::Reset();
     }));
+}
+
+std::unique_ptr<InputDevice> CreateSdlInputDevice(std::string* error) {
+    auto* create = PlatformFunction<InputDevice*()>(PlatformModule::Input, "cc_sdl_input_create", error);
+    return std::unique_ptr<InputDevice>(create ? create() : nullptr);
 }
 
 InputBackend InstalledInputBackend() {

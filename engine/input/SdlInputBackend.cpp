@@ -294,3 +294,8 @@ void SdlInputBackend::Handle(const void* sdlEvent) {
 }
 
 } // namespace engine
+
+// The input platform module's entry point.
+extern "C" engine::InputDevice* cc_sdl_input_create() {
+    return new engine::SdlInputBackend();
+}

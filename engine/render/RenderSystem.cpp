@@ -14,6 +14,7 @@
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/render/Window.h"
+#include "engine/render/WindowLoader.h"
 
 #include <chrono>
 
@@ -131,11 +132,8 @@ bool InstallRender(Engine& engine, const RenderOptions& options) {
         std::string error;
         s.window = Window::Create(wo, &error);
         if (s.window) {
-            auto gl = std::make_unique<GLBackend>(*s.window);
-            if (gl->Init(&error))
-                s.backend = std::move(gl);
-            else
-                s.window.reset();
+            s.backend = CreateGLBackend(*s.window, &error);
+            if (!s.backend) s.window.reset();
         }
         if (!s.backend) {
             Debug::LogError("Render: " + error + "; running without a window");

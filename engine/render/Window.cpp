@@ -6,11 +6,36 @@
 #include "engine/render/Texture.h"
 
 #include <SDL.h>
+#include <backends/imgui_impl_sdl.h>
 #include <epoxy/gl.h>
 
+// The SDL side of Window, built into the window platform module; Window::Create
+// (WindowLoader.cpp) reaches it through cc_window_create.
 namespace engine {
 
-std::unique_ptr<Window> Window::Create(const WindowOptions& o, std::string* error) {
+namespace {
+
+class SdlWindow final : public Window {
+public:
+    ~SdlWindow() override;
+    void SetSize(int width, int height) override;
+    void SetFullscreen(bool on) override;
+    void HandleEvent(const void* sdlEvent) override;
+    void PumpEvents() override;
+    bool SetSwapInterval(int interval) override;
+    void SwapBuffers() override;
+    void MakeCurrent() override;
+    int refreshRate() const override;
+
+    static Window* Open(const WindowOptions& o, std::string* error);
+
+private:
+    void UpdateSize();
+};
+
+} // namespace
+
+Window* SdlWindow::Open(const WindowOptions& o, std::string* error) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         if (error) *error = std::string("cannot start SDL video: ") + SDL_GetError();
         return nullptr;
@@ -49,7 +74,7 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& o, std::string* erro
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
-    auto w = std::unique_ptr<Window>(new Window());
+    auto* w = new SdlWindow();
     w->_window = win;
     w->_context = ctx;
     w->_fullscreen = o.fullscreen;
@@ -62,14 +87,14 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& o, std::string* erro
     return w;
 }
 
-Window::~Window() {
+SdlWindow::~SdlWindow() {
     _contextLife->live = false;
     if (_context) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(_context));
     if (_window) SDL_DestroyWindow(static_cast<SDL_Window*>(_window));
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-void Window::UpdateSize() {
+void SdlWindow::UpdateSize() {
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(static_cast<SDL_Window*>(_window), &w, &h);
     if (w <= 0 || h <= 0) SDL_GetWindowSize(static_cast<SDL_Window*>(_window), &w, &h);
@@ -80,7 +105,7 @@ void Window::UpdateSize() {
     if (changed && onResize) onResize(w, h);
 }
 
-void Window::SetFullscreen(bool on) {
+void SdlWindow::SetFullscreen(bool on) {
     if (on == _fullscreen) return;
     if (SDL_SetWindowFullscreen(static_cast<SDL_Window*>(_window), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) !=
         0) {
@@ -93,17 +118,13 @@ void Window::SetFullscreen(bool on) {
     UpdateSize();
 }
 
-void Window::SetSize(int width, int height) {
+void SdlWindow::SetSize(int width, int height) {
     if (width <= 0 || height <= 0) return;
     SDL_SetWindowSize(static_cast<SDL_Window*>(_window), width, height);
     UpdateSize();
 }
 
-void Window::SyncWithScreen() {
-    if (Screen::fullScreen() != _fullscreen) SetFullscreen(Screen::fullScreen());
-}
-
-void Window::HandleEvent(const void* sdlEvent) {
+void SdlWindow::HandleEvent(const void* sdlEvent) {
     const SDL_Event& e = *static_cast<const SDL_Event*>(sdlEvent);
     switch (e.type) {
     case SDL_QUIT:
@@ -140,27 +161,27 @@ void Window::HandleEvent(const void* sdlEvent) {
     }
 }
 
-void Window::PumpEvents() {
+void SdlWindow::PumpEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e))
         HandleEvent(&e);
 }
 
-bool Window::SetSwapInterval(int interval) {
+bool SdlWindow::SetSwapInterval(int interval) {
     return SDL_GL_SetSwapInterval(interval) == 0;
 }
 
-void Window::SwapBuffers() {
+void SdlWindow::SwapBuffers() {
     _swapStart = std::chrono::steady_clock::now();
     SDL_GL_SwapWindow(static_cast<SDL_Window*>(_window));
     _swapEnd = std::chrono::steady_clock::now();
 }
 
-void Window::MakeCurrent() {
+void SdlWindow::MakeCurrent() {
     SDL_GL_MakeCurrent(static_cast<SDL_Window*>(_window), static_cast<SDL_GLContext>(_context));
 }
 
-int Window::refreshRate() const {
+int SdlWindow::refreshRate() const {
     SDL_DisplayMode mode;
     int index = SDL_GetWindowDisplayIndex(static_cast<SDL_Window*>(_window));
     if (index >= 0 && SDL_GetCurrentDisplayMode(index, &mode) == 0 && mode.refresh_rate > 0)
@@ -169,3 +190,29 @@ int Window::refreshRate() const {
 }
 
 } // namespace engine
+
+// The module's entry points (looked up by name, so plain C names).
+extern "C" {
+
+engine::Window* cc_window_create(const engine::WindowOptions* options, std::string* error) {
+    return engine::SdlWindow::Open(*options, error);
+}
+
+bool cc_imgui_platform_start(engine::Window* window) {
+    return ImGui_ImplSDL2_InitForOpenGL(static_cast<SDL_Window*>(window->nativeWindow()),
+                                        window->glContext());
+}
+
+void cc_imgui_platform_new_frame() {
+    ImGui_ImplSDL2_NewFrame();
+}
+
+void cc_imgui_platform_event(const void* sdlEvent) {
+    ImGui_ImplSDL2_ProcessEvent(static_cast<const SDL_Event*>(sdlEvent));
+}
+
+void cc_imgui_platform_stop() {
+    ImGui_ImplSDL2_Shutdown();
+}
+
+} // extern "C"

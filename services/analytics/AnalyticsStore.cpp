@@ -5,8 +5,16 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 
 namespace services {
+
+namespace {
+
+/// How long the log may grow (in pages) before a close folds it into the database.
+constexpr uintmax_t LogPagesKept = 64;
+
+} // namespace
 
 AnalyticsStore::~AnalyticsStore() {
     Close();
@@ -103,6 +111,14 @@ void AnalyticsStore::Close() {
     }
     if (_worker.joinable()) _worker.join();
     std::lock_guard<std::mutex> guard(_mutex);
+    // The next run's first open reads the log back whole, and a checkpoint during a run does
+    // not let the log restart once the run that made it has closed: left alone, the log (and
+    // the time to open it) would grow with every run. Past a few dozen pages it is folded
+    // into the database and emptied here, which costs the disk syncs once in many runs.
+    std::error_code ec;
+    const char* log = sqlite3_filename_wal(sqlite3_db_filename(_db, "main"));
+    if (log && std::filesystem::file_size(log, ec) > LogPagesKept * 4096 && !ec)
+        sqlite3_wal_checkpoint_v2(_db, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     sqlite3_close(_db);
     _db = nullptr;
     _written.notify_all();

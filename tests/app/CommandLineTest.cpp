@@ -6,8 +6,11 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <sstream>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -100,6 +103,70 @@ TEST(CommandLineTest, HeadlessRunPlaysTheGameSceneAndKeepsItsFiles) {
     testsupport::ProgramRun second = RunGame("--headless --scene 1 --frames 30 --data-dir " + dir.path());
     ASSERT_EQ(second.status, 0) << second.output;
     EXPECT_THAT(second.output, testing::Not(testing::HasSubstr("Tampering")));
+}
+
+/// The shared objects the system loader opened during a run, from its LD_DEBUG=files trace.
+std::vector<std::string> LoadedLibraries(const std::string& output) {
+    std::vector<std::string> files;
+    std::istringstream in(output);
+    for (std::string line; std::getline(in, line);) {
+        auto at = line.find("file=");
+        if (at == std::string::npos || line.find("generating link map") == std::string::npos) continue;
+        at += 5;
+        files.push_back(line.substr(at, line.find_first_of(" \t[", at) - at));
+    }
+    return files;
+}
+
+TEST(CommandLineTest, HeadlessRunsLoadNoWindowOrSoundLibraries) {
+    testsupport::TempDir dir;
+    struct Row {
+        const char* args;
+        /// Libraries (by name start) the run must not load.
+        std::vector<std::string> absent;
+    } rows[] = {
+        // The first frame of the loading scene needs no window, sound device or sound file.
+        {"--headless --frames 1 --no-audio",
+         {"libSDL2", "libepoxy", "libopenal", "libsndfile", "libcc_window", "libcc_sound"}},
+        // A level reads its sound clips (libsndfile's module) but opens no device or window.
+        {"--headless --scene 1 --frames 5",
+         {"libSDL2", "libepoxy", "libopenal", "libcc_window", "libcc_sound.so"}},
+    };
+    for (const Row& r : rows) {
+        testsupport::ProgramRun run =
+            testsupport::RunProgram("cd / && LD_DEBUG=files " COCKPIT_CITY_BIN " " + std::string(r.args) +
+                                    " --data-dir " + dir.path());
+        ASSERT_EQ(run.status, 0) << r.args << "\n" << run.output;
+        std::vector<std::string> loaded = LoadedLibraries(run.output);
+        // The trace is read right: the C++ runtime is always there.
+        ASSERT_TRUE(std::any_of(loaded.begin(), loaded.end(), [](const std::string& f) {
+            return f.find("libstdc++") != std::string::npos;
+        })) << run.output;
+        for (const std::string& file : loaded)
+            for (const std::string& name : r.absent)
+                EXPECT_EQ(file.find(name), std::string::npos) << r.args << " loaded " << file;
+    }
+}
+
+TEST(CommandLineTest, AWindowWithoutItsModuleIsAClearErrorAndHeadlessStillRuns) {
+    // The executable alone in a folder with no lib/ beside it, as after a partial copy.
+    testsupport::TempDir dir;
+    std::filesystem::create_directories(dir.File("app"));
+    const std::string alone = dir.File("app/cockpit-city");
+    std::error_code ec;
+    std::filesystem::create_hard_link(COCKPIT_CITY_BIN, alone, ec);
+    if (ec) std::filesystem::copy_file(COCKPIT_CITY_BIN, alone, ec);
+    ASSERT_FALSE(ec) << ec.message();
+    testsupport::ProgramRun windowed =
+        testsupport::RunUnderXvfb(alone + " --frames 2 --no-audio --data-dir " + dir.File("data"));
+    EXPECT_EQ(windowed.status, 1) << windowed.output;
+    EXPECT_THAT(
+        windowed.output,
+        testing::HasSubstr("cannot open the platform module libcc_window.so (not in " + dir.File("lib")));
+    EXPECT_THAT(windowed.output, testing::HasSubstr("cannot open a window"));
+    testsupport::ProgramRun headlessAlone =
+        testsupport::RunProgram(alone + " --headless --frames 3 --no-audio --data-dir " + dir.File("data"));
+    EXPECT_EQ(headlessAlone.status, 0) << headlessAlone.output;
 }
 
 TEST(CommandLineTest, FrameStatsFileHoldsOneLinePerFrame) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -78,6 +79,24 @@ TEST(AnalyticsStoreTest, CloseWritesEverythingQueuedAndReopeningAppends) {
     again.Record("attribution", "later");
     again.Close();
     EXPECT_EQ(Query(db, "SELECT count(*) FROM attribution"), (std::vector<std::string>{"501"}));
+}
+
+TEST(AnalyticsStoreTest, TheLogStaysShortOverManyRuns) {
+    // Each run's first open reads the log back whole: it must not grow with the runs.
+    testsupport::TempDir dir;
+    const std::string db = dir.File("analytics.db");
+    const int runs = 200;
+    for (int i = 0; i < runs; ++i) {
+        AnalyticsStore store;
+        ASSERT_TRUE(store.Open(db));
+        store.Record("analytics", "run", {{"i", i}});
+    }
+    EXPECT_EQ(Query(db, "SELECT count(*) FROM analytics"), (std::vector<std::string>{std::to_string(runs)}));
+    std::error_code ec;
+    auto logBytes = std::filesystem::file_size(db + "-wal", ec);
+    ASSERT_FALSE(ec) << ec.message();
+    // 64 pages and the transaction that crossed them, with their frame headers.
+    EXPECT_LE(logBytes, 80u * (4096 + 24)) << "the log grew with every run";
 }
 
 TEST(AnalyticsStoreTest, RefusesBadServiceNamesAndFilesThatAreNotDatabases) {

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <regex>
 #include <set>
@@ -76,11 +77,12 @@ const std::map<std::string, std::set<std::string>>& EngineLayers() {
     static const std::map<std::string, std::set<std::string>> layers = {
         {"math", {}},
         {"core", {"math"}},
+        {"platform", {"core", "math"}},
         {"scene", {"core", "math"}},
         {"physics", {"core", "math", "scene"}},
-        {"input", {"core", "math", "scene"}},
-        {"audio", {"core", "math", "scene"}},
-        {"render", {"core", "math", "scene", "physics", "input"}},
+        {"input", {"core", "math", "scene", "platform"}},
+        {"audio", {"core", "math", "scene", "platform"}},
+        {"render", {"core", "math", "scene", "physics", "input", "platform"}},
         {"ui", {"core", "math", "scene", "render", "input"}},
         {"spline", {"core", "math", "scene", "render"}},
         {"anim", {"core", "math", "scene", "render"}},
@@ -170,4 +172,23 @@ TEST(LayeringTest, TheGameReachesSdlBulletAndOpenAlOnlyThroughTheEngine) {
                  {"SDL", "btBullet", "bullet/", "BulletCollision", "BulletDynamics", "LinearMath", "AL/"}))
             ADD_FAILURE() << inc.file << ":" << inc.line << " includes <" << inc.folder
                           << ">: the game reaches it through engine/";
+}
+
+TEST(LayeringTest, WindowAndSoundLibrariesAreReachedOnlyFromThePlatformModules) {
+    // What includes SDL, OpenAL, libsndfile, libepoxy or ImGui's platform back ends must be
+    // built into a platform module (engine/platform/CMakeLists.txt lists their sources), so
+    // that a headless run never loads those libraries.
+    fs::path root = SourceDir();
+    std::ifstream in(root / "engine/platform/CMakeLists.txt");
+    const std::string modules((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(modules.empty());
+    for (const char* dir : {"engine", "core", "game", "vehicles", "world", "sdk", "services", "app"})
+        for (const Include& inc :
+             SystemIncludesUnder(root, dir, {"SDL", "AL/", "sndfile", "epoxy/", "backends/imgui_impl"})) {
+            // engine/render/Window.cpp is listed as ../render/Window.cpp.
+            std::string listed = "../" + inc.file.substr(inc.file.find('/') + 1);
+            EXPECT_TRUE(inc.file.rfind("engine/", 0) == 0 && modules.find(listed) != std::string::npos)
+                << inc.file << ":" << inc.line << " includes <" << inc.folder
+                << "> but is not built into a platform module";
+        }
 }
