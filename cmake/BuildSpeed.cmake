@@ -122,6 +122,11 @@ function(cc_finish_targets)
     if(own OR reused)
       continue()
     endif()
+    # Shared libraries (the platform modules) compile position-independent code, which a
+    # header precompiled for the executables' code does not fit.
+    if(type MATCHES "^(SHARED_LIBRARY|MODULE_LIBRARY)$")
+      continue()
+    endif()
     get_target_property(sources ${t} SOURCES)
     list(FILTER sources INCLUDE REGEX "\\.(cpp|cc|cxx)$")
     if(NOT sources)
