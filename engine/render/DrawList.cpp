@@ -96,7 +96,8 @@ DrawItem& DrawContext::AddMesh(Mesh* mesh, const Matrix4x4& model, const Materia
     d.smoothness = m.smoothness;
     d.lit = !m.unlit;
     d.blend = m.renderMode;
-    d.cullBack = !m.doubleSided || ClosedUnder(mesh, model);
+    // Blended surfaces keep both faces: the far side of a closed one shows through its front.
+    d.cullBack = !m.doubleSided || (m.renderMode == RenderMode::Opaque && ClosedUnder(mesh, model));
     d.center = center;
     d.radius = radius;
     d.depth = DepthOf(center);

@@ -75,7 +75,7 @@ private:
 
 /// Whether the mesh, drawn with model, shows only its outside: it is closed (Mesh::closed)
 /// and model does not mirror it. Its back faces are then culled even for double-sided
-/// materials (in view and in the shadow map): they lie behind its fronts.
+/// opaque materials (in view and in the shadow map): they lie behind its fronts.
 bool ClosedUnder(const Mesh* mesh, const Matrix4x4& model);
 
 /// A point or spot light as the shaders take it.

@@ -416,8 +416,8 @@ TEST(MeshTest, ClosedOnlyWhenEveryEdgeIsSharedAndTheFrontsFaceOut) {
     m->UploadChanges();
     EXPECT_FALSE(m->closed());
 
-    // Double-sided materials keep both faces of open meshes, and of closed ones mirrored by
-    // their transform; closed meshes drawn plainly lose their back faces.
+    // Double-sided materials keep both faces of open meshes, of closed ones mirrored by their
+    // transform and of blended ones; opaque closed meshes drawn plainly lose their back faces.
     Material twoSided;
     twoSided.doubleSided = true;
     DrawContext ctx;
@@ -427,6 +427,9 @@ TEST(MeshTest, ClosedOnlyWhenEveryEdgeIsSharedAndTheFrontsFaceOut) {
     EXPECT_FALSE(ctx.AddMesh(openBox.get(), Matrix4x4::identity(), twoSided, {}, 1).cullBack);
     EXPECT_FALSE(ctx.AddMesh(closedCube.get(), Matrix4x4::Scale({-1, 1, 1}), twoSided, {}, 1).cullBack);
     EXPECT_TRUE(ctx.AddMesh(openBox.get(), Matrix4x4::identity(), Material{}, {}, 1).cullBack);
+    Material glass = twoSided;
+    glass.renderMode = RenderMode::Transparent;
+    EXPECT_FALSE(ctx.AddMesh(closedCube.get(), Matrix4x4::identity(), glass, {}, 1).cullBack);
 }
 
 TEST(MeshTest, RememberedWorldSphereFollowsTheModelAndTheMesh) {
