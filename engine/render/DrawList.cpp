@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace engine {
 
@@ -60,6 +61,28 @@ void MeshWorldSphere(const Mesh& mesh, const Matrix4x4& model, Vector3& center, 
     radius = ext.magnitude() * std::max({sx, sy, sz});
 }
 
+void WorldSphereCache::Get(const Mesh& mesh, const Matrix4x4& model, Vector3& center, float& radius) {
+    if (_mesh != &mesh || _version != mesh.version() || _vertices != mesh.vertices.size() ||
+        std::memcmp(_model.m, model.m, sizeof model.m) != 0) {
+        MeshWorldSphere(mesh, model, _center, _radius);
+        _mesh = &mesh;
+        _version = mesh.version();
+        _vertices = mesh.vertices.size();
+        _model = model;
+    }
+    center = _center;
+    radius = _radius;
+}
+
+bool ClosedUnder(const Mesh* mesh, const Matrix4x4& model) {
+    if (!mesh || !mesh->closed()) return false;
+    // A mirroring transform turns the fronts inward, where culling would show the inside.
+    float det = model(0, 0) * (model(1, 1) * model(2, 2) - model(1, 2) * model(2, 1)) -
+                model(0, 1) * (model(1, 0) * model(2, 2) - model(1, 2) * model(2, 0)) +
+                model(0, 2) * (model(1, 0) * model(2, 1) - model(1, 1) * model(2, 0));
+    return det > 0.0f;
+}
+
 DrawItem& DrawContext::AddMesh(Mesh* mesh, const Matrix4x4& model, const Material& m, Vector3 center,
                                float radius) {
     DrawItem& d = items.emplace_back();
@@ -73,7 +96,8 @@ DrawItem& DrawContext::AddMesh(Mesh* mesh, const Matrix4x4& model, const Materia
     d.smoothness = m.smoothness;
     d.lit = !m.unlit;
     d.blend = m.renderMode;
-    d.cullBack = !m.doubleSided;
+    // Blended surfaces keep both faces: the far side of a closed one shows through its front.
+    d.cullBack = !m.doubleSided || (m.renderMode == RenderMode::Opaque && ClosedUnder(mesh, model));
     d.center = center;
     d.radius = radius;
     d.depth = DepthOf(center);

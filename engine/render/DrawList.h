@@ -56,6 +56,28 @@ struct DrawItem {
 /// the longest axis).
 void MeshWorldSphere(const Mesh& mesh, const Matrix4x4& model, Vector3& center, float& radius);
 
+/// MeshWorldSphere remembered for the last mesh and model asked about: a renderer keeps one,
+/// so that an object that has not moved does not work its sphere out again in every pass
+/// of every frame. The model matrix (the transform's cached one) and the mesh's version are
+/// the key.
+class WorldSphereCache {
+public:
+    void Get(const Mesh& mesh, const Matrix4x4& model, Vector3& center, float& radius);
+
+private:
+    const Mesh* _mesh = nullptr;
+    unsigned int _version = 0;
+    size_t _vertices = 0;
+    Matrix4x4 _model;
+    Vector3 _center;
+    float _radius = 0.0f;
+};
+
+/// Whether the mesh, drawn with model, shows only its outside: it is closed (Mesh::closed)
+/// and model does not mirror it. Its back faces are then culled even for double-sided
+/// opaque materials (in view and in the shadow map): they lie behind its fronts.
+bool ClosedUnder(const Mesh* mesh, const Matrix4x4& model);
+
 /// A point or spot light as the shaders take it.
 struct FrameLight {
     Vector3 position;

@@ -288,6 +288,16 @@ void main() {
 }
 )";
 
+// Plain colour (images without a sprite, panels, fades): the same without the texture.
+const char* kUiSolidFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    fragColor = vColor;
+}
+)";
+
 struct UiGpuVertex {
     float x, y, u, v;
     uint8_t r, g, b, a;
@@ -348,6 +358,9 @@ struct GLBackend::Impl {
     // The UI pass: made on its first draw; failed once, it is not tried again.
     GLuint uiProgram = 0, uiVao = 0, uiVbo = 0, uiEbo = 0;
     GLint uiScreen = -1, uiTexture = -1;
+    // Batches on the white texture need no texture read; opaque ones no blending either.
+    GLuint uiSolidProgram = 0;
+    GLint uiSolidScreen = -1;
     bool uiFailed = false;
     bool imguiStarted = false;
     // Cached state, to skip repeated calls.
@@ -660,6 +673,7 @@ GLBackend::~GLBackend() {
     StopImGui();
     if (g.uiProgram) {
         glDeleteProgram(g.uiProgram);
+        glDeleteProgram(g.uiSolidProgram);
         glDeleteVertexArrays(1, &g.uiVao);
         glDeleteBuffers(1, &g.uiVbo);
         glDeleteBuffers(1, &g.uiEbo);
@@ -987,7 +1001,9 @@ void GLBackend::DrawUi(const UiDrawList& list, int width, int height) {
     if (!g.uiProgram) {
         std::string error;
         GLuint p = gl::LinkProgram(kUiVertex, kUiFragment, &error);
-        if (!p) {
+        GLuint solid = p ? gl::LinkProgram(kUiVertex, kUiSolidFragment, &error) : 0;
+        if (!solid && p) glDeleteProgram(p);
+        if (!p || !solid) {
             Debug::LogError("UI: " + error);
             g.uiFailed = true;
             return;
@@ -995,6 +1011,8 @@ void GLBackend::DrawUi(const UiDrawList& list, int width, int height) {
         g.uiProgram = p;
         g.uiScreen = glGetUniformLocation(p, "uScreen");
         g.uiTexture = glGetUniformLocation(p, "uTexture");
+        g.uiSolidProgram = solid;
+        g.uiSolidScreen = glGetUniformLocation(solid, "uScreen");
         glGenVertexArrays(1, &g.uiVao);
         glGenBuffers(1, &g.uiVbo);
         glGenBuffers(1, &g.uiEbo);
@@ -1034,10 +1052,22 @@ void GLBackend::DrawUi(const UiDrawList& list, int width, int height) {
     glGetBooleanv(GL_DEPTH_WRITEMASK, &depthMask);
 
     // Making (or refreshing) a GL texture binds it, so this comes after saving the binding.
+    // Batches on the white texture draw with the plain colour program (0 here); those whose
+    // vertices are all opaque also without blending.
     std::vector<GLuint> names(list.batches.size());
+    std::vector<bool> opaque(list.batches.size(), false);
+    Texture* white = Texture::White().get();
     for (size_t i = 0; i < list.batches.size(); ++i) {
-        Texture* t = list.batches[i].texture ? list.batches[i].texture : Texture::White().get();
-        names[i] = TextureName(*t, g.window.contextLife());
+        const UiBatch& b = list.batches[i];
+        if (!b.texture || b.texture == white) {
+            bool allOpaque = true;
+            for (uint32_t k = b.firstIndex; k < b.firstIndex + b.indexCount && allOpaque; ++k)
+                allOpaque =
+                    list.indices[k] < list.vertices.size() && list.vertices[list.indices[k]].color.a >= 1.0f;
+            opaque[i] = allOpaque;
+            continue;
+        }
+        names[i] = TextureName(*b.texture, g.window.contextLife());
     }
 
     glViewport(0, 0, width, height);
@@ -1047,9 +1077,13 @@ void GLBackend::DrawUi(const UiDrawList& list, int width, int height) {
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(g.uiSolidProgram);
+    glUniform2f(g.uiSolidScreen, float(width), float(height));
     glUseProgram(g.uiProgram);
     glUniform2f(g.uiScreen, float(width), float(height));
     glUniform1i(g.uiTexture, 0);
+    GLuint program = g.uiProgram;
+    bool blending = true;
     glBindVertexArray(g.uiVao);
     glBindBuffer(GL_ARRAY_BUFFER, g.uiVbo);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(gpu.size() * sizeof(UiGpuVertex)), gpu.data(), GL_STREAM_DRAW);
@@ -1058,7 +1092,16 @@ void GLBackend::DrawUi(const UiDrawList& list, int width, int height) {
                  list.indices.data(), GL_STREAM_DRAW);
     for (size_t i = 0; i < list.batches.size(); ++i) {
         const UiBatch& b = list.batches[i];
-        glBindTexture(GL_TEXTURE_2D, names[i]);
+        GLuint want = names[i] ? g.uiProgram : g.uiSolidProgram;
+        if (want != program) glUseProgram(program = want);
+        if (opaque[i] == blending) {
+            blending = !opaque[i];
+            if (blending)
+                glEnable(GL_BLEND);
+            else
+                glDisable(GL_BLEND);
+        }
+        if (names[i]) glBindTexture(GL_TEXTURE_2D, names[i]);
         glDrawElements(GL_TRIANGLES, GLsizei(b.indexCount), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(size_t(b.firstIndex) * sizeof(uint32_t)));
     }
@@ -1071,7 +1114,10 @@ void GLBackend::DrawUi(const UiDrawList& list, int width, int height) {
     glDepthMask(depthMask);
     if (depth) glEnable(GL_DEPTH_TEST);
     if (cull) glEnable(GL_CULL_FACE);
-    if (!blend) glDisable(GL_BLEND);
+    if (blend)
+        glEnable(GL_BLEND);
+    else
+        glDisable(GL_BLEND);
     if (scissor) glEnable(GL_SCISSOR_TEST);
     // The 3D state cache no longer matches what is bound.
     g.ResetCache();

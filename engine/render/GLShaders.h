@@ -134,6 +134,12 @@ void main() {
     vec4 base = vColor;
 #endif
     vec3 rgb = base.rgb;
+#if LIT || FOG
+    // Towards the eye, and one over its length (shared by the highlight and the fog).
+    vec3 toEye = uCameraPosition - vWorld;
+    float eyeDistance2 = max(dot(toEye, toEye), 1e-12);
+    float inverseEyeDistance = inversesqrt(eyeDistance2);
+#endif
 #if LIT
     vec3 N = normalize(vNormal);
     if (!gl_FrontFacing) N = -N;
@@ -153,7 +159,7 @@ void main() {
     diffuse += sun * nl;
     float smoothness = vEmission.w;
     float shininess = mix(6.0, 90.0, smoothness);
-    float x = max(dot(N, normalize(L + normalize(uCameraPosition - vWorld))), 0.0) * step(0.0001, nl);
+    float x = max(dot(N, normalize(L + toEye * inverseEyeDistance)), 0.0) * step(0.0001, nl);
     vec3 highlight = sun * (0.5 * smoothness * x / (shininess - shininess * x + x));
 #if LIGHTS > 0
     // Point and spot lights: diffuse only, with a smooth window (full near the light, zero
@@ -171,7 +177,7 @@ void main() {
 #endif
     rgb += vEmission.rgb;
 #if FOG
-    float d = length(uCameraPosition - vWorld);
+    float d = eyeDistance2 * inverseEyeDistance;
 #if FOG == 1
     float f = clamp((uFog.z - d) / max(uFog.z - uFog.y, 1e-4), 0.0, 1.0);
 #else

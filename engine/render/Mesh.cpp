@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstddef>
+#include <numeric>
 
 namespace engine {
 
@@ -29,6 +31,106 @@ void Mesh::ComputeBounds() const {
 
 void Mesh::EnsureBounds() const {
     if (_boundsVertexCount != vertices.size()) ComputeBounds();
+}
+
+namespace {
+
+// Vertex ids joined by exact position (flat-shaded meshes repeat each corner per face).
+std::vector<uint32_t> WeldedIds(const std::vector<Vector3>& vertices) {
+    std::vector<uint32_t> order(vertices.size());
+    std::iota(order.begin(), order.end(), 0u);
+    auto less = [&](uint32_t a, uint32_t b) {
+        const Vector3 &p = vertices[a], &q = vertices[b];
+        if (p.x != q.x) return p.x < q.x;
+        if (p.y != q.y) return p.y < q.y;
+        return p.z < q.z;
+    };
+    std::sort(order.begin(), order.end(), less);
+    std::vector<uint32_t> id(vertices.size(), 0);
+    uint32_t next = 0;
+    for (size_t i = 0; i < order.size(); ++i) {
+        if (i > 0 && less(order[i - 1], order[i])) ++next;
+        id[order[i]] = next;
+    }
+    return id;
+}
+
+uint32_t FindRoot(std::vector<uint32_t>& parent, uint32_t x) {
+    while (parent[x] != x)
+        x = parent[x] = parent[parent[x]];
+    return x;
+}
+
+bool ComputeClosed(const std::vector<Vector3>& vertices, const std::vector<uint32_t>& triangles) {
+    if (triangles.empty() || triangles.size() % 3 != 0) return false;
+    for (uint32_t i : triangles)
+        if (i >= vertices.size()) return false;
+    const std::vector<uint32_t> id = WeldedIds(vertices);
+    // Directed edges of the triangles that have an area (a collapsed one hides nothing).
+    std::vector<uint64_t> edges;
+    edges.reserve(triangles.size());
+    std::vector<uint32_t> parent(vertices.size());
+    std::iota(parent.begin(), parent.end(), 0u);
+    for (size_t t = 0; t < triangles.size(); t += 3) {
+        uint32_t a = id[triangles[t]], b = id[triangles[t + 1]], c = id[triangles[t + 2]];
+        if (a == b || b == c || c == a) continue;
+        edges.push_back(uint64_t(a) << 32 | b);
+        edges.push_back(uint64_t(b) << 32 | c);
+        edges.push_back(uint64_t(c) << 32 | a);
+        parent[FindRoot(parent, b)] = FindRoot(parent, a);
+        parent[FindRoot(parent, c)] = FindRoot(parent, a);
+    }
+    if (edges.empty()) return false;
+    std::sort(edges.begin(), edges.end());
+    for (size_t i = 0; i < edges.size(); ++i) {
+        // Each way once: no edge shared by more than two triangles or run twice the same way.
+        if (i + 1 < edges.size() && edges[i + 1] == edges[i]) return false;
+        uint64_t reverse = (edges[i] << 32) | (edges[i] >> 32);
+        if (!std::binary_search(edges.begin(), edges.end(), reverse)) return false;
+    }
+    // Each piece's volume (a sheet folded onto itself has none), positive when the fronts
+    // face outward: (b − a) × (c − a) points out of a clockwise front (as RecalculateNormals
+    // has it), and the triple products of the triangles sum to six times the volume.
+    std::vector<double> volume(vertices.size(), 0.0);
+    double extent = 0.0;
+    for (const Vector3& v : vertices)
+        extent = std::max({extent, double(std::fabs(v.x)), double(std::fabs(v.y)), double(std::fabs(v.z))});
+    auto collapsed = [&](size_t t) {
+        uint32_t a = id[triangles[t]], b = id[triangles[t + 1]], c = id[triangles[t + 2]];
+        return a == b || b == c || c == a;
+    };
+    for (size_t t = 0; t < triangles.size(); t += 3) {
+        if (collapsed(t)) continue;
+        const Vector3 &a = vertices[triangles[t]], &b = vertices[triangles[t + 1]],
+                      &c = vertices[triangles[t + 2]];
+        uint32_t root = FindRoot(parent, id[triangles[t]]);
+        volume[root] += double(Vector3::Dot(a, Vector3::Cross(b, c)));
+    }
+    // Pieces are measured from the origin, so the sum is exact whatever the offset; a piece
+    // counts when its volume is more than rounding at the mesh's scale.
+    const double tolerance = 1e-6 * std::max(extent * extent * extent, 1e-9);
+    std::vector<bool> seen(vertices.size(), false);
+    for (size_t t = 0; t < triangles.size(); t += 3) {
+        if (collapsed(t)) continue;
+        uint32_t root = FindRoot(parent, id[triangles[t]]);
+        if (seen[root]) continue;
+        seen[root] = true;
+        if (!(volume[root] > tolerance)) return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool Mesh::closed() const {
+    if (_closedVersion != _version || _closedVertices != vertices.size() ||
+        _closedIndices != triangles.size()) {
+        _closed = ComputeClosed(vertices, triangles);
+        _closedVersion = _version;
+        _closedVertices = vertices.size();
+        _closedIndices = triangles.size();
+    }
+    return _closed;
 }
 
 void Mesh::UploadChanges() {

@@ -64,6 +64,11 @@ public:
         return _max;
     }
     int triangleCount() const { return int(triangles.size() / 3); }
+    /// Whether the triangles enclose solids with their fronts outward: every edge (vertices
+    /// joined by position) is run once each way by two triangles, and every connected piece
+    /// has a volume. The back faces of such a mesh can only be seen from inside it, so the
+    /// renderer culls them even for double-sided materials. Worked out once per version.
+    bool closed() const;
 
     /// Changes with every upload (back ends compare it with their copy's).
     unsigned int version() const { return _version; }
@@ -75,6 +80,10 @@ private:
     void ComputeBounds() const;
     mutable Vector3 _min, _max;
     mutable size_t _boundsVertexCount = size_t(-1);
+    /// closed() as of the version and array sizes beside it.
+    mutable bool _closed = false;
+    mutable unsigned int _closedVersion = 0;
+    mutable size_t _closedVertices = size_t(-1), _closedIndices = size_t(-1);
     unsigned int _version = 1;
 };
 

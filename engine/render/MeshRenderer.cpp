@@ -12,13 +12,13 @@ namespace engine {
 
 namespace {
 // Adds a mesh draw when its bounding sphere is in view; true when added.
-bool CollectMesh(DrawContext& ctx, Mesh* mesh, const Transform* transform, const Material& material,
-                 bool receiveShadows) {
+bool CollectMesh(DrawContext& ctx, MeshRenderer& renderer, Mesh* mesh, const Transform* transform,
+                 const Material& material, bool receiveShadows) {
     if (!mesh || mesh->triangles.empty()) return false;
     Matrix4x4 model = transform->localToWorldMatrix();
     Vector3 center;
     float radius = 0.0f;
-    MeshWorldSphere(*mesh, model, center, radius);
+    renderer.WorldSphere(*mesh, model, center, radius);
     if (!ctx.Visible(center, radius)) return false;
     ctx.AddMesh(mesh, model, material, center, radius).receiveShadows = receiveShadows;
     return true;
@@ -32,7 +32,8 @@ void MeshRenderer::Collect(DrawContext& ctx) {
         _filterVersion = GameObject::hierarchyVersion();
     }
     MeshFilter* mf = _filter;
-    if (mf && CollectMesh(ctx, mf->mesh.get(), transform(), material, receiveShadows)) MarkVisible(ctx.frame);
+    if (mf && CollectMesh(ctx, *this, mf->mesh.get(), transform(), material, receiveShadows))
+        MarkVisible(ctx.frame);
 }
 
 GameObject* CreatePrimitive(PrimitiveType type, const std::string& name) {

@@ -2,6 +2,7 @@
 // scene's lights, casting and receiving the sun's shadows.
 #pragma once
 
+#include "engine/render/DrawList.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ShadowCastingMode.h"
@@ -21,11 +22,16 @@ public:
     bool receiveShadows = true;
 
     void Collect(DrawContext& ctx) override;
+    /// The world bounding sphere of mesh drawn with model (remembered while neither changes).
+    void WorldSphere(const Mesh& mesh, const Matrix4x4& model, Vector3& center, float& radius) {
+        _sphere.Get(mesh, model, center, radius);
+    }
 
 private:
     /// GetComponent<MeshFilter>() as of the hierarchy version beside it.
     MeshFilter* _filter = nullptr;
     uint64_t _filterVersion = 0;
+    WorldSphereCache _sphere;
 };
 
 } // namespace engine

@@ -124,13 +124,17 @@ void FitShadowPass(const Camera& cam, const DrawContext& ctx, Vector3 sunDirecti
         Matrix4x4 model = r->transform()->localToWorldMatrix();
         Vector3 center;
         float radius = 0.0f;
-        MeshWorldSphere(*mesh, model, center, radius);
+        if (auto* mr = CastTo<MeshRenderer>(r))
+            mr->WorldSphere(*mesh, model, center, radius);
+        else
+            MeshWorldSphere(*mesh, model, center, radius);
         Vector3 lc = toLight(center);
         if (lc.x + radius < box.min[0] || lc.x - radius > box.max[0] || lc.y + radius < box.min[1] ||
             lc.y - radius > box.max[1] || lc.z - radius > box.max[2])
             continue;
         nearZ = std::min(nearZ, lc.z - radius);
-        bool twoSided = mode == ShadowCastingMode::TwoSided || material->doubleSided;
+        bool twoSided =
+            mode == ShadowCastingMode::TwoSided || (material->doubleSided && !ClosedUnder(mesh, model));
         found.push_back({{mesh, model, twoSided}, lc, radius});
     }
     if (found.empty()) return;

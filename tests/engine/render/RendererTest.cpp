@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshFilter.h"
@@ -369,3 +370,120 @@ TEST_F(RendererTest, ComponentsReadFromDesignerData) {
 }
 
 } // namespace
+
+TEST(MeshTest, ClosedOnlyWhenEveryEdgeIsSharedAndTheFrontsFaceOut) {
+    // A cube with a vertex per corner of each face (flat shading), as the models have it.
+    auto cube = [](Vector3 offset) {
+        auto m = std::make_shared<Mesh>();
+        const Mesh& unit = *Mesh::Primitive(PrimitiveType::Cube);
+        for (Vector3 v : unit.vertices)
+            m->vertices.push_back(v + offset);
+        m->triangles = unit.triangles;
+        m->UploadChanges();
+        return m;
+    };
+    auto flipped = [](std::shared_ptr<Mesh> m) {
+        for (size_t i = 0; i < m->triangles.size(); i += 3)
+            std::swap(m->triangles[i + 1], m->triangles[i + 2]);
+        m->UploadChanges();
+        return m;
+    };
+    auto withoutLast = [](std::shared_ptr<Mesh> m) {
+        m->triangles.resize(m->triangles.size() - 6); // one face of the cube open
+        m->UploadChanges();
+        return m;
+    };
+    auto twoCubes = [&](bool secondFlipped) {
+        auto a = cube({0, 0, 0});
+        auto b = cube({3, 0, 0});
+        if (secondFlipped) b = flipped(b);
+        auto base = uint32_t(a->vertices.size());
+        a->vertices.insert(a->vertices.end(), b->vertices.begin(), b->vertices.end());
+        for (uint32_t i : b->triangles)
+            a->triangles.push_back(base + i);
+        a->UploadChanges();
+        return a;
+    };
+    auto card = [] {
+        // A quad drawn from both sides by two opposite triangle pairs: closed edges, no volume.
+        auto m = std::make_shared<Mesh>();
+        const Mesh& q = *Mesh::Primitive(PrimitiveType::Quad);
+        m->vertices = q.vertices;
+        m->triangles = q.triangles;
+        for (size_t i = 0; i < q.triangles.size(); i += 3)
+            m->triangles.insert(m->triangles.end(), {q.triangles[i], q.triangles[i + 2], q.triangles[i + 1]});
+        m->UploadChanges();
+        return m;
+    };
+    struct Row {
+        const char* what;
+        std::shared_ptr<Mesh> mesh;
+        bool closed;
+    } rows[] = {
+        {"unit cube", cube({0, 0, 0}), true},
+        {"cube far from the origin", cube({100, -40, 7}), true},
+        {"inside-out cube", flipped(cube({0, 0, 0})), false},
+        {"open box", withoutLast(cube({0, 0, 0})), false},
+        {"two cubes", twoCubes(false), true},
+        {"two cubes, one inside out", twoCubes(true), false},
+        {"two-sided card", card(), false},
+        {"quad", Mesh::Primitive(PrimitiveType::Quad), false},
+        {"empty", std::make_shared<Mesh>(), false},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(r.mesh->closed(), r.closed) << r.what;
+
+    // The answer follows changes to the mesh.
+    auto m = cube({0, 0, 0});
+    ASSERT_TRUE(m->closed());
+    m->triangles.resize(m->triangles.size() - 3);
+    m->UploadChanges();
+    EXPECT_FALSE(m->closed());
+
+    // Double-sided materials keep both faces of open meshes, of closed ones mirrored by their
+    // transform and of blended ones; opaque closed meshes drawn plainly lose their back faces.
+    Material twoSided;
+    twoSided.doubleSided = true;
+    DrawContext ctx;
+    auto closedCube = cube({0, 0, 0});
+    auto openBox = withoutLast(cube({0, 0, 0}));
+    EXPECT_TRUE(ctx.AddMesh(closedCube.get(), Matrix4x4::identity(), twoSided, {}, 1).cullBack);
+    EXPECT_FALSE(ctx.AddMesh(openBox.get(), Matrix4x4::identity(), twoSided, {}, 1).cullBack);
+    EXPECT_FALSE(ctx.AddMesh(closedCube.get(), Matrix4x4::Scale({-1, 1, 1}), twoSided, {}, 1).cullBack);
+    EXPECT_TRUE(ctx.AddMesh(openBox.get(), Matrix4x4::identity(), Material{}, {}, 1).cullBack);
+    Material glass = twoSided;
+    glass.renderMode = RenderMode::Transparent;
+    EXPECT_FALSE(ctx.AddMesh(closedCube.get(), Matrix4x4::identity(), glass, {}, 1).cullBack);
+}
+
+TEST(MeshTest, RememberedWorldSphereFollowsTheModelAndTheMesh) {
+    auto mesh = std::make_shared<Mesh>();
+    mesh->vertices = {{-1, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    mesh->triangles = {0, 1, 2};
+    mesh->UploadChanges();
+    WorldSphereCache cache;
+    Vector3 c;
+    float r = 0;
+    auto expectSame = [&](const Matrix4x4& model, const char* what) {
+        Vector3 wc;
+        float wr = 0;
+        MeshWorldSphere(*mesh, model, wc, wr);
+        cache.Get(*mesh, model, c, r);
+        EXPECT_LT((c - wc).magnitude(), 1e-5f) << what;
+        EXPECT_NEAR(r, wr, 1e-5f) << what;
+    };
+    expectSame(Matrix4x4::identity(), "first");
+    expectSame(Matrix4x4::identity(), "again");
+    expectSame(Matrix4x4::Translate({5, 0, 2}), "moved");
+    expectSame(Matrix4x4::Translate({5, 0, 2}) * Matrix4x4::Scale({3, 3, 3}), "scaled");
+    mesh->vertices.push_back({0, 10, 0});
+    mesh->triangles.insert(mesh->triangles.end(), {0, 3, 1});
+    mesh->UploadChanges();
+    expectSame(Matrix4x4::Translate({5, 0, 2}) * Matrix4x4::Scale({3, 3, 3}), "mesh grown");
+    auto other = Mesh::Primitive(PrimitiveType::Cube);
+    Vector3 wc;
+    float wr = 0;
+    MeshWorldSphere(*other, Matrix4x4::identity(), wc, wr);
+    cache.Get(*other, Matrix4x4::identity(), c, r);
+    EXPECT_NEAR(r, wr, 1e-5f) << "another mesh";
+}
