@@ -402,11 +402,14 @@ protected:
             Step();
         EXPECT_EQ(SceneManager::GetActiveScene().buildIndex, 1) << "the SDK never let the game in";
         Step(3);
+        auto* sdk = NimbrilSDK::NimbrilSdkManagerBase::Instance();
+        Transform* loading = sdk ? sdk->transform()->Find("LoadingCanvas") : nullptr;
+        EXPECT_TRUE(loading && !loading->gameObject()->activeInHierarchy())
+            << "the loading screen must go once the game scene is in, or it covers the level";
         UiManager* ui = UiManager::Instance();
         if (!ui) return nullptr;
         ui->playButton->Press();
         Complete();
-        auto* sdk = NimbrilSDK::NimbrilSdkManagerBase::Instance();
         EXPECT_NE(sdk, nullptr);
         EXPECT_TRUE(sdk && sdk->IsRewardedVideoAvailable());
         return ui;
