@@ -289,7 +289,11 @@ TEST_F(SplineTest, StraightSegmentsTurnWithEditsMovesAndTwistedNormals) {
     EXPECT_TRUE(Near(path->Evaluate(0.25).up, {h, h, 0}, 1e-4f));
     EXPECT_TRUE(Near(path->Evaluate(0.1).up, Vector3(0.2f, 0.8f, 0).normalized(), 1e-4f));
 
-    // Through the same points as a Catmull-Rom curve the direction bends at once.
+    // Through the same points as a Catmull-Rom curve the direction bends at once, also on a
+    // segment that was straight with one normal.
+    end.normal = Vector3::up();
+    path->SetPoint(1, end, SplineSpace::Local);
+    EXPECT_TRUE(Near(path->EvaluateDirection(0.45), {0, 0, 1}, 1e-5f));
     path->type = SplineType::CatmullRom;
     Vector3 curved = path->EvaluateDirection(0.45);
     EXPECT_GT(curved.x, 0.05f) << "the Catmull-Rom direction, not the straight segment's";
