@@ -91,20 +91,32 @@ int Engine::AddHook(EnginePhase phase, int order, std::function<void()> fn) {
         return a.phase != b.phase ? a.phase < b.phase : a.order < b.order;
     });
     _hooks.insert(it, std::move(h));
+    ++_hooksVersion;
     return id;
 }
 
 void Engine::RemoveHook(int id) {
-    std::erase_if(_hooks, [id](const Hook& h) { return h.id == id; });
+    if (std::erase_if(_hooks, [id](const Hook& h) { return h.id == id; }) > 0) ++_hooksVersion;
 }
 
 void Engine::RunHooks(EnginePhase phase) {
-    // Hooks may add or remove hooks; run over a snapshot of this phase.
-    std::vector<std::function<void()>> fns;
-    for (auto& h : _hooks)
-        if (h.phase == phase) fns.push_back(h.fn);
-    for (auto& fn : fns)
+    // Hooks may add or remove hooks; a phase runs over the list as it stood when it began.
+    // The list is copied only after a change and moved out while it runs, so a hook that
+    // changes the hooks (or runs a phase again) never sees it altered under it.
+    const size_t slot = size_t(phase);
+    if (_hookRuns.size() <= slot) _hookRuns.resize(slot + 1);
+    HookRun run = std::move(_hookRuns[slot]);
+    _hookRuns[slot].version = ~std::uint64_t(0);
+    if (run.version != _hooksVersion) {
+        run.fns.clear();
+        for (auto& h : _hooks)
+            if (h.phase == phase) run.fns.push_back(h.fn);
+        run.version = _hooksVersion;
+    }
+    for (auto& fn : run.fns)
         SafeCall("engine hook", fn);
+    // Kept for the next frame unless a hook changed the list (then it is copied afresh).
+    if (run.version == _hooksVersion && _hookRuns.size() > slot) _hookRuns[slot] = std::move(run);
 }
 
 void Engine::Post(std::function<void()> fn) {

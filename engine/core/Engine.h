@@ -222,6 +222,14 @@ private:
     };
     std::vector<Hook> _hooks;
     int _nextHookId = 1;
+    /// Per phase, the callbacks to run, copied from _hooks when they last changed (running a
+    /// phase then copies nothing); `_hooksVersion` counts the changes.
+    struct HookRun {
+        std::vector<std::function<void()>> fns;
+        std::uint64_t version = ~std::uint64_t(0);
+    };
+    std::vector<HookRun> _hookRuns;
+    std::uint64_t _hooksVersion = 0;
 
     struct InvokeTimer;
     struct DelayedDestroy;

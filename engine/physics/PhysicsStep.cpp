@@ -41,6 +41,8 @@ void PhysicsWorld::ApplyPendingForces(float dt) {
         BodyHandle& b = *bp;
         Rigidbody* rb = b.rigidbody;
         if (!b.body) continue;
+        if (!rb->_pendingAny && !rb->_wakeRequest && !rb->_sleepRequest) continue; // nothing asked
+        rb->_pendingAny = false;
         bool any = rb->_pendingForce.sqrMagnitude() > 0 || rb->_pendingAccel.sqrMagnitude() > 0 ||
                    rb->_pendingImpulse.sqrMagnitude() > 0 || rb->_pendingLinear.sqrMagnitude() > 0 ||
                    rb->_pendingTorque.sqrMagnitude() > 0 || rb->_pendingAngAccel.sqrMagnitude() > 0 ||

@@ -497,6 +497,8 @@ bool SamePose(Vector3 a, Quaternion qa, Vector3 b, Quaternion qb) {
 }
 
 btTransform BodyPose(const Rigidbody* rb, Vector3 pos, Quaternion rot, Vector3 com) {
+    // Most bodies keep their centre of mass at their origin: no shift to turn and scale.
+    if (com.x == 0.0f && com.y == 0.0f && com.z == 0.0f) return btTransform(ToBt(rot), ToBt(pos));
     Vector3 shift = Vector3::Scale(rb->transform()->lossyScale(), com);
     return btTransform(ToBt(rot), ToBt(pos + rot * shift));
 }

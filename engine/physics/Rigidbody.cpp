@@ -78,6 +78,7 @@ Quaternion Rigidbody::rotation() const {
 
 void Rigidbody::AddForce(Vector3 f, ForceMode mode) {
     if (isKinematic) return;
+    _pendingAny = true;
     switch (mode) {
     case ForceMode::Force:
         _pendingForce += f;
@@ -100,6 +101,7 @@ void Rigidbody::AddRelativeForce(Vector3 f, ForceMode mode) {
 
 void Rigidbody::AddTorque(Vector3 t, ForceMode mode) {
     if (isKinematic) return;
+    _pendingAny = true;
     switch (mode) {
     case ForceMode::Force:
         _pendingTorque += t;

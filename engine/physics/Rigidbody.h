@@ -97,6 +97,8 @@ private:
     // change at its start.
     Vector3 _pendingForce, _pendingAccel, _pendingImpulse, _pendingLinear;
     Vector3 _pendingTorque, _pendingAngAccel, _pendingTorqueImpulse, _pendingAngular;
+    /// Set by every AddForce/AddTorque: the step looks at the pending values only then.
+    bool _pendingAny = false;
     bool _hasMovePosition = false, _hasMoveRotation = false;
     Vector3 _movePosition;
     Quaternion _moveRotation;

@@ -123,6 +123,21 @@ void SplinePath::EnsureBuilt() const {
     _builtMatrix = m;
     _builtInWorld = inWorld;
     _builtRate = rate;
+    _builtType = type;
+    _turns.assign(size_t(segments), SegmentTurn{});
+    if (type == SplineType::Linear)
+        for (int s = 0; s < segments; ++s) {
+            const SplinePoint& a = spline::SegmentStart(c, s);
+            const SplinePoint& b = spline::SegmentEnd(c, s);
+            Vector3 d =
+                inWorld ? spline::Derivative(c, s, 0.0f) : m.MultiplyVector(spline::Derivative(c, s, 0.0f));
+            const bool sameNormal =
+                a.normal.x == b.normal.x && a.normal.y == b.normal.y && a.normal.z == b.normal.z;
+            if (!sameNormal || d.sqrMagnitude() < 1e-10f) continue;
+            SplineSample turn;
+            TurnAt(s, 0.0f, m, turn);
+            _turns[size_t(s)] = SegmentTurn{turn.forward, turn.up, true};
+        }
     _dirty = false;
     ++_version;
 }
@@ -158,12 +173,31 @@ SplineSample SplinePath::SampleAt(int segment, float t, const Matrix4x4& m) cons
     spline::CurveInput c{points, type, isClosed};
     const SplinePoint& a = spline::SegmentStart(c, segment);
     const SplinePoint& b = spline::SegmentEnd(c, segment);
+    SplineSample out;
+    out.position = spline::Position(c, segment, t);
+    if (!_builtInWorld) out.position = m.MultiplyPoint3x4(out.position);
+    const SegmentTurn* turn =
+        type == _builtType && size_t(segment) < _turns.size() ? &_turns[size_t(segment)] : nullptr;
+    if (turn && turn->fixed) {
+        out.forward = turn->forward;
+        out.up = turn->up;
+    } else {
+        TurnAt(segment, t, m, out);
+    }
+    out.size = a.size + (b.size - a.size) * t;
+    out.color = Color::Lerp(a.color, b.color, t);
+    return out;
+}
+
+void SplinePath::TurnAt(int segment, float t, const Matrix4x4& m, SplineSample& out) const {
+    spline::CurveInput c{points, type, isClosed};
+    const SplinePoint& a = spline::SegmentStart(c, segment);
+    const SplinePoint& b = spline::SegmentEnd(c, segment);
     // World-space points need no transform (multiplying by the identity gives the same).
     const bool identity = _builtInWorld;
     auto point = [&](Vector3 v) { return identity ? v : m.MultiplyPoint3x4(v); };
     auto vector = [&](Vector3 v) { return identity ? v : m.MultiplyVector(v); };
-    SplineSample out;
-    out.position = point(spline::Position(c, segment, t));
+    const Vector3 position = point(spline::Position(c, segment, t));
 
     // Where Bezier handles sit on their points the derivative vanishes at the ends; a step
     // along the curve (or the chord) still gives the direction of travel.
@@ -171,7 +205,7 @@ SplineSample SplinePath::SampleAt(int segment, float t, const Matrix4x4& m) cons
     if (d.sqrMagnitude() < 1e-10f) {
         float t2 = t < 0.5f ? t + 0.01f : t - 0.01f;
         Vector3 q = point(spline::Position(c, segment, t2));
-        d = t < 0.5f ? q - out.position : out.position - q;
+        d = t < 0.5f ? q - position : position - q;
         if (d.sqrMagnitude() < 1e-10f) d = vector(b.position - a.position);
     }
     if (d.sqrMagnitude() > 1e-10f) out.forward = d.normalized();
@@ -181,9 +215,6 @@ SplineSample SplinePath::SampleAt(int segment, float t, const Matrix4x4& m) cons
     up = up - out.forward * Vector3::Dot(up, out.forward);
     if (up.sqrMagnitude() < 1e-10f) up = Quaternion::LookRotation(out.forward) * Vector3::up();
     out.up = up.normalized();
-    out.size = a.size + (b.size - a.size) * t;
-    out.color = Color::Lerp(a.color, b.color, t);
-    return out;
 }
 
 // ---- evaluation ----

@@ -68,6 +68,19 @@ private:
     /// `hint`, which is set to the one found).
     void Locate(double distance, int& segment, float& t, int& hint) const;
     SplineSample SampleAt(int segment, float t, const Matrix4x4& m) const;
+    /// The direction of travel and up of segment s worked out in full (see _turns).
+    void TurnAt(int segment, float t, const Matrix4x4& m, SplineSample& out) const;
+
+    /// Per segment of a Linear path, its direction of travel and up, made with the table:
+    /// along a straight segment with one normal at both ends neither changes with t, so a
+    /// sample is a lerp. `fixed` is false where they do change (different normals, or a
+    /// segment of no length) and are worked out per sample.
+    struct SegmentTurn {
+        Vector3 forward, up;
+        bool fixed = false;
+    };
+    mutable std::vector<SegmentTurn> _turns;
+    mutable SplineType _builtType = SplineType::CatmullRom;
 
     // Length table in world space: sample k of segment s at t = k / sampleRate.
     mutable std::vector<double> _cumulative;

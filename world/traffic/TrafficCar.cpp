@@ -111,7 +111,11 @@ double TrafficCar::GapAhead(const SplineFollower& mine, SplinePath* path) const 
         lineup.fixedTime = time.fixedTime;
         lineup.frame = time.frameCount;
         lineup.generation = gLiveGeneration;
-        lineup.paths.clear();
+        // The lists are emptied, not dropped, so that a step reuses their storage.
+        for (Lineup::Path& p : lineup.paths) {
+            p.cars.clear();
+            p.longest = 0.0f;
+        }
         for (TrafficCar* other : Live()) {
             SplineFollower* theirs = other->splineFollower.get();
             SplinePath* on = theirs ? theirs->spline.get() : nullptr;
@@ -121,6 +125,7 @@ double TrafficCar::GapAhead(const SplineFollower& mine, SplinePath* path) const 
             entry->cars.push_back({theirs->GetPercent(), other->_length, other});
             entry->longest = std::max(entry->longest, other->_length);
         }
+        std::erase_if(lineup.paths, [](const Lineup::Path& p) { return p.cars.empty(); });
         for (Lineup::Path& p : lineup.paths)
             std::sort(p.cars.begin(), p.cars.end(),
                       [](const Lineup::Car& a, const Lineup::Car& b) { return a.percent < b.percent; });

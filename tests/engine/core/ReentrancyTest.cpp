@@ -201,3 +201,30 @@ TEST_F(ReentrancyTest, ApplicationCallbacksSkipBehavioursThatAnEarlierOneDestroy
 }
 
 } // namespace
+
+TEST_F(ReentrancyTest, HooksChangedWhileTheirPhaseRunsTakeEffectFromItsNextRun) {
+    // Each frame runs the AfterUpdate list as it stood when the phase began: a hook removed by
+    // an earlier one still runs that frame, one added runs from the next frame, and a later
+    // change is picked up again after the list was reused unchanged.
+    std::vector<std::string> ran;
+    int second = 0, added = 0;
+    engine->AddHook(EnginePhase::AfterUpdate, 1, [&] {
+        ran.push_back("first");
+        if (second) {
+            engine->RemoveHook(second);
+            second = 0;
+            added = engine->AddHook(EnginePhase::AfterUpdate, 3, [&] { ran.push_back("added"); });
+        }
+    });
+    second = engine->AddHook(EnginePhase::AfterUpdate, 2, [&] { ran.push_back("second"); });
+    engine->AddHook(EnginePhase::EndOfFrame, 1, [&] { ran.push_back("end"); });
+    Step();
+    EXPECT_EQ(ran, (std::vector<std::string>{"first", "second", "end"}));
+    ran.clear();
+    Step(2);
+    EXPECT_EQ(ran, (std::vector<std::string>{"first", "added", "end", "first", "added", "end"}));
+    ran.clear();
+    engine->RemoveHook(added);
+    Step();
+    EXPECT_EQ(ran, (std::vector<std::string>{"first", "end"}));
+}

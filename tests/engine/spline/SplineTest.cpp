@@ -261,3 +261,40 @@ TEST_F(SplineTest, FollowerFieldsAreRegistered) {
     for (const char* field : {"position", "tangent", "tangent2", "normal", "size", "color", "type"})
         EXPECT_NE(p->FindField(field), nullptr) << field;
 }
+
+TEST_F(SplineTest, StraightSegmentsTurnWithEditsMovesAndTwistedNormals) {
+    // A straight segment keeps its direction and up over its length; they must still follow
+    // an edit of the points, a turn of a local path's object, a change of curve type and
+    // normals that differ at the two ends.
+    SplinePath* path = MakePath(SplineType::Linear, {{0, 0, 0}, {10, 0, 0}, {10, 0, 10}}, SplineSpace::Local);
+    EXPECT_TRUE(Near(path->EvaluateDirection(0.25), {1, 0, 0}, 1e-5f));
+    EXPECT_TRUE(Near(path->EvaluateDirection(0.75), {0, 0, 1}, 1e-5f));
+
+    path->SetPoint(1, SplinePoint({0, 0, 10}), SplineSpace::Local);
+    EXPECT_TRUE(Near(path->EvaluateDirection(0.25), {0, 0, 1}, 1e-5f)) << "after an edit";
+    EXPECT_TRUE(Near(path->EvaluateDirection(0.75), {1, 0, 0}, 1e-5f)) << "after an edit";
+
+    path->transform()->SetRotation(Quaternion::Euler(0, 90, 0));
+    EXPECT_TRUE(Near(path->EvaluateDirection(0.25), {1, 0, 0}, 1e-5f)) << "after a turn";
+    path->transform()->SetRotation(Quaternion::Euler(0, 0, 90));
+    EXPECT_TRUE(Near(path->Evaluate(0.25).up, {-1, 0, 0}, 1e-5f)) << "after a roll";
+    path->transform()->SetRotation(Quaternion::identity());
+
+    // Up leaning from +y at the start of the first segment to +x at its end: halfway it
+    // stands at 45°, square to the direction of travel (+z).
+    SplinePoint end = path->GetPoint(1, SplineSpace::Local);
+    end.normal = {1, 0, 0};
+    path->SetPoint(1, end, SplineSpace::Local);
+    const float h = std::sqrt(0.5f);
+    EXPECT_TRUE(Near(path->Evaluate(0.25).up, {h, h, 0}, 1e-4f));
+    EXPECT_TRUE(Near(path->Evaluate(0.1).up, Vector3(0.2f, 0.8f, 0).normalized(), 1e-4f));
+
+    // Through the same points as a Catmull-Rom curve the direction bends at once, also on a
+    // segment that was straight with one normal.
+    end.normal = Vector3::up();
+    path->SetPoint(1, end, SplineSpace::Local);
+    EXPECT_TRUE(Near(path->EvaluateDirection(0.45), {0, 0, 1}, 1e-5f));
+    path->type = SplineType::CatmullRom;
+    Vector3 curved = path->EvaluateDirection(0.45);
+    EXPECT_GT(curved.x, 0.05f) << "the Catmull-Rom direction, not the straight segment's";
+}
