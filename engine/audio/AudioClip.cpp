@@ -7,7 +7,10 @@
 #include "engine/core/Log.h"
 
 #include <atomic>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 
 namespace engine {
@@ -24,7 +27,65 @@ std::map<std::string, std::weak_ptr<AudioClip>, std::less<>>& Cache() {
     return AudioState::Get().clips;
 }
 
+uint32_t ReadLittleEndian(const uint8_t* p, int bytes) {
+    uint32_t v = 0;
+    for (int i = bytes - 1; i >= 0; --i)
+        v = v << 8 | p[i];
+    return v;
+}
+
+/// The header of a plain WAV file: 16-bit PCM, mono or stereo, every chunk inside the file.
+struct PcmWav {
+    int channels = 0, frequency = 0;
+    size_t dataOffset = 0, dataBytes = 0;
+};
+
+/// True when bytes is such a file (the game's own synthesised clips are). Anything else —
+/// other encodings, odd layouts, damage — is left to the sound-file module and its messages.
+bool ParsePcmWav(const std::vector<uint8_t>& bytes, PcmWav& out) {
+    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
+        std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
+        return false;
+    bool sawFormat = false;
+    size_t at = 12;
+    while (bytes.size() - at >= 8) {
+        const uint8_t* chunk = bytes.data() + at;
+        size_t length = ReadLittleEndian(chunk + 4, 4);
+        if (length > bytes.size() - at - 8) return false;
+        if (std::memcmp(chunk, "fmt ", 4) == 0) {
+            if (length < 16) return false;
+            int format = int(ReadLittleEndian(chunk + 8, 2));
+            out.channels = int(ReadLittleEndian(chunk + 10, 2));
+            out.frequency = int(ReadLittleEndian(chunk + 12, 4));
+            int bits = int(ReadLittleEndian(chunk + 22, 2));
+            int blockAlign = int(ReadLittleEndian(chunk + 20, 2));
+            if (format != 1 || bits != 16 || (out.channels != 1 && out.channels != 2) || out.frequency <= 0 ||
+                blockAlign != 2 * out.channels)
+                return false;
+            sawFormat = true;
+        } else if (std::memcmp(chunk, "data", 4) == 0) {
+            if (!sawFormat || length % size_t(2 * out.channels) != 0) return false;
+            out.dataOffset = at + 8;
+            out.dataBytes = length;
+            return true;
+        }
+        at += 8 + length + (length & 1);
+    }
+    return false;
+}
+
 } // namespace
+
+const std::vector<float>& AudioClip::data() const {
+    std::call_once(_convertOnce, [this] {
+        if (_pcm16.empty()) return;
+        _data.resize(_pcm16.size() / 2);
+        for (size_t i = 0; i < _data.size(); ++i)
+            _data[i] = float(int16_t(ReadLittleEndian(&_pcm16[2 * i], 2))) / 32768.0f;
+        std::vector<uint8_t>().swap(_pcm16);
+    });
+    return _data;
+}
 
 std::shared_ptr<AudioClip> AudioClip::Create(std::string name, std::vector<float> samples, int channels,
                                              int frequency) {
@@ -53,6 +114,23 @@ std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& path, std::str
     };
     if (!FileUtil::Exists(path)) return fail("the file does not exist");
 
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        PcmWav wav;
+        if (in.good() || in.eof())
+            if (ParsePcmWav(bytes, wav)) {
+                std::shared_ptr<AudioClip> clip(new AudioClip());
+                clip->_name = std::filesystem::path(path).stem().string();
+                clip->_channels = wav.channels;
+                clip->_frequency = wav.frequency;
+                clip->_frames = int64_t(wav.dataBytes / size_t(2 * wav.channels));
+                clip->_pcm16.assign(bytes.begin() + ptrdiff_t(wav.dataOffset),
+                                    bytes.begin() + ptrdiff_t(wav.dataOffset + wav.dataBytes));
+                clip->_serial = NextSerial();
+                return clip;
+            }
+    }
     SoundFileData data;
     std::string why;
     if (!ReadSoundFile(path, data, &why)) return fail(why);

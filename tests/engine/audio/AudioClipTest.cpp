@@ -55,7 +55,10 @@ TEST_F(AudioClipTest, WavFileLoadsWithItsFormatAndSamples) {
         EXPECT_EQ(clip->frequency(), r.rate);
         EXPECT_EQ(clip->samples(), r.frames);
         EXPECT_NEAR(clip->length(), float(r.frames) / float(r.rate), 1e-6f);
+        // The samples of a 16-bit PCM file are converted when first asked for.
+        EXPECT_EQ(clip->decoded(), r.frames == 0);
         ASSERT_EQ(clip->data().size(), written.size());
+        EXPECT_TRUE(clip->decoded());
         for (size_t i = 0; i < written.size(); i += 97)
             EXPECT_NEAR(clip->data()[i], written[i], 1.0f / 16384);
     }
