@@ -104,6 +104,17 @@ TEST_F(AudioClipTest, BadFilesGiveAnErrorNamingTheFile) {
     LogCapture log;
     EXPECT_FALSE(AudioClip::LoadFile(garbage));
     EXPECT_TRUE(log.Contains(garbage, LogType::Error)) << "without an error string it logs";
+
+    // Samples are read on first use: a file gone by then gives silence of the clip's length
+    // and an error naming it, not a crash or a short buffer.
+    std::string gone = dataDir->File("gone.wav");
+    ASSERT_TRUE(WriteWav(gone, Sine(800, 8000, 2), 2, 8000));
+    auto clip = AudioClip::LoadFile(gone, &error);
+    ASSERT_TRUE(clip) << error;
+    std::filesystem::remove(gone);
+    ASSERT_EQ(clip->data().size(), size_t(1600));
+    EXPECT_EQ(clip->data()[123], 0.0f);
+    EXPECT_TRUE(log.Contains(gone, LogType::Error));
 }
 
 TEST_F(AudioClipTest, ResourcePathFindsTheClipInTheAssetRoots) {
