@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,8 +43,11 @@ public:
     /// Duration in seconds.
     float length() const { return _frequency > 0 ? float(double(_frames) / _frequency) : 0.0f; }
     double lengthAsDouble() const { return _frequency > 0 ? double(_frames) / _frequency : 0.0; }
-    /// Interleaved samples, -1..1.
-    const std::vector<float>& data() const { return _data; }
+    /// Interleaved samples, -1..1. A 16-bit PCM WAV file's samples are read on the first
+    /// call (runs on the null device never ask, and skip the work).
+    const std::vector<float>& data() const;
+    /// False while a loaded file's samples are still only in the file.
+    bool decoded() const { return _pcmBytes == 0; }
     /// Unique per clip for the life of the process (device buffer caches key on it).
     uint64_t serial() const { return _serial; }
 
@@ -53,7 +57,12 @@ private:
     int _channels = 1;
     int _frequency = 44100;
     int64_t _frames = 0;
-    std::vector<float> _data;
+    mutable std::vector<float> _data;
+    /// Where a PCM WAV file keeps its 16-bit samples, until data() has read them.
+    std::string _path;
+    size_t _pcmOffset = 0;
+    mutable size_t _pcmBytes = 0;
+    mutable std::once_flag _convertOnce;
     uint64_t _serial = 0;
 };
 

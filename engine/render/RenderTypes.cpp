@@ -23,6 +23,12 @@ namespace engine {
 
 namespace {
 
+/// With a window every texture is drawn soon, so it is decoded while loading; without one
+/// most never are, and only those something reads pay for decoding.
+TextureDecode WhenToDecode() {
+    return RenderIsHeadless() ? TextureDecode::OnFirstUse : TextureDecode::Now;
+}
+
 void RegisterLoaders() {
     Resources::RegisterLoader<Sprite>(
         [](const std::string& path, std::string& error) -> std::shared_ptr<Sprite> {
@@ -32,7 +38,7 @@ void RegisterLoaders() {
                         ".png is in none of: " + Resources::RootsText() + ")";
                 return nullptr;
             }
-            auto tex = Texture::Load(file, &error);
+            auto tex = Texture::Load(file, &error, WhenToDecode());
             if (!tex) return nullptr;
             auto sprite = Sprite::Create(std::move(tex));
             sprite->SetName(path);
@@ -50,7 +56,7 @@ void RegisterLoaders() {
                         ".png is in none of: " + Resources::RootsText() + ")";
                 return nullptr;
             }
-            return Texture::Load(file, &error);
+            return Texture::Load(file, &error, WhenToDecode());
         });
     Resources::RegisterLoader<Mesh>([](const std::string& path, std::string& error) -> std::shared_ptr<Mesh> {
         if (path.find('#') != std::string::npos) return LoadModelMesh(path, error);

@@ -16,6 +16,9 @@ namespace engine {
 
 enum class FilterMode { Point, Bilinear };
 enum class TextureWrapMode { Clamp, Repeat };
+/// When Load turns a file's bytes into pixels: at once, or on the first read of the pixels
+/// (runs without a window never upload most textures, so they need only the size).
+enum class TextureDecode { Now, OnFirstUse };
 
 class Texture {
 public:
@@ -24,8 +27,11 @@ public:
     Texture& operator=(const Texture&) = delete;
 
     /// Loads a PNG (or any format stb_image reads) as RGBA8. On failure returns nullptr and
-    /// sets error to a message naming the file.
-    static std::shared_ptr<Texture> Load(const std::string& path, std::string* error = nullptr);
+    /// sets error to a message naming the file. With OnFirstUse a PNG is only checked (its
+    /// header and chunk layout, so a missing, foreign or cut-off file still fails here) and its
+    /// pixels are decoded when first read; other formats are decoded at once either way.
+    static std::shared_ptr<Texture> Load(const std::string& path, std::string* error = nullptr,
+                                         TextureDecode when = TextureDecode::Now);
     /// Decodes an image held in memory; `what` names it in the error message.
     static std::shared_ptr<Texture> Decode(const void* data, size_t size, const std::string& what,
                                            std::string* error = nullptr);
@@ -44,7 +50,12 @@ public:
     int height() const { return _height; }
     /// The file it came from ("" for textures made in code).
     const std::string& path() const { return _path; }
-    const std::vector<uint8_t>& pixels() const { return _pixels; }
+    const std::vector<uint8_t>& pixels() const {
+        if (_encoded) DecodePending();
+        return _pixels;
+    }
+    /// False while the pixels of a texture loaded with OnFirstUse are still undecoded.
+    bool decoded() const { return !_encoded; }
 
     /// Pixel (x, y) from the bottom left, clamped to the edges.
     Color GetPixel(int x, int y) const;
@@ -64,8 +75,13 @@ public:
 
 private:
     Texture() = default;
+    /// Decodes _encoded into _pixels and drops it (a failure is logged and leaves the image
+    /// transparent, at the size the header gave).
+    void DecodePending() const;
     int _width = 0, _height = 0;
-    std::vector<uint8_t> _pixels;
+    mutable std::vector<uint8_t> _pixels;
+    /// The file's bytes until the pixels are first needed (OnFirstUse loads only).
+    mutable std::unique_ptr<std::vector<uint8_t>> _encoded;
     std::string _path;
     unsigned int _version = 1;
 };

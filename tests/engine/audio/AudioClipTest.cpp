@@ -55,7 +55,10 @@ TEST_F(AudioClipTest, WavFileLoadsWithItsFormatAndSamples) {
         EXPECT_EQ(clip->frequency(), r.rate);
         EXPECT_EQ(clip->samples(), r.frames);
         EXPECT_NEAR(clip->length(), float(r.frames) / float(r.rate), 1e-6f);
+        // The samples of a 16-bit PCM file are converted when first asked for.
+        EXPECT_EQ(clip->decoded(), r.frames == 0);
         ASSERT_EQ(clip->data().size(), written.size());
+        EXPECT_TRUE(clip->decoded());
         for (size_t i = 0; i < written.size(); i += 97)
             EXPECT_NEAR(clip->data()[i], written[i], 1.0f / 16384);
     }
@@ -101,6 +104,17 @@ TEST_F(AudioClipTest, BadFilesGiveAnErrorNamingTheFile) {
     LogCapture log;
     EXPECT_FALSE(AudioClip::LoadFile(garbage));
     EXPECT_TRUE(log.Contains(garbage, LogType::Error)) << "without an error string it logs";
+
+    // Samples are read on first use: a file gone by then gives silence of the clip's length
+    // and an error naming it, not a crash or a short buffer.
+    std::string gone = dataDir->File("gone.wav");
+    ASSERT_TRUE(WriteWav(gone, Sine(800, 8000, 2), 2, 8000));
+    auto clip = AudioClip::LoadFile(gone, &error);
+    ASSERT_TRUE(clip) << error;
+    std::filesystem::remove(gone);
+    ASSERT_EQ(clip->data().size(), size_t(1600));
+    EXPECT_EQ(clip->data()[123], 0.0f);
+    EXPECT_TRUE(log.Contains(gone, LogType::Error));
 }
 
 TEST_F(AudioClipTest, ResourcePathFindsTheClipInTheAssetRoots) {

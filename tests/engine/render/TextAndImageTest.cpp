@@ -64,6 +64,73 @@ TEST(TextureTest, BadFilesGiveAnErrorNamingTheFile) {
     EXPECT_THAT(error, HasSubstr("x.png"));
 }
 
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(TextureTest, DecodingOnFirstUseKeepsTheSizeAndDecodesWhenRead) {
+    testsupport::TempDir dir;
+    auto t = Texture::Filled(3, 2, Color::black());
+    t->SetPixel(2, 1, Color::green());
+    std::string error;
+    ASSERT_TRUE(t->SavePng(dir.File("t.png"), &error)) << error;
+
+    auto lazy = Texture::Load(dir.File("t.png"), &error, TextureDecode::OnFirstUse);
+    ASSERT_TRUE(lazy) << error;
+    EXPECT_FALSE(lazy->decoded());
+    EXPECT_EQ(lazy->width(), 3);
+    EXPECT_EQ(lazy->height(), 2);
+    EXPECT_EQ(lazy->path(), dir.File("t.png"));
+    EXPECT_FALSE(lazy->decoded());
+    EXPECT_EQ(lazy->GetPixel(2, 1), Color::green());
+    EXPECT_TRUE(lazy->decoded());
+    EXPECT_EQ(lazy->pixels(), t->pixels());
+
+    // Reading the pixels array directly (as the GPU upload does) decodes too.
+    auto upload = Texture::Load(dir.File("t.png"), &error, TextureDecode::OnFirstUse);
+    ASSERT_TRUE(upload) << error;
+    EXPECT_EQ(upload->pixels(), t->pixels());
+    EXPECT_TRUE(Texture::Load(dir.File("t.png"), &error)->decoded());
+}
+
+TEST(TextureTest, DecodingOnFirstUseStillRejectsBadFilesAtLoad) {
+    testsupport::TempDir dir;
+    ASSERT_TRUE(Texture::Filled(16, 16, Color::red())->SavePng(dir.File("good.png")));
+    std::string png = ReadAll(dir.File("good.png"));
+    struct Case {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"garbage.png", "not an image at all"},
+        {"header-only.png", png.substr(0, 33)},      // signature and IHDR, no data
+        {"cut.png", png.substr(0, png.size() - 20)}, // IDAT cut short, IEND gone
+        {"no-iend.png", png.substr(0, png.size() - 12)},
+    };
+    for (const Case& c : cases) {
+        std::ofstream(dir.File(c.name), std::ios::binary) << c.bytes;
+        std::string error;
+        EXPECT_FALSE(Texture::Load(dir.File(c.name), &error, TextureDecode::OnFirstUse)) << c.name;
+        EXPECT_THAT(error, HasSubstr(c.name));
+    }
+    std::string error;
+    EXPECT_FALSE(Texture::Load(dir.File("missing.png"), &error, TextureDecode::OnFirstUse));
+    EXPECT_THAT(error, HasSubstr("missing.png"));
+
+    // A sound layout around damaged compressed data loads, and reading it gives a transparent
+    // image of the header's size rather than a crash or an empty pixel array.
+    std::string damaged = png;
+    size_t idat = damaged.find("IDAT");
+    ASSERT_NE(idat, std::string::npos);
+    for (size_t i = idat + 4; i < idat + 12; ++i)
+        damaged[i] = char(0xff);
+    std::ofstream(dir.File("damaged.png"), std::ios::binary) << damaged;
+    auto t = Texture::Load(dir.File("damaged.png"), &error, TextureDecode::OnFirstUse);
+    ASSERT_TRUE(t) << error;
+    EXPECT_EQ(t->pixels().size(), size_t(16 * 16 * 4));
+    EXPECT_EQ(t->GetPixel(3, 3), Color::clear());
+}
+
 class SpriteResourceTest : public rendertest::RenderTest {
 protected:
     void Configure(EngineConfig& c) override {
