@@ -8,37 +8,7 @@
 
 namespace engine {
 
-namespace {
-// The watched transforms that moved since they were last taken (see WatchMoves).
-std::vector<Transform*>& MovedList() {
-    static std::vector<Transform*> list;
-    return list;
-}
-} // namespace
-
-Transform::~Transform() {
-    if (_listedMoved) std::erase(MovedList(), this);
-}
-
-void Transform::WatchMoves() {
-    if (_watched) return;
-    _watched = true;
-    // A transform marked before it was watched: list it, so that its next read clears the
-    // mark and the change after that is heard.
-    if (_dirty && !_listedMoved) {
-        _listedMoved = true;
-        MovedList().push_back(this);
-    }
-}
-
-void Transform::TakeMoved(std::vector<Transform*>& out) {
-    out.clear();
-    out.swap(MovedList());
-    for (Transform* t : out) {
-        t->_listedMoved = false;
-        t->AcknowledgeDirty(); // the next change lists it again
-    }
-}
+Transform::~Transform() = default;
 
 // World values are derived level by level: a child's point p maps to the parent's space as
 // localPosition + localRotation · (localScale ∘ p), which is exact for any chain of
@@ -49,10 +19,6 @@ void Transform::MarkWorldDirty() {
     if (_dirty) return; // everything below is marked already
     _dirty = true;
     _valid = 0;
-    if (_watched && !_listedMoved) {
-        _listedMoved = true;
-        MovedList().push_back(this);
-    }
     for (Transform* c : _children)
         c->MarkWorldDirty();
 }
@@ -284,7 +250,6 @@ void Transform::TakeOver(Transform& old) {
             if (c == &old) c = this;
     old._parent = nullptr;
     old._children.clear();
-    if (old._watched) WatchMoves(); // marked above: listed at once
 }
 
 } // namespace engine

@@ -104,16 +104,6 @@ public:
     void SetAsLastSibling();
     void DetachChildren();
 
-    // Move tracking, for systems that mirror world poses elsewhere (physics). A watched
-    // transform joins one shared list when its world pose changes (a write here or above)
-    // after its last read, so a mirror reads only what moved. A transform leaves the list
-    // when taken or destroyed.
-    void WatchMoves();
-    bool movesWatched() const { return _watched; }
-    /// Moves the listed transforms into `out` (cleared first); each is listed again at its
-    /// next change.
-    static void TakeMoved(std::vector<Transform*>& out);
-
 protected:
     friend class GameObject;
     friend class Engine;
@@ -154,8 +144,6 @@ private:
     // below it is marked too and none of their values is valid.
     mutable uint8_t _valid = 0;
     mutable bool _dirty = true;
-    bool _watched = false;
-    bool _listedMoved = false;
     mutable Vector3 _worldPosition;
     mutable Quaternion _worldRotation;
     mutable Vector3 _worldScale;

@@ -165,7 +165,6 @@ void PhysicsWorld::AddBody(Rigidbody* rb) {
     b->rigidbody = rb;
     b->owner.body = b.get();
     rb->_handle = b.get();
-    rb->transform()->WatchMoves();
     _bodies.push_back(std::move(b));
     ++_bodyVersion;
     _structureDirty = true;
@@ -203,7 +202,6 @@ void PhysicsWorld::AddCollider(Collider* c) {
     h->order = _nextOrder++;
     h->owner.collider = h.get();
     c->_handle = h.get();
-    c->transform()->WatchMoves();
     _colliders.push_back(std::move(h));
     _structureDirty = true;
 }
@@ -243,9 +241,9 @@ void PhysicsWorld::DropPairsOf(const Collider* c) {
 namespace {
 enum ShapeType { kBox, kSphere, kCapsule, kMesh };
 
-ShapeKey KeyOf(const Collider* c, bool hull, Vector3 scale) {
+ShapeKey KeyOf(const Collider* c, bool hull) {
     ShapeKey k;
-    Vector3 s = Abs(scale);
+    Vector3 s = Abs(c->transform()->lossyScale());
     k.values[0] = s.x;
     k.values[1] = s.y;
     k.values[2] = s.z;
@@ -410,22 +408,7 @@ void PhysicsWorld::DetachFromBody(ColliderHandle& h) {
 
 // ---- sync ----
 
-void PhysicsWorld::TakeMoves() {
-    Transform::TakeMoved(_moved);
-    for (Transform* t : _moved) {
-        // The transform may belong to an object whose components left this world.
-        for (const auto& comp : t->gameObject()->components()) {
-            if (auto* rb = CastTo<Rigidbody>(comp.get())) {
-                if (rb->_handle) rb->_handle->moved = true;
-            } else if (auto* c = CastTo<Collider>(comp.get())) {
-                if (c->_handle) c->_handle->moved = true;
-            }
-        }
-    }
-}
-
 void PhysicsWorld::Sync(bool poses) {
-    TakeMoves();
     ResolveColliders(poses);
     SyncBodies(poses);
     _structureDirty = false;
@@ -444,9 +427,7 @@ void PhysicsWorld::ResolveColliders(bool poses) {
         }
         Rigidbody* rb = h.attached;
         BodyHandle* target = (rb && !c->isTrigger) ? rb->handle() : nullptr;
-        // The scale can only have changed with a move.
-        if (h.moved) h.lastScale = c->transform()->lossyScale();
-        ShapeKey key = KeyOf(c, target != nullptr, h.lastScale);
+        ShapeKey key = KeyOf(c, target != nullptr);
         int layer = c->gameObject()->layer();
         int group = target ? 0 : (c->isTrigger ? (rb ? kBodyTrigger : kStaticTrigger) : kStatic);
         bool rebuild = key != h.key;
@@ -474,14 +455,6 @@ void PhysicsWorld::ResolveColliders(bool poses) {
         if (!h.shape) continue;
         if (target) {
             if (!poses || target->shapeDirty || !target->compound) continue;
-            // The relative pose follows from the center and the transforms from the body
-            // down to the collider, and any change of those moves the collider's transform.
-            Vector3 center = CenterOf(c);
-            bool centerSame =
-                center.x == h.lastCenter.x && center.y == h.lastCenter.y && center.z == h.lastCenter.z;
-            if (!h.moved && centerSame) continue;
-            h.moved = false;
-            h.lastCenter = center;
             btTransform rel = RelativePoseOf(c, rb->transform());
             if (!(rel == h.relative)) {
                 h.relative = rel;
@@ -496,8 +469,7 @@ void PhysicsWorld::ResolveColliders(bool poses) {
                     WakeBodiesNear(target->body.get());
                 }
             }
-        } else if (poses && h.object && h.moved) {
-            h.moved = false;
+        } else if (poses && h.object) {
             Transform* t = c->transform();
             Vector3 p = t->position();
             Quaternion q = t->rotation();
@@ -700,8 +672,6 @@ void PhysicsWorld::SyncBodies(bool poses) {
             int(rb->constraints) != b.appliedConstraints)
             ApplyBodySettings(b);
         if (!poses) continue;
-        if (!b.moved && !rb->_hasMovePosition && !rb->_hasMoveRotation) continue;
-        b.moved = false;
         Transform* t = rb->transform();
         Vector3 p = t->position();
         Quaternion q = t->rotation();

@@ -21,7 +21,6 @@ class Collider;
 class Rigidbody;
 class WheelCollider;
 class GameObject;
-class Transform;
 } // namespace engine
 
 namespace engine::detail {
@@ -91,12 +90,6 @@ struct ColliderHandle {
     Vector3 lastPosition;
     Quaternion lastRotation;
     int layer = 0;
-    /// The object's transform (or one above it) changed since the pose was last compared;
-    /// while it is false, the world scale and pose read last still hold.
-    bool moved = true;
-    Vector3 lastScale;
-    /// The collider's center as of the last relative pose (a compound member's).
-    Vector3 lastCenter;
 };
 
 struct BodyHandle {
@@ -117,8 +110,6 @@ struct BodyHandle {
     Vector3 lastPosition;
     Quaternion lastRotation;
     btVector3 preStepVelocity{0, 0, 0};
-    /// The transform changed since the pose was last compared (see ColliderHandle::moved).
-    bool moved = true;
     /// Kinematic bodies: the box last given to the broadphase, padded by kKinematicReach so
     /// that small moves stay inside it (valid while boxPadded).
     btVector3 boxMin{0, 0, 0}, boxMax{0, 0, 0};
@@ -173,8 +164,6 @@ public:
 
 private:
     struct Pair;
-    /// Marks the handles of the transforms that moved since the last sync.
-    void TakeMoves();
     void ResolveColliders(bool poses);
     void SyncBodies(bool poses);
     void BuildShape(ColliderHandle& h, bool hull);
@@ -207,7 +196,6 @@ private:
     std::vector<std::unique_ptr<BodyHandle>> _bodies;
     std::vector<std::unique_ptr<ColliderHandle>> _colliders;
     std::vector<WheelCollider*> _wheels;
-    std::vector<Transform*> _moved; // reused by TakeMoves
     /// Changes whenever a body joins or leaves the world (attached bodies are found again).
     uint64_t _bodyVersion = 1;
     uint64_t _nextOrder = 1;
