@@ -43,7 +43,7 @@ void SplineFollower::Apply() {
     SplinePath* path = spline.get();
     if (!path) return;
     _result = path->Evaluate(_percent, _hint);
-    _seenVersion = path->buildVersion();
+    _seenVersion = path->lastBuildVersion(); // Evaluate has just brought the path up to date
     Transform* t = transform();
     _placedAtRoot = !t->parent();
     if (applyPosition) t->SetPosition(_result.position);

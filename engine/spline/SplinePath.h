@@ -60,6 +60,9 @@ public:
         EnsureBuilt();
         return _version;
     }
+    /// The version as of the last look at the path (any call above that reads the path):
+    /// right after one, the same as buildVersion() without looking again.
+    int lastBuildVersion() const { return _version; }
 
 private:
     void EnsureBuilt() const;

@@ -90,8 +90,9 @@ void TrafficCar::FixedUpdate() {
     if (!path) return;
     // The gap to the nearest car ahead on the same path, measured along the path (bumper to
     // bumper, with the cars' lengths as their colliders give them). A path that loops wraps.
-    if (path->CalculateLength() <= 0.0) return;
-    bool blocked = GapAhead(*mine, path) < double(queueGap);
+    const double length = path->CalculateLength();
+    if (length <= 0.0) return;
+    bool blocked = GapAhead(*mine, path, length) < double(queueGap);
     if (blocked) {
         mine->SetFollowSpeed(0.0f);
     } else if (_queued) {
@@ -101,7 +102,7 @@ void TrafficCar::FixedUpdate() {
     _queued = blocked;
 }
 
-double TrafficCar::GapAhead(const SplineFollower& mine, SplinePath* path) const {
+double TrafficCar::GapAhead(const SplineFollower& mine, SplinePath* path, double length) const {
     // The gap to the nearest car ahead on the same path, measured along the path (bumper to
     // bumper, with the cars' lengths as their colliders give them). A path that loops wraps.
     Lineup& lineup = CurrentLineup();
@@ -133,7 +134,6 @@ double TrafficCar::GapAhead(const SplineFollower& mine, SplinePath* path) const 
     double nearest = 1e9;
     const Lineup::Path* here = lineup.Find(path);
     if (!here) return nearest;
-    const double length = path->CalculateLength();
     const bool loops = mine.wrapMode == SplineWrapMode::Loop;
     const double at = mine.GetPercent();
     const auto& cars = here->cars;

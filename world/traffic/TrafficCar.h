@@ -51,7 +51,7 @@ private:
     /// The traffic cars that are enabled (queueing looks for the car ahead among them).
     static std::vector<TrafficCar*>& Live();
     /// Metres from this car's bumper to the nearest bumper ahead on its path (1e9 for none).
-    double GapAhead(const engine::SplineFollower& mine, engine::SplinePath* path) const;
+    double GapAhead(const engine::SplineFollower& mine, engine::SplinePath* path, double length) const;
     /// True while the car waits behind another.
     bool _queued = false;
     /// Metres from bumper to bumper (the collider's length).

@@ -191,4 +191,58 @@ TEST_F(QueriesTest, SettingsStartAfreshWithEachEngine) {
     EXPECT_LT(go->transform()->position().y, 0.0f);
 }
 
+TEST_F(QueriesTest, CollidersFollowEveryWayTheirPoseChanges) {
+    // Each case moves a collider once the world has seen it, the way a game does it, and a
+    // ray straight down must then find it over x = 20 (and no longer over x = 0).
+    auto hitAt = [](float x) {
+        RaycastHit hit;
+        return Physics::Raycast({x, 10, 0}, {0, -1, 0}, hit, 20) ? hit.collider.get() : nullptr;
+    };
+    struct Case {
+        const char* what;
+        bool onBody; // a kinematic body's child collider, else a static one under a parent
+        void (*move)(Transform* parent, Transform* child, BoxCollider* box);
+    } cases[] = {
+        {"the parent moves", false,
+         [](Transform* p, Transform*, BoxCollider*) {
+             p->SetPosition({20, 0, 0});
+         }},
+        {"moved, read, moved again", false,
+         [](Transform*, Transform* c, BoxCollider*) {
+             c->SetLocalPosition({7, 0, 0});
+             (void)c->position();
+             c->SetLocalPosition({20, 0, 0});
+         }},
+        {"a grandparent is re-parented", false,
+         [](Transform* p, Transform*, BoxCollider*) {
+             auto* holder = GameObject::Create("Holder")->transform();
+             holder->SetPosition({20, 0, 0});
+             p->SetParent(holder, false);
+         }},
+        {"a body's part moves", true,
+         [](Transform*, Transform* c, BoxCollider*) {
+             c->SetLocalPosition({20, 0, 0});
+         }},
+        {"a body's part shifts its center", true,
+         [](Transform*, Transform*, BoxCollider* b) {
+             b->center = {20, 0, 0};
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* parent = GameObject::Create("Parent");
+        auto* child = GameObject::Create("Child", parent->transform());
+        auto* box = child->AddComponent<BoxCollider>();
+        if (c.onBody) parent->AddComponent<Rigidbody>()->isKinematic = true;
+        FixedSteps(2);
+        ASSERT_EQ(hitAt(0), box);
+        c.move(parent->transform(), child->transform(), box);
+        FixedSteps(1);
+        EXPECT_EQ(hitAt(20), box);
+        EXPECT_EQ(hitAt(0), nullptr);
+        Object::DestroyImmediate(parent);
+        FixedSteps(1);
+    }
+}
+
 } // namespace
