@@ -538,6 +538,16 @@ struct GLBackend::Impl {
         resolved = true;
     }
 
+    // The finished frame (resolved first when multisampled) copied onto the window's back buffer.
+    void BlitToWindow() {
+        Resolve();
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glDisable(GL_SCISSOR_TEST);
+        glBlitFramebuffer(0, 0, fbWidth, fbHeight, 0, 0, window.width(), window.height(), GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
+    }
+
     // The depth texture of the shadow map and its framebuffer, at size × size texels. False
     // (logged once) when the driver cannot make them: the frame is then drawn unshadowed.
     bool EnsureShadowMap(int size) {
@@ -1168,12 +1178,7 @@ std::shared_ptr<Texture> GLBackend::ReadFrame() {
 void GLBackend::FinishFrame() {
     Impl& g = *_impl;
     if (!g.fbo) return;
-    g.Resolve();
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, g.fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glDisable(GL_SCISSOR_TEST);
-    int w = g.window.width(), h = g.window.height();
-    glBlitFramebuffer(0, 0, g.fbWidth, g.fbHeight, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    g.BlitToWindow();
     glFinish();
     g.frameShown = true;
 }
@@ -1181,14 +1186,7 @@ void GLBackend::FinishFrame() {
 void GLBackend::Present() {
     Impl& g = *_impl;
     if (!g.fbo) return;
-    if (!g.frameShown) {
-        g.Resolve();
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, g.fbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glDisable(GL_SCISSOR_TEST);
-        int w = g.window.width(), h = g.window.height();
-        glBlitFramebuffer(0, 0, g.fbWidth, g.fbHeight, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    }
+    if (!g.frameShown) g.BlitToWindow();
     g.frameShown = false;
     g.window.SwapBuffers();
     glBindFramebuffer(GL_FRAMEBUFFER, g.target());
