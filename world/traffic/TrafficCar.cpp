@@ -45,8 +45,8 @@ struct Lineup {
     uint64_t generation = ~uint64_t(0);
     std::vector<Path> paths;
 
-    const Path* Find(const SplinePath* path) const {
-        for (const Path& p : paths)
+    Path* Find(const SplinePath* path) {
+        for (Path& p : paths)
             if (p.path == path) return &p;
         return nullptr;
     }
@@ -121,7 +121,7 @@ double TrafficCar::GapAhead(const SplineFollower& mine, SplinePath* path, double
             SplineFollower* theirs = other->splineFollower.get();
             SplinePath* on = theirs ? theirs->spline.get() : nullptr;
             if (other->collidedWithPlayer || !on) continue;
-            Lineup::Path* entry = const_cast<Lineup::Path*>(lineup.Find(on));
+            Lineup::Path* entry = lineup.Find(on);
             if (!entry) entry = &lineup.paths.emplace_back(Lineup::Path{on, {}, 0.0f});
             entry->cars.push_back({theirs->GetPercent(), other->_length, other});
             entry->longest = std::max(entry->longest, other->_length);
