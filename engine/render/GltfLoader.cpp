@@ -15,7 +15,6 @@
 #include <cstring>
 #include <exception>
 #include <fstream>
-#include <iterator>
 
 namespace engine {
 
@@ -565,12 +564,23 @@ std::shared_ptr<Model> Model::LoadBinary(const void* data, size_t size, const st
 }
 
 std::shared_ptr<Model> Model::Load(const std::string& file, std::string* error) {
-    std::ifstream in(file, std::ios::binary);
+    // One read of the whole file (a stream iterator would copy it a byte at a time).
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
     if (!in) {
         if (error) *error = file + ": cannot open the file";
         return nullptr;
     }
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::streamoff length = in.tellg();
+    if (length < 0) {
+        if (error) *error = file + ": cannot read the file";
+        return nullptr;
+    }
+    std::vector<char> bytes(static_cast<size_t>(length));
+    in.seekg(0);
+    if (!in.read(bytes.data(), length)) {
+        if (error) *error = file + ": cannot read the file";
+        return nullptr;
+    }
     if (file.ends_with(".gltf")) {
         tinygltf::TinyGLTF loader;
         tinygltf::Model gm;
