@@ -273,6 +273,7 @@ private:
                 Floats f;
                 if (!Read(attr("POSITION"), 3, what + " POSITION", f)) return false;
                 size_t n = f.size() / 3;
+                mesh.vertices.reserve(n);
                 for (size_t i = 0; i < n; ++i)
                     mesh.vertices.push_back({-f[i * 3], f[i * 3 + 1], f[i * 3 + 2]});
                 auto sameCount = [&](const char* key, size_t count) {
@@ -282,6 +283,7 @@ private:
                 if (attr("NORMAL") >= 0) {
                     if (!Read(attr("NORMAL"), 3, what + " NORMAL", f) || !sameCount("NORMAL", f.size() / 3))
                         return false;
+                    mesh.normals.reserve(n);
                     for (size_t i = 0; i < n; ++i)
                         mesh.normals.push_back({-f[i * 3], f[i * 3 + 1], f[i * 3 + 2]});
                 }
@@ -289,6 +291,7 @@ private:
                     if (!Read(attr("TEXCOORD_0"), 2, what + " TEXCOORD_0", f) ||
                         !sameCount("TEXCOORD_0", f.size() / 2))
                         return false;
+                    mesh.uv.reserve(n);
                     for (size_t i = 0; i < n; ++i)
                         mesh.uv.push_back({f[i * 2], 1.f - f[i * 2 + 1]}); // image rows run the other way
                 }
@@ -300,6 +303,7 @@ private:
                         !sameCount("COLOR_0", f.size() / size_t(comps == 3 ? 3 : 4)))
                         return false;
                     size_t k = comps == 3 ? 3 : 4;
+                    mesh.colors.reserve(n);
                     for (size_t i = 0; i < n; ++i)
                         mesh.colors.push_back(
                             {f[i * k], f[i * k + 1], f[i * k + 2], k == 4 ? f[i * k + 3] : 1.f});
