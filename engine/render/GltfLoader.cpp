@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <fstream>
 
 namespace engine {
@@ -568,20 +569,29 @@ std::shared_ptr<Model> Model::LoadBinary(const void* data, size_t size, const st
 }
 
 std::shared_ptr<Model> Model::Load(const std::string& file, std::string* error) {
-    // One read of the whole file (a stream iterator would copy it a byte at a time).
-    std::ifstream in(file, std::ios::binary | std::ios::ate);
+    // One read of the whole file (a stream iterator would copy it a byte at a time). The size
+    // comes from the file system, which also turns away what is not a regular file (a folder
+    // opens as a stream but has no bytes to read).
+    std::ifstream in(file, std::ios::binary);
     if (!in) {
         if (error) *error = file + ": cannot open the file";
         return nullptr;
     }
-    const std::streamoff length = in.tellg();
-    if (length < 0) {
-        if (error) *error = file + ": cannot read the file";
+    std::error_code ec;
+    const bool regular = std::filesystem::is_regular_file(file, ec);
+    const uintmax_t length = regular ? std::filesystem::file_size(file, ec) : 0;
+    if (!regular || ec) {
+        if (error) *error = file + ": cannot read the file" + (ec ? " (" + ec.message() + ")" : "");
         return nullptr;
     }
-    std::vector<char> bytes(static_cast<size_t>(length));
-    in.seekg(0);
-    if (!in.read(bytes.data(), length)) {
+    std::vector<char> bytes;
+    try {
+        bytes.resize(size_t(length));
+    } catch (const std::exception&) {
+        if (error) *error = file + ": cannot read the file (" + std::to_string(length) + " bytes)";
+        return nullptr;
+    }
+    if (!in.read(bytes.data(), std::streamsize(bytes.size()))) {
         if (error) *error = file + ": cannot read the file";
         return nullptr;
     }

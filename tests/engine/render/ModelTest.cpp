@@ -321,6 +321,11 @@ TEST(ModelTest, MalformedFilesGiveClearErrors) {
     std::string error;
     EXPECT_FALSE(Model::Load("/no/such/file.glb", &error));
     EXPECT_THAT(error, HasSubstr("/no/such/file.glb: cannot open"));
+    // A folder where the file should be opens but cannot be read as one.
+    testsupport::TempDir dir;
+    std::filesystem::create_directories(dir.File("Folder.glb"));
+    EXPECT_FALSE(Model::Load(dir.File("Folder.glb"), &error));
+    EXPECT_THAT(error, HasSubstr("Folder.glb: cannot"));
 }
 
 namespace {
