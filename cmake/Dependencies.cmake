@@ -26,5 +26,11 @@ pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET openal)
 pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+# stb and tinygltf are single-header libraries: the renderer compiles them itself
+# (engine/render/StbImpl.cpp, TinyGltfImpl.cpp) and uses only their headers from the system, so
+# the program does not load libstb and libtinygltf at every start.
+add_library(cc_stb_headers INTERFACE)
+target_include_directories(cc_stb_headers INTERFACE ${STB_INCLUDE_DIRS})
 pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
+# Only for its header (tiny_gltf.h), which the renderer compiles.
 find_package(TinyGLTF REQUIRED)

@@ -14,8 +14,8 @@
 #include <cmath>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <fstream>
-#include <iterator>
 
 namespace engine {
 
@@ -274,6 +274,7 @@ private:
                 Floats f;
                 if (!Read(attr("POSITION"), 3, what + " POSITION", f)) return false;
                 size_t n = f.size() / 3;
+                mesh.vertices.reserve(n);
                 for (size_t i = 0; i < n; ++i)
                     mesh.vertices.push_back({-f[i * 3], f[i * 3 + 1], f[i * 3 + 2]});
                 auto sameCount = [&](const char* key, size_t count) {
@@ -283,6 +284,7 @@ private:
                 if (attr("NORMAL") >= 0) {
                     if (!Read(attr("NORMAL"), 3, what + " NORMAL", f) || !sameCount("NORMAL", f.size() / 3))
                         return false;
+                    mesh.normals.reserve(n);
                     for (size_t i = 0; i < n; ++i)
                         mesh.normals.push_back({-f[i * 3], f[i * 3 + 1], f[i * 3 + 2]});
                 }
@@ -290,6 +292,7 @@ private:
                     if (!Read(attr("TEXCOORD_0"), 2, what + " TEXCOORD_0", f) ||
                         !sameCount("TEXCOORD_0", f.size() / 2))
                         return false;
+                    mesh.uv.reserve(n);
                     for (size_t i = 0; i < n; ++i)
                         mesh.uv.push_back({f[i * 2], 1.f - f[i * 2 + 1]}); // image rows run the other way
                 }
@@ -301,6 +304,7 @@ private:
                         !sameCount("COLOR_0", f.size() / size_t(comps == 3 ? 3 : 4)))
                         return false;
                     size_t k = comps == 3 ? 3 : 4;
+                    mesh.colors.reserve(n);
                     for (size_t i = 0; i < n; ++i)
                         mesh.colors.push_back(
                             {f[i * k], f[i * k + 1], f[i * k + 2], k == 4 ? f[i * k + 3] : 1.f});
@@ -565,12 +569,32 @@ std::shared_ptr<Model> Model::LoadBinary(const void* data, size_t size, const st
 }
 
 std::shared_ptr<Model> Model::Load(const std::string& file, std::string* error) {
+    // One read of the whole file (a stream iterator would copy it a byte at a time). The size
+    // comes from the file system, which also turns away what is not a regular file (a folder
+    // opens as a stream but has no bytes to read).
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         if (error) *error = file + ": cannot open the file";
         return nullptr;
     }
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::error_code ec;
+    const bool regular = std::filesystem::is_regular_file(file, ec);
+    const uintmax_t length = regular ? std::filesystem::file_size(file, ec) : 0;
+    if (!regular || ec) {
+        if (error) *error = file + ": cannot read the file" + (ec ? " (" + ec.message() + ")" : "");
+        return nullptr;
+    }
+    std::vector<char> bytes;
+    try {
+        bytes.resize(size_t(length));
+    } catch (const std::exception&) {
+        if (error) *error = file + ": cannot read the file (" + std::to_string(length) + " bytes)";
+        return nullptr;
+    }
+    if (!in.read(bytes.data(), std::streamsize(bytes.size()))) {
+        if (error) *error = file + ": cannot read the file";
+        return nullptr;
+    }
     if (file.ends_with(".gltf")) {
         tinygltf::TinyGLTF loader;
         tinygltf::Model gm;

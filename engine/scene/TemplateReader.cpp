@@ -543,21 +543,32 @@ void TemplateReader::ReadModel(const Json& j, const std::string& ptr, int nodeIn
         _d.Error(ptr, "models cannot be loaded here (the render module is not registered)");
         return;
     }
-    ModelSourceResult result = source(path, node);
-    if (!result.ok) {
-        _d.Error(result.badNode && j.is_object() ? Child(ptr, "node")
-                                                 : (j.is_object() ? Child(ptr, "path") : ptr),
-                 result.error);
-        return;
+    // A level places the same model node many times: its objects are asked for and read
+    // once per file, and every place reads the same (unchanging) document.
+    std::string key = path;
+    key += '\n';
+    key += node;
+    const JsonDocument*& cached = _modelObjectsByNode[key];
+    if (!cached) {
+        ModelSourceResult result = source(path, node);
+        if (!result.ok) {
+            _d.Error(result.badNode && j.is_object() ? Child(ptr, "node")
+                                                     : (j.is_object() ? Child(ptr, "path") : ptr),
+                     result.error);
+            _modelObjectsByNode.erase(key);
+            return;
+        }
+        auto doc = std::make_unique<JsonDocument>();
+        std::string error;
+        if (!ParseJsonText(result.objectJson, *doc, error) || !doc->root().is_object()) {
+            _d.Error(ptr, "model \"" + path + "\" gave a malformed object: " + error);
+            _modelObjectsByNode.erase(key);
+            return;
+        }
+        cached = doc.get();
+        _modelObjects.push_back(std::move(doc));
     }
-    auto doc = std::make_unique<JsonDocument>();
-    std::string error;
-    if (!ParseJsonText(result.objectJson, *doc, error) || !doc->root().is_object()) {
-        _d.Error(ptr, "model \"" + path + "\" gave a malformed object: " + error);
-        return;
-    }
-    const Json& object = doc->root();
-    _modelObjects.push_back(std::move(doc));
+    const Json& object = cached->root();
     if (auto it = object.find("components"); it != object.end())
         ReadComponents(*it, JsonPlace(ptr), nodeIndex);
     if (auto it = object.find("children"); it != object.end() && it->is_array()) {

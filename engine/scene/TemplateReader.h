@@ -95,6 +95,8 @@ private:
     std::unordered_set<std::string> _failedTemplates;
     /// The objects models contributed, kept while their fields are pending.
     std::vector<std::unique_ptr<JsonDocument>> _modelObjects;
+    /// The same documents by model path and node ("path\nnode"), each read once per file.
+    std::unordered_map<std::string, const JsonDocument*> _modelObjectsByNode;
     ReadOptions _options;
 };
 

@@ -321,6 +321,11 @@ TEST(ModelTest, MalformedFilesGiveClearErrors) {
     std::string error;
     EXPECT_FALSE(Model::Load("/no/such/file.glb", &error));
     EXPECT_THAT(error, HasSubstr("/no/such/file.glb: cannot open"));
+    // A folder where the file should be opens but cannot be read as one.
+    testsupport::TempDir dir;
+    std::filesystem::create_directories(dir.File("Folder.glb"));
+    EXPECT_FALSE(Model::Load(dir.File("Folder.glb"), &error));
+    EXPECT_THAT(error, HasSubstr("Folder.glb: cannot"));
 }
 
 namespace {
@@ -406,6 +411,38 @@ TEST_F(ModelTemplateTest, ANodeCanDressAnExistingObject) {
     ExpectNear(wheel->localPosition(), {0, 0.3f, 0}, "the object keeps its own pose");
     EXPECT_TRUE(wheel->gameObject()->GetComponent<MeshFilter>()) << "the node's mesh is on the object";
     EXPECT_TRUE(wheel->Find("Hook")) << "and its children under it";
+}
+
+TEST_F(ModelTemplateTest, ANodePlacedTwiceInOneFileGivesEachPlaceItsOwnCopy) {
+    std::string error;
+    auto t = Parse(R"({"name": "Yard", "children": [
+        {"name": "Left", "transform": {"position": [-4, 0, 0]}, "model": {"path": "Models/Crane", "node": "Arm"}},
+        {"name": "Right", "transform": {"position": [4, 0, 0]}, "model": {"path": "Models/Crane", "node": "Arm"}},
+        {"name": "Whole", "model": "Models/Crane"}]})",
+                   error);
+    ASSERT_TRUE(t) << error;
+    GameObject* yard = Instantiate(t);
+    Transform* left = yard->transform()->Find("Left");
+    Transform* right = yard->transform()->Find("Right");
+    ASSERT_TRUE(left && right);
+    ExpectNear(left->localPosition(), {-4, 0, 0}, "the first place keeps its pose");
+    ExpectNear(right->localPosition(), {4, 0, 0}, "the second place keeps its pose");
+    Transform* leftHook = left->Find("Hook");
+    Transform* rightHook = right->Find("Hook");
+    ASSERT_TRUE(leftHook && rightHook);
+    EXPECT_NE(leftHook, rightHook);
+    ExpectNear(rightHook->position(), {4, -1, 2}, "the second copy's child follows its own parent");
+    EXPECT_TRUE(left->gameObject()->GetComponent<MeshFilter>() &&
+                right->gameObject()->GetComponent<MeshFilter>());
+    EXPECT_TRUE(yard->transform()->Find("Whole/Arm/Hook")) << "the whole model beside its nodes";
+
+    // A wrong node is reported at every place that names it.
+    auto bad = Parse(R"({"children": [{"model": {"path": "Models/Crane", "node": "Boom"}},
+                                      {"model": {"path": "Models/Crane", "node": "Boom"}}]})",
+                     error);
+    EXPECT_FALSE(bad);
+    EXPECT_THAT(error, HasSubstr("/children/0/model/node:"));
+    EXPECT_THAT(error, HasSubstr("/children/1/model/node:"));
 }
 
 TEST_F(ModelTemplateTest, MistakesAreLoadErrorsNamingTheFileAndThePlace) {
