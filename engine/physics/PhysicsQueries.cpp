@@ -41,7 +41,7 @@ bool WantTriggers(QueryTriggerInteraction q) {
 bool Accept(const ColliderHandle* h, int layerMask, bool triggers) {
     if (!h) return false;
     if (!triggers && h->collider->isTrigger) return false;
-    return (layerMask >> h->layer) & 1;
+    return (layerMask >> LayerOf(h)) & 1;
 }
 
 // Hits of one ray; closest-only or one (nearest) hit per collider.

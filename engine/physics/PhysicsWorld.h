@@ -66,9 +66,13 @@ struct ShapeKey {
     bool operator==(const ShapeKey&) const = default;
 };
 
+/// The kind of shape a collider makes; fixed by its class, so found once when it joins.
+enum class ShapeKind : int { Box, Sphere, Capsule, Mesh, None };
+
 struct ColliderHandle {
     Collider* collider = nullptr;
     uint64_t order = 0; // registration order: children of a compound keep it
+    ShapeKind kind = ShapeKind::None;
     ShapeKey key;
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btTriangleIndexVertexArray> meshArray;
@@ -82,15 +86,22 @@ struct ColliderHandle {
     BodyHandle* body = nullptr;
     int childIndex = -1;
     btTransform relative = btTransform::getIdentity(); // pose in the body's frame (before the com shift)
+    /// For a collider on the body's own object, the center and scale `relative` was made from
+    /// (it changes only with them).
+    Vector3 relativeCenter, relativeScale;
+    bool relativeOwn = false;
     /// The nearest Rigidbody in the parents (also for triggers), as of the last sync.
     Rigidbody* attached = nullptr;
+    BodyHandle* attachedHandle = nullptr; // attached's record then (it changes with the body version)
     /// The hierarchy and body versions `attached` was found at (found again on a change).
     uint64_t attachedHierarchy = 0;
     uint64_t attachedBodies = 0;
     Vector3 lastPosition;
     Quaternion lastRotation;
-    int layer = 0;
 };
+
+/// The layer of the collider's object, read when asked (a change by code counts at once).
+int LayerOf(const ColliderHandle* h);
 
 struct BodyHandle {
     Rigidbody* rigidbody = nullptr;
@@ -114,12 +125,31 @@ struct BodyHandle {
     /// that small moves stay inside it (valid while boxPadded).
     btVector3 boxMin{0, 0, 0}, boxMax{0, 0, 0};
     bool boxPadded = false;
+    /// The compound's box in the body's frame (centre and half size with the margin), kept
+    /// whenever the compound changes so that a kinematic body's world box needs no shape call.
+    btVector3 localBoxCenter{0, 0, 0}, localBoxHalf{0, 0, 0};
+    /// Every child shape is a box (trigger overlaps are then tested without Bullet's
+    /// narrowphase); set when the compound is built.
+    bool allBoxes = false;
 };
 
 /// Metres a kinematic body's broadphase box reaches past the body: the body moves that far
 /// before the broadphase hears of it again. Pairs then form a little early, never late, and
 /// contacts come from the shapes themselves, so nothing is missed.
 constexpr float kKinematicReach = 4.0f;
+
+class PhysicsWorld;
+
+/// Bullet's dispatcher with a way back to its world, for the near callback.
+struct WorldDispatcher : btCollisionDispatcher {
+    WorldDispatcher(btCollisionConfiguration* config, PhysicsWorld* w)
+        : btCollisionDispatcher(config), world(w) {}
+    PhysicsWorld* world;
+};
+
+/// Whether two boxes (poses of their centres, half extents) overlap or touch: the exact
+/// separating-axis test of two oriented boxes.
+bool BoxesOverlap(const btTransform& a, const btVector3& halfA, const btTransform& b, const btVector3& halfB);
 
 class PhysicsWorld {
 public:
@@ -184,10 +214,16 @@ private:
     void StepWheels(float dt);
     void WriteBackPoses();
     void CollectAndDispatchContacts();
+    /// Bullet's near phase for one broadphase pair, except for a trigger pair made of boxes
+    /// alone: those only need to know whether they overlap this step, which is tested here
+    /// without contact manifolds (noted in _boxTriggerOverlaps).
+    static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                             const btDispatcherInfo& info);
+    void TestBoxTrigger(const btCollisionObject* o0, const btCollisionObject* o1);
     void DropPairsOf(const Collider* c);
 
     std::unique_ptr<btDefaultCollisionConfiguration> _config;
-    std::unique_ptr<btCollisionDispatcher> _dispatcher;
+    std::unique_ptr<WorldDispatcher> _dispatcher;
     std::unique_ptr<btBroadphaseInterface> _broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> _solver;
     std::unique_ptr<btDiscreteDynamicsWorld> _world;
@@ -217,6 +253,8 @@ private:
         uint64_t sequence = 0; // first-seen order, for a stable dispatch order
     };
     std::unordered_map<PairKey, PairState, PairKeyHash> _pairs;
+    /// The box trigger overlaps the near callback found this step, in the order found.
+    std::vector<std::pair<ColliderHandle*, ColliderHandle*>> _boxTriggerOverlaps;
     uint64_t _stepCount = 0;
     uint64_t _pairSequence = 0;
 };

@@ -58,7 +58,7 @@ struct WheelRay : btCollisionWorld::RayResultCallback {
         ColliderHandle* h = owner && owner->collider
                                 ? owner->collider
                                 : PhysicsWorld::ResolveHandle(r.m_collisionObject, child);
-        if (!h || h->layer == kIgnoreRaycastLayer) return m_closestHitFraction;
+        if (!h || LayerOf(h) == kIgnoreRaycastLayer) return m_closestHitFraction;
         btScalar fraction = r.m_hitFraction;
         btVector3 n = normalInWorldSpace
                           ? r.m_hitNormalLocal
