@@ -151,6 +151,13 @@ struct WorldDispatcher : btCollisionDispatcher {
 /// separating-axis test of two oriented boxes.
 bool BoxesOverlap(const btTransform& a, const btVector3& halfA, const btTransform& b, const btVector3& halfB);
 
+/// world.rayTest(from, to, callback), except that boxes (alone or as the children of a
+/// compound made only of boxes) are met by an exact slab test instead of Bullet's iterative
+/// cast. The callback hears the same: the object, the child index for a compound's child, the
+/// face normal in world space and the fraction of the ray where it enters the box.
+void RayTest(btCollisionWorld& world, const btVector3& from, const btVector3& to,
+             btCollisionWorld::RayResultCallback& callback);
+
 class PhysicsWorld {
 public:
     PhysicsWorld();

@@ -182,7 +182,7 @@ void WheelSolver::CastSuspension(Contact& c, btRigidBody* body, btDiscreteDynami
 
     btVector3 from = ToBt(mount), to = ToBt(mount - up * length);
     WheelRay ray(body, from, to);
-    world.rayTest(from, to, ray);
+    RayTest(world, from, to, ray);
     if (!ray.hasHit()) {
         w->_grounded = false;
         w->_compression = 0.0f;
