@@ -109,7 +109,7 @@ void PhysicsWorld::WriteBackPoses() {
         // A kinematic body that code placed through its transform is where the sync put it
         // (and its last pose was noted there).
         if (b.appliedKinematic && !rb->_hasMovePosition && !rb->_hasMoveRotation) continue;
-        Transform* t = rb->transform();
+        Transform* t = b.transform;
         if (b.appliedKinematic) {
             // A kinematic body moved by MovePosition/MoveRotation arrives at its target.
             if (rb->_hasMovePosition) t->SetPosition(rb->_movePosition);
@@ -133,18 +133,6 @@ namespace {
 // Bullet keeps points a little apart in its manifolds; these count as touching.
 constexpr float kTouchDistance = 0.005f;
 
-enum class EventKind { Enter, Stay, Exit };
-
-struct ContactEvent {
-    EventKind kind;
-    bool trigger;
-    uint64_t sequence;
-    Ref<Collider> a, b;
-    Ref<Rigidbody> rbA, rbB;
-    Vector3 velA, velB;                 // body velocities for relativeVelocity
-    std::vector<ContactPoint> contacts; // normals point out of b towards a
-};
-
 void SendToReceivers(Collider* self, const std::function<void(MonoBehaviour*)>& call) {
     // The collider's object hears it, and its rigid body's object when that is another one.
     // Both are held by Refs: a receiver may destroy either of them (or the other side).
@@ -154,11 +142,23 @@ void SendToReceivers(Collider* self, const std::function<void(MonoBehaviour*)>& 
     for (const Ref<GameObject>& goRef : targets) {
         GameObject* go = goRef.get();
         if (!go) continue;
-        std::vector<Ref<MonoBehaviour>> receivers;
+        // The receivers as the call begins (one added by a receiver waits for the next
+        // event); an object rarely has more than a few, so they are listed on the stack.
+        constexpr size_t kInline = 8;
+        Ref<MonoBehaviour> inlineReceivers[kInline];
+        std::vector<Ref<MonoBehaviour>> moreReceivers;
+        size_t count = 0;
         for (auto& c : go->components())
-            if (auto* mb = CastTo<MonoBehaviour>(c.get())) receivers.emplace_back(mb);
-        for (auto& r : receivers) {
+            if (auto* mb = CastTo<MonoBehaviour>(c.get())) {
+                if (count < kInline)
+                    inlineReceivers[count] = Ref<MonoBehaviour>(mb);
+                else
+                    moreReceivers.emplace_back(mb);
+                ++count;
+            }
+        for (size_t i = 0; i < count; ++i) {
             if (!goRef || !goRef->activeInHierarchy()) break;
+            const Ref<MonoBehaviour>& r = i < kInline ? inlineReceivers[i] : moreReceivers[i - kInline];
             if (MonoBehaviour* mb = r.get()) Engine::SafeCall("physics callback", [&] { call(mb); });
         }
     }
@@ -187,18 +187,32 @@ Collision MakeCollision(const ContactEvent& e, bool forA) {
 
 void PhysicsWorld::CollectAndDispatchContacts() {
     ++_stepCount;
-    struct Found {
-        PairKey key;
-        ColliderHandle* a;
-        ColliderHandle* b;
-        bool trigger;
-        std::vector<ContactPoint> contacts;
-    };
-    std::vector<Found> found;
+    // The lists are the world's, kept from step to step; taken out while in use, so that a
+    // step run from inside a callback would start from empty ones of its own.
+    std::vector<FoundPair> found;
+    found.swap(_foundPairs);
+    std::vector<ContactEvent> events;
+    events.swap(_events);
+    found.clear();
+    events.clear();
+    // A handful of pairs is searched in the list itself; past that through an index.
+    constexpr size_t kLinearPairs = 16;
     std::unordered_map<PairKey, size_t, PairKeyHash> index;
+    auto findPair = [&](const PairKey& key) -> FoundPair* {
+        if (found.size() <= kLinearPairs) {
+            for (FoundPair& f : found)
+                if (f.key == key) return &f;
+            return nullptr;
+        }
+        if (index.empty())
+            for (size_t i = 0; i < found.size(); ++i)
+                index.emplace(found[i].key, i);
+        auto it = index.find(key);
+        return it == index.end() ? nullptr : &found[it->second];
+    };
 
     // The pair of two colliders found touching, made once per step.
-    auto pairOf = [&](ColliderHandle* h0, ColliderHandle* h1, bool trigger, bool& swap) -> Found* {
+    auto pairOf = [&](ColliderHandle* h0, ColliderHandle* h1, bool trigger, bool& swap) -> FoundPair* {
         if (!h0 || !h1 || h0 == h1) return nullptr;
         // Triggers need a rigid body on one side (the broadphase masks make sure of it for
         // whole objects; this covers a body's trigger against a static one).
@@ -206,12 +220,10 @@ void PhysicsWorld::CollectAndDispatchContacts() {
         int id0 = h0->collider->GetInstanceID(), id1 = h1->collider->GetInstanceID();
         swap = id1 < id0;
         PairKey key{swap ? id1 : id0, swap ? id0 : id1};
-        auto it = index.find(key);
-        if (it == index.end()) {
-            it = index.emplace(key, found.size()).first;
-            found.push_back({key, swap ? h1 : h0, swap ? h0 : h1, trigger, {}});
-        }
-        return &found[it->second];
+        if (FoundPair* f = findPair(key)) return f;
+        found.push_back({key, swap ? h1 : h0, swap ? h0 : h1, trigger, {}});
+        if (!index.empty()) index.emplace(key, found.size() - 1);
+        return &found.back();
     };
     for (auto [h0, h1] : _boxTriggerOverlaps) {
         bool swap = false;
@@ -231,9 +243,10 @@ void PhysicsWorld::CollectAndDispatchContacts() {
             float dist = float(pt.getDistance());
             if (dist > (trigger ? 0.0f : kTouchDistance)) continue;
             bool swap = false;
-            Found* fp = pairOf(ResolveHandle(o0, pt.m_index0), ResolveHandle(o1, pt.m_index1), trigger, swap);
+            FoundPair* fp =
+                pairOf(ResolveHandle(o0, pt.m_index0), ResolveHandle(o1, pt.m_index1), trigger, swap);
             if (!fp) continue;
-            Found& f = *fp;
+            FoundPair& f = *fp;
             if (!trigger) {
                 ContactPoint cp;
                 cp.point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
@@ -255,8 +268,7 @@ void PhysicsWorld::CollectAndDispatchContacts() {
         return FromBt(preStep ? b->preStepVelocity : b->body->getLinearVelocity());
     };
 
-    std::vector<ContactEvent> events;
-    for (Found& f : found) {
+    for (FoundPair& f : found) {
         auto it = _pairs.find(f.key);
         bool entering = it == _pairs.end();
         if (entering) {
@@ -344,6 +356,10 @@ void PhysicsWorld::CollectAndDispatchContacts() {
             }
         }
     }
+    events.clear(); // lets go of the colliders and bodies now
+    found.clear();
+    _events.swap(events);
+    _foundPairs.swap(found);
 }
 
 // ---- box trigger overlaps ----

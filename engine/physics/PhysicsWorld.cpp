@@ -126,10 +126,11 @@ PhysicsWorld* PhysicsWorld::Current() {
 PhysicsWorld::PhysicsWorld() {
     // Bullet's default pools hold 4,096 contact manifolds and 4,096 collision algorithms,
     // built (and their pages touched) when the world is made: a few milliseconds of every
-    // start. A quarter is ample for a level; past it Bullet takes them from the heap.
+    // start. A level keeps a few dozen pairs in contact (trigger pairs of boxes need
+    // neither), so 256 of each is ample; past it Bullet takes them from the heap.
     btDefaultCollisionConstructionInfo pools;
-    pools.m_defaultMaxPersistentManifoldPoolSize = 1024;
-    pools.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+    pools.m_defaultMaxPersistentManifoldPoolSize = 256;
+    pools.m_defaultMaxCollisionAlgorithmPoolSize = 256;
     _config = std::make_unique<btDefaultCollisionConfiguration>(pools);
     _dispatcher = std::make_unique<WorldDispatcher>(_config.get(), this);
     _dispatcher->setNearCallback(&PhysicsWorld::NearCallback);
@@ -176,6 +177,7 @@ void PhysicsWorld::AddBody(Rigidbody* rb) {
     if (rb->_handle) return;
     auto b = std::make_unique<BodyHandle>();
     b->rigidbody = rb;
+    b->transform = rb->transform();
     b->owner.body = b.get();
     rb->_handle = b.get();
     _bodies.push_back(std::move(b));
@@ -215,6 +217,7 @@ void PhysicsWorld::AddCollider(Collider* c) {
     if (c->_handle) return;
     auto h = std::make_unique<ColliderHandle>();
     h->collider = c;
+    h->transform = c->transform();
     h->kind = KindOf(c);
     h->order = _nextOrder++;
     h->owner.collider = h.get();
@@ -508,7 +511,8 @@ void PhysicsWorld::ResolveColliders(bool poses) {
         Rigidbody* rb = h.attached;
         BodyHandle* target = (rb && !c->isTrigger) ? h.attachedHandle : nullptr;
         int group = target ? 0 : (c->isTrigger ? (rb ? kBodyTrigger : kStaticTrigger) : kStatic);
-        const Vector3 scale = c->transform()->lossyScale();
+        Transform* ct = h.transform;
+        const Vector3 scale = ct->lossyScale();
         bool rebuild = !KeyMatches(h.key, c, h.kind, scale, target != nullptr);
         bool moved = target != h.body || (!target && (group != h.group || !h.object));
         if (rebuild || moved) {
@@ -532,9 +536,9 @@ void PhysicsWorld::ResolveColliders(bool poses) {
         if (!h.shape) continue;
         if (target) {
             if (!poses || target->shapeDirty || !target->compound) continue;
-            Transform* bodyT = rb->transform();
+            Transform* bodyT = target->transform;
             btTransform rel;
-            if (c->transform() == bodyT) {
+            if (ct == bodyT) {
                 // On the body's own object the pose follows from the center and the scale
                 // alone: nothing to do while both stay.
                 Vector3 center = CenterOf(c, h.kind);
@@ -551,7 +555,7 @@ void PhysicsWorld::ResolveColliders(bool poses) {
             }
             if (!(rel == h.relative)) {
                 h.relative = rel;
-                btVector3 com = ToBt(Vector3::Scale(rb->transform()->lossyScale(), target->appliedCom));
+                btVector3 com = ToBt(Vector3::Scale(bodyT->lossyScale(), target->appliedCom));
                 btTransform child(rel.getRotation(), rel.getOrigin() - com);
                 target->compound->updateChildTransform(h.childIndex, child, true);
                 KeepLocalBox(*target);
@@ -564,7 +568,7 @@ void PhysicsWorld::ResolveColliders(bool poses) {
                 }
             }
         } else if (poses && h.object) {
-            Transform* t = c->transform();
+            Transform* t = ct;
             Vector3 p = t->position();
             Quaternion q = t->rotation();
             if (p.x != h.lastPosition.x || p.y != h.lastPosition.y || p.z != h.lastPosition.z ||
@@ -774,7 +778,7 @@ void PhysicsWorld::SyncBodies(bool poses) {
             int(rb->constraints) != b.appliedConstraints)
             ApplyBodySettings(b);
         if (!poses) continue;
-        Transform* t = rb->transform();
+        Transform* t = b.transform;
         if (b.appliedKinematic && !rb->_hasMovePosition && !rb->_hasMoveRotation) {
             // The common kinematic case, a body its transform moves (traffic on a path): a
             // teleport of both poses (no sweep, no velocity from the jump) and a box check.
@@ -784,7 +788,8 @@ void PhysicsWorld::SyncBodies(bool poses) {
             const btTransform pose = BodyPose(rb, p, q, b.appliedCom);
             b.body->setWorldTransform(pose);
             b.body->setInterpolationWorldTransform(pose);
-            b.body->activate(true);
+            // Kinematic bodies never sleep (waking one would only reset its sleep clock).
+            if (b.body->getActivationState() != DISABLE_DEACTIVATION) b.body->activate(true);
             if (b.inWorld) UpdateBodyBox(b);
             b.lastPosition = p;
             b.lastRotation = q;

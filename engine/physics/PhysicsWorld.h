@@ -21,6 +21,7 @@ class Collider;
 class Rigidbody;
 class WheelCollider;
 class GameObject;
+class Transform;
 } // namespace engine
 
 namespace engine::detail {
@@ -71,7 +72,8 @@ enum class ShapeKind : int { Box, Sphere, Capsule, Mesh, None };
 
 struct ColliderHandle {
     Collider* collider = nullptr;
-    uint64_t order = 0; // registration order: children of a compound keep it
+    Transform* transform = nullptr; // the collider's own (a component never changes object)
+    uint64_t order = 0;             // registration order: children of a compound keep it
     ShapeKind kind = ShapeKind::None;
     ShapeKey key;
     std::unique_ptr<btCollisionShape> shape;
@@ -105,6 +107,7 @@ int LayerOf(const ColliderHandle* h);
 
 struct BodyHandle {
     Rigidbody* rigidbody = nullptr;
+    Transform* transform = nullptr; // the body's own
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btRigidBody> body;
     ObjectOwner owner;
@@ -139,6 +142,19 @@ struct BodyHandle {
 constexpr float kKinematicReach = 4.0f;
 
 class PhysicsWorld;
+
+enum class EventKind { Enter, Stay, Exit };
+
+/// One contact or trigger callback of a step, for both colliders of a pair.
+struct ContactEvent {
+    EventKind kind;
+    bool trigger;
+    uint64_t sequence;
+    Ref<Collider> a, b;
+    Ref<Rigidbody> rbA, rbB;
+    Vector3 velA, velB;                 // body velocities for relativeVelocity
+    std::vector<ContactPoint> contacts; // normals point out of b towards a
+};
 
 /// Bullet's dispatcher with a way back to its world, for the near callback.
 struct WorldDispatcher : btCollisionDispatcher {
@@ -260,6 +276,16 @@ private:
         uint64_t sequence = 0; // first-seen order, for a stable dispatch order
     };
     std::unordered_map<PairKey, PairState, PairKeyHash> _pairs;
+    /// A pair touching this step, as collected from Bullet (a before b by instance id).
+    struct FoundPair {
+        PairKey key;
+        ColliderHandle* a;
+        ColliderHandle* b;
+        bool trigger;
+        std::vector<ContactPoint> contacts;
+    };
+    std::vector<FoundPair> _foundPairs; // kept for the next step's collection
+    std::vector<ContactEvent> _events;  // kept for the next step's dispatch
     /// The box trigger overlaps the near callback found this step, in the order found.
     std::vector<std::pair<ColliderHandle*, ColliderHandle*>> _boxTriggerOverlaps;
     uint64_t _stepCount = 0;
