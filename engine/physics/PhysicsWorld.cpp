@@ -594,6 +594,23 @@ inline bool SamePose(const Vector3& a, const Quaternion& qa, const Vector3& b, c
            qa.w == qb.w;
 }
 
+// Where a body's centre of mass is for its object at pos and rot.
+inline Vector3 BodyOrigin(const Transform& t, const Vector3& pos, const Quaternion& rot, const Vector3& com) {
+    if (com.x == 0.0f && com.y == 0.0f && com.z == 0.0f) return pos;
+    return pos + rot * Vector3::Scale(t.lossyScale(), com);
+}
+
+// Sets both of a body's poses, world and interpolation (a teleport: no sweep, no velocity
+// from the jump), storing each value where it belongs. A pose built in a temporary and
+// copied over costs a store-forwarding stall per row, and this runs for every car each step.
+inline void PlaceBody(btRigidBody& body, const Quaternion& rot, const Vector3& origin) {
+    const btQuaternion q(rot.x, rot.y, rot.z, rot.w);
+    for (btTransform* pose : {&body.getWorldTransform(), &body.getInterpolationWorldTransform()}) {
+        pose->getBasis().setRotation(q);
+        pose->getOrigin().setValue(origin.x, origin.y, origin.z);
+    }
+}
+
 inline btTransform BodyPose(const Rigidbody* rb, const Vector3& pos, const Quaternion& rot,
                             const Vector3& com) {
     // Most bodies keep their centre of mass at their origin: no shift to turn and scale.
@@ -649,15 +666,43 @@ void PhysicsWorld::UpdateBodyBox(BodyHandle& b) {
     const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold,
                               gContactBreakingThreshold);
     const btVector3 extent = b.localBoxHalf.dot3(turn[0], turn[1], turn[2]) + threshold;
-    const btVector3 lo = center - extent, hi = center + extent;
-    if (b.boxPadded && b.boxMin.x() <= lo.x() && b.boxMin.y() <= lo.y() && b.boxMin.z() <= lo.z() &&
-        hi.x() <= b.boxMax.x() && hi.y() <= b.boxMax.y() && hi.z() <= b.boxMax.z())
+    PadKinematicBox(b, FromBt(center - extent), FromBt(center + extent));
+}
+
+void PhysicsWorld::UpdateKinematicBox(BodyHandle& b, const Quaternion& rot, const Vector3& origin) {
+    // UpdateBodyBox's box, from the pose as the sync has it rather than read back from the
+    // body just written: the turn as btMatrix3x3::setRotation makes it.
+    const float d = rot.x * rot.x + rot.y * rot.y + rot.z * rot.z + rot.w * rot.w;
+    const float s = 2.0f / d;
+    const float xs = rot.x * s, ys = rot.y * s, zs = rot.z * s;
+    const float wx = rot.w * xs, wy = rot.w * ys, wz = rot.w * zs;
+    const float xx = rot.x * xs, xy = rot.x * ys, xz = rot.x * zs;
+    const float yy = rot.y * ys, yz = rot.y * zs, zz = rot.z * zs;
+    const float m[3][3] = {{1.0f - (yy + zz), xy - wz, xz + wy},
+                           {xy + wz, 1.0f - (xx + zz), yz - wx},
+                           {xz - wy, yz + wx, 1.0f - (xx + yy)}};
+    const Vector3 c = FromBt(b.localBoxCenter), h = FromBt(b.localBoxHalf);
+    const float t = gContactBreakingThreshold;
+    Vector3 lo, hi;
+    for (int i = 0; i < 3; ++i) {
+        const float center = origin[i] + m[i][0] * c.x + m[i][1] * c.y + m[i][2] * c.z;
+        const float extent =
+            std::fabs(m[i][0]) * h.x + std::fabs(m[i][1]) * h.y + std::fabs(m[i][2]) * h.z + t;
+        lo[i] = center - extent;
+        hi[i] = center + extent;
+    }
+    PadKinematicBox(b, lo, hi);
+}
+
+void PhysicsWorld::PadKinematicBox(BodyHandle& b, const Vector3& lo, const Vector3& hi) {
+    if (b.boxPadded && b.boxMin.x <= lo.x && b.boxMin.y <= lo.y && b.boxMin.z <= lo.z && hi.x <= b.boxMax.x &&
+        hi.y <= b.boxMax.y && hi.z <= b.boxMax.z)
         return;
-    const btVector3 reach(kKinematicReach, kKinematicReach, kKinematicReach);
+    const Vector3 reach(kKinematicReach, kKinematicReach, kKinematicReach);
     b.boxMin = lo - reach;
     b.boxMax = hi + reach;
     b.boxPadded = true;
-    _broadphase->setAabb(body->getBroadphaseHandle(), b.boxMin, b.boxMax, _dispatcher.get());
+    _broadphase->setAabb(b.body->getBroadphaseHandle(), ToBt(b.boxMin), ToBt(b.boxMax), _dispatcher.get());
 }
 
 void PhysicsWorld::ApplyBodySettings(BodyHandle& b) {
@@ -785,12 +830,14 @@ void PhysicsWorld::SyncBodies(bool poses) {
             const Vector3 p = t->position();
             const Quaternion q = t->rotation();
             if (SamePose(p, q, b.lastPosition, b.lastRotation)) continue;
-            const btTransform pose = BodyPose(rb, p, q, b.appliedCom);
-            b.body->setWorldTransform(pose);
-            b.body->setInterpolationWorldTransform(pose);
+            const Vector3 origin = BodyOrigin(*b.transform, p, q, b.appliedCom);
+            PlaceBody(*b.body, q, origin);
             // Kinematic bodies never sleep (waking one would only reset its sleep clock).
             if (b.body->getActivationState() != DISABLE_DEACTIVATION) b.body->activate(true);
-            if (b.inWorld) UpdateBodyBox(b);
+            if (b.inWorld && b.body->getBroadphaseHandle())
+                UpdateKinematicBox(b, q, origin);
+            else if (b.inWorld)
+                UpdateBodyBox(b);
             b.lastPosition = p;
             b.lastRotation = q;
             continue;

@@ -126,7 +126,7 @@ struct BodyHandle {
     btVector3 preStepVelocity{0, 0, 0};
     /// Kinematic bodies: the box last given to the broadphase, padded by kKinematicReach so
     /// that small moves stay inside it (valid while boxPadded).
-    btVector3 boxMin{0, 0, 0}, boxMax{0, 0, 0};
+    Vector3 boxMin, boxMax;
     bool boxPadded = false;
     /// The compound's box in the body's frame (centre and half size with the margin), kept
     /// whenever the compound changes so that a kinematic body's world box needs no shape call.
@@ -233,6 +233,10 @@ private:
     /// Gives the broadphase the body's box at its current pose: the exact box for a dynamic
     /// body; for a kinematic one a padded box, renewed only once the body leaves it.
     void UpdateBodyBox(BodyHandle& b);
+    /// UpdateBodyBox for a kinematic body in the broadphase just placed at rot and origin.
+    void UpdateKinematicBox(BodyHandle& b, const Quaternion& rot, const Vector3& origin);
+    /// Renews a kinematic body's padded broadphase box when lo..hi has left it.
+    void PadKinematicBox(BodyHandle& b, const Vector3& lo, const Vector3& hi);
     void ApplyPendingForces(float dt);
     void StepWheels(float dt);
     void WriteBackPoses();
