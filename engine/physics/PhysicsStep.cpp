@@ -229,6 +229,7 @@ void PhysicsWorld::CollectAndDispatchContacts() {
         bool swap = false;
         pairOf(h0, h1, true, swap);
     }
+    _boxTriggerOverlaps.clear(); // callbacks below may remove the colliders it names
 
     int n = _dispatcher->getNumManifolds();
     for (int i = 0; i < n; ++i) {

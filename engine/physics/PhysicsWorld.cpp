@@ -169,6 +169,7 @@ void PhysicsWorld::Clear() {
     _bodies.clear();
     _wheels.clear();
     _pairs.clear();
+    _boxTriggerOverlaps.clear();
 }
 
 // ---- registration ----
