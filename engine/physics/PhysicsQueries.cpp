@@ -41,7 +41,7 @@ bool WantTriggers(QueryTriggerInteraction q) {
 bool Accept(const ColliderHandle* h, int layerMask, bool triggers) {
     if (!h) return false;
     if (!triggers && h->collider->isTrigger) return false;
-    return (layerMask >> h->layer) & 1;
+    return (layerMask >> LayerOf(h)) & 1;
 }
 
 // Hits of one ray; closest-only or one (nearest) hit per collider.
@@ -102,6 +102,127 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
     std::vector<Hit> hits;
 };
 
+// Where a ray enters a box: the fraction along from→to and the face it crosses (axis, side)
+// in the box's frame. False when it misses, or when it starts inside (Bullet answers that).
+bool EnterBox(const btTransform& pose, const btVector3& half, const btVector3& from, const btVector3& to,
+              btScalar& fraction, btVector3& normal, bool& inside) {
+    const btTransform inv = pose.inverse();
+    const btVector3 a = inv * from, b = inv * to;
+    btScalar enter = -BT_LARGE_FLOAT, exit = BT_LARGE_FLOAT;
+    int axis = -1;
+    btScalar side = 1;
+    inside = true;
+    for (int i = 0; i < 3; ++i) {
+        if (a[i] < -half[i] || a[i] > half[i]) inside = false;
+        const btScalar d = b[i] - a[i];
+        if (btFabs(d) < btScalar(1e-9)) {
+            if (a[i] < -half[i] || a[i] > half[i]) return false; // parallel and outside the slab
+            continue;
+        }
+        // The face the ray comes in through on this axis is the one facing its start.
+        const btScalar s = a[i] < -half[i] ? -1 : (a[i] > half[i] ? 1 : (d > 0 ? -1 : 1));
+        const btScalar tIn = (s * half[i] - a[i]) / d;
+        const btScalar tOut = (-s * half[i] - a[i]) / d;
+        if (tIn > enter) {
+            enter = tIn;
+            axis = i;
+            side = s;
+        }
+        exit = std::min(exit, tOut);
+    }
+    if (inside || axis < 0 || enter > exit || enter < 0 || enter > 1) return false;
+    fraction = enter;
+    btVector3 local(0, 0, 0);
+    local[axis] = side;
+    normal = pose.getBasis() * local;
+    return true;
+}
+
+// The broadphase walk of btCollisionWorld::rayTest with boxes answered by EnterBox.
+struct BoxRayCallback : btBroadphaseRayCallback {
+    BoxRayCallback(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& cb)
+        : from(from), to(to), fromT(btQuaternion::getIdentity(), from), toT(btQuaternion::getIdentity(), to),
+          cb(cb) {
+        btVector3 dir = (to - from).normalized();
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] =
+                dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0;
+        }
+        m_lambda_max = dir.dot(to - from);
+    }
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (cb.m_closestHitFraction == btScalar(0)) return false; // nothing can come nearer
+        auto* obj = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (!cb.needsCollision(obj->getBroadphaseHandle())) return true;
+        if (!Boxes(obj))
+            btCollisionWorld::rayTestSingle(fromT, toT, obj, obj->getCollisionShape(),
+                                            obj->getWorldTransform(), cb);
+        return true;
+    }
+
+    // Answers the object when it is made of boxes alone; false leaves it to Bullet.
+    bool Boxes(const btCollisionObject* obj) {
+        const btCollisionShape* shape = obj->getCollisionShape();
+        const btTransform& pose = obj->getWorldTransform();
+        btScalar fraction;
+        btVector3 normal;
+        bool inside;
+        if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+            if (EnterBox(pose, static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin(), from, to,
+                         fraction, normal, inside))
+                Report(obj, -1, fraction, normal);
+            return !inside;
+        }
+        if (!shape->isCompound()) return false;
+        auto* compound = static_cast<const btCompoundShape*>(shape);
+        const int n = compound->getNumChildShapes();
+        for (int i = 0; i < n; ++i)
+            if (compound->getChildShape(i)->getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
+        struct Found {
+            int child;
+            btScalar fraction;
+            btVector3 normal;
+        };
+        Found found[8];
+        int count = 0;
+        for (int i = 0; i < n; ++i) {
+            const btTransform childPose = pose * compound->getChildTransform(i);
+            auto* box = static_cast<const btBoxShape*>(compound->getChildShape(i));
+            if (EnterBox(childPose, box->getHalfExtentsWithMargin(), from, to, fraction, normal, inside)) {
+                if (count == 8) return false; // a large compound: Bullet's own walk
+                found[count++] = {i, fraction, normal};
+            }
+            if (inside) return false;
+        }
+        for (int k = 0; k < count; ++k)
+            Report(obj, found[k].child, found[k].fraction, found[k].normal);
+        return true;
+    }
+
+    void Report(const btCollisionObject* obj, int child, btScalar fraction, const btVector3& normal) {
+        if (!(fraction < cb.m_closestHitFraction)) return;
+        btCollisionWorld::LocalShapeInfo info;
+        info.m_shapePart = -1;
+        info.m_triangleIndex = child;
+        btCollisionWorld::LocalRayResult r(obj, child >= 0 ? &info : nullptr, normal, fraction);
+        cb.addSingleResult(r, true);
+    }
+
+    btVector3 from, to;
+    btTransform fromT, toT;
+    btCollisionWorld::RayResultCallback& cb;
+};
+} // namespace
+
+void detail::RayTest(btCollisionWorld& world, const btVector3& from, const btVector3& to,
+                     btCollisionWorld::RayResultCallback& callback) {
+    BoxRayCallback walk(from, to, callback);
+    world.getBroadphase()->rayTest(from, to, walk);
+}
+
+namespace {
 std::vector<RaycastHit> Cast(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
                              QueryTriggerInteraction q, bool all) {
     std::vector<RaycastHit> out;
@@ -112,7 +233,7 @@ std::vector<RaycastHit> Cast(Vector3 origin, Vector3 direction, float maxDistanc
     float len = std::min(maxDistance, kMaxRayLength);
     btVector3 from = ToBt(origin), to = ToBt(origin + dir * len);
     RayCallback cb(from, to, layerMask, WantTriggers(q), all);
-    w->world().rayTest(from, to, cb);
+    detail::RayTest(w->world(), from, to, cb);
     std::sort(cb.hits.begin(), cb.hits.end(), [](auto& a, auto& b) { return a.fraction < b.fraction; });
     for (auto& h : cb.hits) {
         RaycastHit r;

@@ -31,6 +31,7 @@ void PhysicsWorld::FixedStep(float dt) {
         b->preStepVelocity = b->body->getLinearVelocity();
     }
     // One step of exactly dt: no sub-steps, no interpolation.
+    _boxTriggerOverlaps.clear();
     _world->stepSimulation(dt, 0, dt);
     WriteBackPoses();
     CollectAndDispatchContacts();
@@ -105,7 +106,10 @@ void PhysicsWorld::WriteBackPoses() {
         BodyHandle& b = *bp;
         Rigidbody* rb = b.rigidbody;
         if (!b.body || !b.inWorld) continue;
-        Transform* t = rb->transform();
+        // A kinematic body that code placed through its transform is where the sync put it
+        // (and its last pose was noted there).
+        if (b.appliedKinematic && !rb->_hasMovePosition && !rb->_hasMoveRotation) continue;
+        Transform* t = b.transform;
         if (b.appliedKinematic) {
             // A kinematic body moved by MovePosition/MoveRotation arrives at its target.
             if (rb->_hasMovePosition) t->SetPosition(rb->_movePosition);
@@ -129,18 +133,6 @@ namespace {
 // Bullet keeps points a little apart in its manifolds; these count as touching.
 constexpr float kTouchDistance = 0.005f;
 
-enum class EventKind { Enter, Stay, Exit };
-
-struct ContactEvent {
-    EventKind kind;
-    bool trigger;
-    uint64_t sequence;
-    Ref<Collider> a, b;
-    Ref<Rigidbody> rbA, rbB;
-    Vector3 velA, velB;                 // body velocities for relativeVelocity
-    std::vector<ContactPoint> contacts; // normals point out of b towards a
-};
-
 void SendToReceivers(Collider* self, const std::function<void(MonoBehaviour*)>& call) {
     // The collider's object hears it, and its rigid body's object when that is another one.
     // Both are held by Refs: a receiver may destroy either of them (or the other side).
@@ -150,11 +142,23 @@ void SendToReceivers(Collider* self, const std::function<void(MonoBehaviour*)>& 
     for (const Ref<GameObject>& goRef : targets) {
         GameObject* go = goRef.get();
         if (!go) continue;
-        std::vector<Ref<MonoBehaviour>> receivers;
+        // The receivers as the call begins (one added by a receiver waits for the next
+        // event); an object rarely has more than a few, so they are listed on the stack.
+        constexpr size_t kInline = 8;
+        Ref<MonoBehaviour> inlineReceivers[kInline];
+        std::vector<Ref<MonoBehaviour>> moreReceivers;
+        size_t count = 0;
         for (auto& c : go->components())
-            if (auto* mb = CastTo<MonoBehaviour>(c.get())) receivers.emplace_back(mb);
-        for (auto& r : receivers) {
+            if (auto* mb = CastTo<MonoBehaviour>(c.get())) {
+                if (count < kInline)
+                    inlineReceivers[count] = Ref<MonoBehaviour>(mb);
+                else
+                    moreReceivers.emplace_back(mb);
+                ++count;
+            }
+        for (size_t i = 0; i < count; ++i) {
             if (!goRef || !goRef->activeInHierarchy()) break;
+            const Ref<MonoBehaviour>& r = i < kInline ? inlineReceivers[i] : moreReceivers[i - kInline];
             if (MonoBehaviour* mb = r.get()) Engine::SafeCall("physics callback", [&] { call(mb); });
         }
     }
@@ -183,15 +187,49 @@ Collision MakeCollision(const ContactEvent& e, bool forA) {
 
 void PhysicsWorld::CollectAndDispatchContacts() {
     ++_stepCount;
-    struct Found {
-        PairKey key;
-        ColliderHandle* a;
-        ColliderHandle* b;
-        bool trigger;
-        std::vector<ContactPoint> contacts;
-    };
-    std::vector<Found> found;
+    // The lists are the world's, kept from step to step; taken out while in use, so that a
+    // step run from inside a callback would start from empty ones of its own.
+    std::vector<FoundPair> found;
+    found.swap(_foundPairs);
+    std::vector<ContactEvent> events;
+    events.swap(_events);
+    found.clear();
+    events.clear();
+    // A handful of pairs is searched in the list itself; past that through an index.
+    constexpr size_t kLinearPairs = 16;
     std::unordered_map<PairKey, size_t, PairKeyHash> index;
+    auto findPair = [&](const PairKey& key) -> FoundPair* {
+        if (found.size() <= kLinearPairs) {
+            for (FoundPair& f : found)
+                if (f.key == key) return &f;
+            return nullptr;
+        }
+        if (index.empty())
+            for (size_t i = 0; i < found.size(); ++i)
+                index.emplace(found[i].key, i);
+        auto it = index.find(key);
+        return it == index.end() ? nullptr : &found[it->second];
+    };
+
+    // The pair of two colliders found touching, made once per step.
+    auto pairOf = [&](ColliderHandle* h0, ColliderHandle* h1, bool trigger, bool& swap) -> FoundPair* {
+        if (!h0 || !h1 || h0 == h1) return nullptr;
+        // Triggers need a rigid body on one side (the broadphase masks make sure of it for
+        // whole objects; this covers a body's trigger against a static one).
+        if (trigger && !h0->attached && !h1->attached) return nullptr;
+        int id0 = h0->collider->GetInstanceID(), id1 = h1->collider->GetInstanceID();
+        swap = id1 < id0;
+        PairKey key{swap ? id1 : id0, swap ? id0 : id1};
+        if (FoundPair* f = findPair(key)) return f;
+        found.push_back({key, swap ? h1 : h0, swap ? h0 : h1, trigger, {}});
+        if (!index.empty()) index.emplace(key, found.size() - 1);
+        return &found.back();
+    };
+    for (auto [h0, h1] : _boxTriggerOverlaps) {
+        bool swap = false;
+        pairOf(h0, h1, true, swap);
+    }
+    _boxTriggerOverlaps.clear(); // callbacks below may remove the colliders it names
 
     int n = _dispatcher->getNumManifolds();
     for (int i = 0; i < n; ++i) {
@@ -205,21 +243,11 @@ void PhysicsWorld::CollectAndDispatchContacts() {
             const btManifoldPoint& pt = m->getContactPoint(j);
             float dist = float(pt.getDistance());
             if (dist > (trigger ? 0.0f : kTouchDistance)) continue;
-            ColliderHandle* h0 = ResolveHandle(o0, pt.m_index0);
-            ColliderHandle* h1 = ResolveHandle(o1, pt.m_index1);
-            if (!h0 || !h1 || h0 == h1) continue;
-            // Triggers need a rigid body on one side (the broadphase masks make sure of it
-            // for whole objects; this covers a body's trigger against a static one).
-            if (trigger && !h0->attached && !h1->attached) continue;
-            int id0 = h0->collider->GetInstanceID(), id1 = h1->collider->GetInstanceID();
-            bool swap = id1 < id0;
-            PairKey key{swap ? id1 : id0, swap ? id0 : id1};
-            auto it = index.find(key);
-            if (it == index.end()) {
-                it = index.emplace(key, found.size()).first;
-                found.push_back({key, swap ? h1 : h0, swap ? h0 : h1, trigger, {}});
-            }
-            Found& f = found[it->second];
+            bool swap = false;
+            FoundPair* fp =
+                pairOf(ResolveHandle(o0, pt.m_index0), ResolveHandle(o1, pt.m_index1), trigger, swap);
+            if (!fp) continue;
+            FoundPair& f = *fp;
             if (!trigger) {
                 ContactPoint cp;
                 cp.point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
@@ -241,8 +269,7 @@ void PhysicsWorld::CollectAndDispatchContacts() {
         return FromBt(preStep ? b->preStepVelocity : b->body->getLinearVelocity());
     };
 
-    std::vector<ContactEvent> events;
-    for (Found& f : found) {
+    for (FoundPair& f : found) {
         auto it = _pairs.find(f.key);
         bool entering = it == _pairs.end();
         if (entering) {
@@ -330,6 +357,106 @@ void PhysicsWorld::CollectAndDispatchContacts() {
             }
         }
     }
+    events.clear(); // lets go of the colliders and bodies now
+    found.clear();
+    _events.swap(events);
+    _foundPairs.swap(found);
+}
+
+// ---- box trigger overlaps ----
+
+bool BoxesOverlap(const btTransform& a, const btVector3& ha, const btTransform& b, const btVector3& hb) {
+    // The fifteen candidate axes of two oriented boxes: three faces of each, nine edge pairs.
+    // R takes b's axes into a's frame; the small epsilon keeps near-parallel edge pairs from
+    // making up an axis out of rounding (they then count as touching).
+    const btMatrix3x3 R = a.getBasis().transposeTimes(b.getBasis());
+    const btVector3 t = (b.getOrigin() - a.getOrigin()) * a.getBasis(); // in a's frame
+    constexpr btScalar kEps = btScalar(1e-6);
+    btMatrix3x3 absR;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            absR[i][j] = btFabs(R[i][j]) + kEps;
+    for (int i = 0; i < 3; ++i) {
+        btScalar rb = hb[0] * absR[i][0] + hb[1] * absR[i][1] + hb[2] * absR[i][2];
+        if (btFabs(t[i]) > ha[i] + rb) return false;
+    }
+    for (int j = 0; j < 3; ++j) {
+        btScalar ra = ha[0] * absR[0][j] + ha[1] * absR[1][j] + ha[2] * absR[2][j];
+        btScalar d = t[0] * R[0][j] + t[1] * R[1][j] + t[2] * R[2][j];
+        if (btFabs(d) > ra + hb[j]) return false;
+    }
+    for (int i = 0; i < 3; ++i) {
+        const int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
+        for (int j = 0; j < 3; ++j) {
+            const int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+            btScalar ra = ha[i1] * absR[i2][j] + ha[i2] * absR[i1][j];
+            btScalar rb = hb[j1] * absR[i][j2] + hb[j2] * absR[i][j1];
+            btScalar d = t[i2] * R[i1][j] - t[i1] * R[i2][j];
+            if (btFabs(d) > ra + rb) return false;
+        }
+    }
+    return true;
+}
+
+namespace {
+// The object's shapes are boxes only: a standalone box, or a body whose children all are.
+bool AllBoxes(const btCollisionObject* o) {
+    auto* owner = static_cast<const ObjectOwner*>(o->getUserPointer());
+    if (!owner) return false;
+    if (owner->body)
+        return owner->body->allBoxes && owner->body->compound &&
+               o->getCollisionShape() == owner->body->compound.get();
+    return o->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE;
+}
+
+// Calls f(child index, world pose, half extents) for each box of an object AllBoxes accepted.
+template <class F> void ForEachBox(const btCollisionObject* o, F&& f) {
+    const btCollisionShape* shape = o->getCollisionShape();
+    const btTransform& pose = o->getWorldTransform();
+    if (!shape->isCompound()) {
+        f(-1, pose, static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin());
+        return;
+    }
+    auto* compound = static_cast<const btCompoundShape*>(shape);
+    for (int i = 0; i < compound->getNumChildShapes(); ++i)
+        f(i, pose * compound->getChildTransform(i),
+          static_cast<const btBoxShape*>(compound->getChildShape(i))->getHalfExtentsWithMargin());
+}
+} // namespace
+
+void PhysicsWorld::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                                const btDispatcherInfo& info) {
+    auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    bool trigger = ((o0->getCollisionFlags() | o1->getCollisionFlags()) &
+                    btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0;
+    if (!trigger || !AllBoxes(o0) || !AllBoxes(o1)) {
+        btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+        return;
+    }
+    if (pair.m_algorithm) { // made before (it holds a manifold this pair no longer needs)
+        pair.m_algorithm->~btCollisionAlgorithm();
+        dispatcher.freeCollisionAlgorithm(pair.m_algorithm);
+        pair.m_algorithm = nullptr;
+    }
+    if (!dispatcher.needsCollision(o0, o1)) return;
+    static_cast<WorldDispatcher&>(dispatcher).world->TestBoxTrigger(o0, o1);
+}
+
+void PhysicsWorld::TestBoxTrigger(const btCollisionObject* o0, const btCollisionObject* o1) {
+    ForEachBox(o0, [&](int i0, const btTransform& p0, const btVector3& h0) {
+        const btScalar r0 = h0.length();
+        ForEachBox(o1, [&](int i1, const btTransform& p1, const btVector3& h1) {
+            // Bounding spheres first: most pairs the padded broadphase boxes let through are
+            // metres apart.
+            const btScalar r = r0 + h1.length();
+            if ((p1.getOrigin() - p0.getOrigin()).length2() > r * r) return;
+            if (!BoxesOverlap(p0, h0, p1, h1)) return;
+            ColliderHandle* c0 = ResolveHandle(o0, i0);
+            ColliderHandle* c1 = ResolveHandle(o1, i1);
+            if (c0 && c1) _boxTriggerOverlaps.emplace_back(c0, c1);
+        });
+    });
 }
 
 ColliderHandle* PhysicsWorld::ResolveHandle(const btCollisionObject* obj, int childIndex) {

@@ -47,6 +47,18 @@ Rigidbody* AttachedBodyOf(const Component* c) {
     return nullptr;
 }
 
+ShapeKind KindOf(const Collider* c) {
+    if (CastTo<BoxCollider>(c)) return ShapeKind::Box;
+    if (CastTo<SphereCollider>(c)) return ShapeKind::Sphere;
+    if (CastTo<CapsuleCollider>(c)) return ShapeKind::Capsule;
+    if (CastTo<MeshCollider>(c)) return ShapeKind::Mesh;
+    return ShapeKind::None;
+}
+
+bool SameVector(Vector3 a, Vector3 b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+}
+
 Vector3 Abs(Vector3 v) {
     return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
 }
@@ -114,12 +126,14 @@ PhysicsWorld* PhysicsWorld::Current() {
 PhysicsWorld::PhysicsWorld() {
     // Bullet's default pools hold 4,096 contact manifolds and 4,096 collision algorithms,
     // built (and their pages touched) when the world is made: a few milliseconds of every
-    // start. A quarter is ample for a level; past it Bullet takes them from the heap.
+    // start. A level keeps a few dozen pairs in contact (trigger pairs of boxes need
+    // neither), so 256 of each is ample; past it Bullet takes them from the heap.
     btDefaultCollisionConstructionInfo pools;
-    pools.m_defaultMaxPersistentManifoldPoolSize = 1024;
-    pools.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+    pools.m_defaultMaxPersistentManifoldPoolSize = 256;
+    pools.m_defaultMaxCollisionAlgorithmPoolSize = 256;
     _config = std::make_unique<btDefaultCollisionConfiguration>(pools);
-    _dispatcher = std::make_unique<btCollisionDispatcher>(_config.get());
+    _dispatcher = std::make_unique<WorldDispatcher>(_config.get(), this);
+    _dispatcher->setNearCallback(&PhysicsWorld::NearCallback);
     _broadphase = std::make_unique<btDbvtBroadphase>();
     _solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     _world = std::make_unique<EngineDynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(),
@@ -155,6 +169,7 @@ void PhysicsWorld::Clear() {
     _bodies.clear();
     _wheels.clear();
     _pairs.clear();
+    _boxTriggerOverlaps.clear();
 }
 
 // ---- registration ----
@@ -163,6 +178,7 @@ void PhysicsWorld::AddBody(Rigidbody* rb) {
     if (rb->_handle) return;
     auto b = std::make_unique<BodyHandle>();
     b->rigidbody = rb;
+    b->transform = rb->transform();
     b->owner.body = b.get();
     rb->_handle = b.get();
     _bodies.push_back(std::move(b));
@@ -184,7 +200,10 @@ void PhysicsWorld::RemoveBody(Rigidbody* rb) {
         ch->key = ShapeKey{}; // re-resolved (and rebuilt) at the next sync
     }
     for (auto& h : _colliders)
-        if (h->attached == rb) h->attached = nullptr;
+        if (h->attached == rb) {
+            h->attached = nullptr;
+            h->attachedHandle = nullptr;
+        }
     if (b->inWorld) {
         WakeBodiesNear(b->body.get());
         _world->removeRigidBody(b->body.get());
@@ -199,6 +218,8 @@ void PhysicsWorld::AddCollider(Collider* c) {
     if (c->_handle) return;
     auto h = std::make_unique<ColliderHandle>();
     h->collider = c;
+    h->transform = c->transform();
+    h->kind = KindOf(c);
     h->order = _nextOrder++;
     h->owner.collider = h.get();
     c->_handle = h.get();
@@ -239,41 +260,99 @@ void PhysicsWorld::DropPairsOf(const Collider* c) {
 // ---- shapes ----
 
 namespace {
-enum ShapeType { kBox, kSphere, kCapsule, kMesh };
-
-ShapeKey KeyOf(const Collider* c, bool hull) {
+// The collider's kind is known from its handle, so the casts below are plain static ones.
+ShapeKey KeyOf(const Collider* c, ShapeKind kind, bool hull) {
     ShapeKey k;
     Vector3 s = Abs(c->transform()->lossyScale());
     k.values[0] = s.x;
     k.values[1] = s.y;
     k.values[2] = s.z;
-    if (auto* box = CastTo<BoxCollider>(c)) {
-        k.type = kBox;
+    switch (kind) {
+    case ShapeKind::Box: {
+        auto* box = static_cast<const BoxCollider*>(c);
+        k.type = int(kind);
         k.values[3] = box->size.x;
         k.values[4] = box->size.y;
         k.values[5] = box->size.z;
-    } else if (auto* sph = CastTo<SphereCollider>(c)) {
-        k.type = kSphere;
-        k.values[3] = sph->radius;
-    } else if (auto* cap = CastTo<CapsuleCollider>(c)) {
-        k.type = kCapsule;
+        break;
+    }
+    case ShapeKind::Sphere:
+        k.type = int(kind);
+        k.values[3] = static_cast<const SphereCollider*>(c)->radius;
+        break;
+    case ShapeKind::Capsule: {
+        auto* cap = static_cast<const CapsuleCollider*>(c);
+        k.type = int(kind);
         k.values[3] = cap->radius;
         k.values[4] = cap->height;
         k.values[5] = float(cap->direction);
-    } else if (auto* mesh = CastTo<MeshCollider>(c)) {
-        k.type = kMesh;
+        break;
+    }
+    case ShapeKind::Mesh: {
+        auto* mesh = static_cast<const MeshCollider*>(c);
+        k.type = int(kind);
         k.meshVersion = mesh->meshVersion();
         k.hull = hull || mesh->convex;
+        break;
+    }
+    case ShapeKind::None:
+        break;
     }
     k.values[9] = c->isTrigger ? 1.0f : 0.0f;
     return k;
 }
 
+// KeyOf(c, kind, hull) == k (lossyScale being c's), without making the key: the check every collider gets
+// each step.
+bool KeyMatches(const ShapeKey& k, const Collider* c, ShapeKind kind, Vector3 lossyScale, bool hull) {
+    if (k.type != (kind == ShapeKind::None ? -1 : int(kind))) return false;
+    if (k.values[9] != (c->isTrigger ? 1.0f : 0.0f)) return false;
+    Vector3 s = Abs(lossyScale);
+    if (k.values[0] != s.x || k.values[1] != s.y || k.values[2] != s.z) return false;
+    switch (kind) {
+    case ShapeKind::Box: {
+        Vector3 size = static_cast<const BoxCollider*>(c)->size;
+        return k.values[3] == size.x && k.values[4] == size.y && k.values[5] == size.z;
+    }
+    case ShapeKind::Sphere:
+        return k.values[3] == static_cast<const SphereCollider*>(c)->radius;
+    case ShapeKind::Capsule: {
+        auto* cap = static_cast<const CapsuleCollider*>(c);
+        return k.values[3] == cap->radius && k.values[4] == cap->height &&
+               k.values[5] == float(cap->direction);
+    }
+    case ShapeKind::Mesh: {
+        auto* mesh = static_cast<const MeshCollider*>(c);
+        return k.meshVersion == mesh->meshVersion() && k.hull == (hull || mesh->convex);
+    }
+    case ShapeKind::None:
+        return true;
+    }
+    return true;
+}
+
+Vector3 CenterOf(const Collider* c, ShapeKind kind) {
+    switch (kind) {
+    case ShapeKind::Box:
+        return static_cast<const BoxCollider*>(c)->center;
+    case ShapeKind::Sphere:
+        return static_cast<const SphereCollider*>(c)->center;
+    case ShapeKind::Capsule:
+        return static_cast<const CapsuleCollider*>(c)->center;
+    default:
+        return {};
+    }
+}
+
 Vector3 CenterOf(const Collider* c) {
-    if (auto* box = CastTo<BoxCollider>(c)) return box->center;
-    if (auto* sph = CastTo<SphereCollider>(c)) return sph->center;
-    if (auto* cap = CastTo<CapsuleCollider>(c)) return cap->center;
-    return {};
+    return CenterOf(c, c->handle() ? c->handle()->kind : KindOf(c));
+}
+
+void KeepLocalBox(BodyHandle& b) {
+    btVector3 lo, hi;
+    b.compound->getAabb(btTransform::getIdentity(), lo, hi);
+    b.localBoxCenter = (lo + hi) * btScalar(0.5);
+    b.localBoxHalf = (hi - lo) * btScalar(0.5);
 }
 
 // The shape's pose in world space: the object's pose moved by the scaled center.
@@ -408,6 +487,10 @@ void PhysicsWorld::DetachFromBody(ColliderHandle& h) {
 
 // ---- sync ----
 
+int LayerOf(const ColliderHandle* h) {
+    return h->collider->gameObject()->layer();
+}
+
 void PhysicsWorld::Sync(bool poses) {
     ResolveColliders(poses);
     SyncBodies(poses);
@@ -422,24 +505,24 @@ void PhysicsWorld::ResolveColliders(bool poses) {
         uint64_t hierarchy = GameObject::hierarchyVersion();
         if (h.attachedHierarchy != hierarchy || h.attachedBodies != _bodyVersion) {
             h.attached = AttachedBodyOf(c);
+            h.attachedHandle = h.attached ? h.attached->handle() : nullptr;
             h.attachedHierarchy = hierarchy;
             h.attachedBodies = _bodyVersion;
         }
         Rigidbody* rb = h.attached;
-        BodyHandle* target = (rb && !c->isTrigger) ? rb->handle() : nullptr;
-        ShapeKey key = KeyOf(c, target != nullptr);
-        int layer = c->gameObject()->layer();
+        BodyHandle* target = (rb && !c->isTrigger) ? h.attachedHandle : nullptr;
         int group = target ? 0 : (c->isTrigger ? (rb ? kBodyTrigger : kStaticTrigger) : kStatic);
-        bool rebuild = key != h.key;
+        Transform* ct = h.transform;
+        const Vector3 scale = ct->lossyScale();
+        bool rebuild = !KeyMatches(h.key, c, h.kind, scale, target != nullptr);
         bool moved = target != h.body || (!target && (group != h.group || !h.object));
         if (rebuild || moved) {
             if (h.body) DetachFromBody(h);
             if (h.object) RemoveStandalone(h);
             if (rebuild) {
                 BuildShape(h, target != nullptr);
-                h.key = key;
+                h.key = KeyOf(c, h.kind, target != nullptr);
             }
-            h.layer = layer;
             if (!h.shape) continue; // an empty mesh: nothing to collide with
             if (target) {
                 h.body = target;
@@ -451,16 +534,32 @@ void PhysicsWorld::ResolveColliders(bool poses) {
             }
             continue;
         }
-        h.layer = layer;
         if (!h.shape) continue;
         if (target) {
             if (!poses || target->shapeDirty || !target->compound) continue;
-            btTransform rel = RelativePoseOf(c, rb->transform());
+            Transform* bodyT = target->transform;
+            btTransform rel;
+            if (ct == bodyT) {
+                // On the body's own object the pose follows from the center and the scale
+                // alone: nothing to do while both stay.
+                Vector3 center = CenterOf(c, h.kind);
+                if (h.relativeOwn && SameVector(center, h.relativeCenter) &&
+                    SameVector(scale, h.relativeScale))
+                    continue;
+                rel = btTransform(btQuaternion::getIdentity(), ToBt(Vector3::Scale(scale, center)));
+                h.relativeOwn = true;
+                h.relativeCenter = center;
+                h.relativeScale = scale;
+            } else {
+                h.relativeOwn = false;
+                rel = RelativePoseOf(c, bodyT);
+            }
             if (!(rel == h.relative)) {
                 h.relative = rel;
-                btVector3 com = ToBt(Vector3::Scale(rb->transform()->lossyScale(), target->appliedCom));
+                btVector3 com = ToBt(Vector3::Scale(bodyT->lossyScale(), target->appliedCom));
                 btTransform child(rel.getRotation(), rel.getOrigin() - com);
                 target->compound->updateChildTransform(h.childIndex, child, true);
+                KeepLocalBox(*target);
                 if (target->inWorld) {
                     target->boxPadded = false; // the shape's own box changed
                     UpdateBodyBox(*target);
@@ -470,7 +569,7 @@ void PhysicsWorld::ResolveColliders(bool poses) {
                 }
             }
         } else if (poses && h.object) {
-            Transform* t = c->transform();
+            Transform* t = ct;
             Vector3 p = t->position();
             Quaternion q = t->rotation();
             if (p.x != h.lastPosition.x || p.y != h.lastPosition.y || p.z != h.lastPosition.z ||
@@ -491,12 +590,30 @@ void PhysicsWorld::ResolveColliders(bool poses) {
 }
 
 namespace {
-bool SamePose(Vector3 a, Quaternion qa, Vector3 b, Quaternion qb) {
+inline bool SamePose(const Vector3& a, const Quaternion& qa, const Vector3& b, const Quaternion& qb) {
     return a.x == b.x && a.y == b.y && a.z == b.z && qa.x == qb.x && qa.y == qb.y && qa.z == qb.z &&
            qa.w == qb.w;
 }
 
-btTransform BodyPose(const Rigidbody* rb, Vector3 pos, Quaternion rot, Vector3 com) {
+// Where a body's centre of mass is for its object at pos and rot.
+inline Vector3 BodyOrigin(const Transform& t, const Vector3& pos, const Quaternion& rot, const Vector3& com) {
+    if (com.x == 0.0f && com.y == 0.0f && com.z == 0.0f) return pos;
+    return pos + rot * Vector3::Scale(t.lossyScale(), com);
+}
+
+// Sets both of a body's poses, world and interpolation (a teleport: no sweep, no velocity
+// from the jump), storing each value where it belongs. A pose built in a temporary and
+// copied over costs a store-forwarding stall per row, and this runs for every car each step.
+inline void PlaceBody(btRigidBody& body, const Quaternion& rot, const Vector3& origin) {
+    const btQuaternion q(rot.x, rot.y, rot.z, rot.w);
+    for (btTransform* pose : {&body.getWorldTransform(), &body.getInterpolationWorldTransform()}) {
+        pose->getBasis().setRotation(q);
+        pose->getOrigin().setValue(origin.x, origin.y, origin.z);
+    }
+}
+
+inline btTransform BodyPose(const Rigidbody* rb, const Vector3& pos, const Quaternion& rot,
+                            const Vector3& com) {
     // Most bodies keep their centre of mass at their origin: no shift to turn and scale.
     if (com.x == 0.0f && com.y == 0.0f && com.z == 0.0f) return btTransform(ToBt(rot), ToBt(pos));
     Vector3 shift = Vector3::Scale(rb->transform()->lossyScale(), com);
@@ -542,21 +659,51 @@ void PhysicsWorld::UpdateBodyBox(BodyHandle& b) {
         _world->updateSingleAabb(body);
         return;
     }
-    // The box Bullet would give it (with the contact threshold), then padded.
-    btVector3 lo, hi;
-    body->getCollisionShape()->getAabb(body->getWorldTransform(), lo, hi);
+    // The box Bullet would give it (the compound's box turned into the world, with the
+    // contact threshold), then padded.
+    const btTransform& pose = body->getWorldTransform();
+    const btMatrix3x3 turn = pose.getBasis().absolute();
+    const btVector3 center = pose(b.localBoxCenter);
     const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold,
                               gContactBreakingThreshold);
-    lo -= threshold;
-    hi += threshold;
-    if (b.boxPadded && b.boxMin.x() <= lo.x() && b.boxMin.y() <= lo.y() && b.boxMin.z() <= lo.z() &&
-        hi.x() <= b.boxMax.x() && hi.y() <= b.boxMax.y() && hi.z() <= b.boxMax.z())
+    const btVector3 extent = b.localBoxHalf.dot3(turn[0], turn[1], turn[2]) + threshold;
+    PadKinematicBox(b, FromBt(center - extent), FromBt(center + extent));
+}
+
+void PhysicsWorld::UpdateKinematicBox(BodyHandle& b, const Quaternion& rot, const Vector3& origin) {
+    // UpdateBodyBox's box, from the pose as the sync has it rather than read back from the
+    // body just written: the turn as btMatrix3x3::setRotation makes it.
+    const float d = rot.x * rot.x + rot.y * rot.y + rot.z * rot.z + rot.w * rot.w;
+    const float s = 2.0f / d;
+    const float xs = rot.x * s, ys = rot.y * s, zs = rot.z * s;
+    const float wx = rot.w * xs, wy = rot.w * ys, wz = rot.w * zs;
+    const float xx = rot.x * xs, xy = rot.x * ys, xz = rot.x * zs;
+    const float yy = rot.y * ys, yz = rot.y * zs, zz = rot.z * zs;
+    const float m[3][3] = {{1.0f - (yy + zz), xy - wz, xz + wy},
+                           {xy + wz, 1.0f - (xx + zz), yz - wx},
+                           {xz - wy, yz + wx, 1.0f - (xx + yy)}};
+    const Vector3 c = FromBt(b.localBoxCenter), h = FromBt(b.localBoxHalf);
+    const float t = gContactBreakingThreshold;
+    Vector3 lo, hi;
+    for (int i = 0; i < 3; ++i) {
+        const float center = origin[i] + m[i][0] * c.x + m[i][1] * c.y + m[i][2] * c.z;
+        const float extent =
+            std::fabs(m[i][0]) * h.x + std::fabs(m[i][1]) * h.y + std::fabs(m[i][2]) * h.z + t;
+        lo[i] = center - extent;
+        hi[i] = center + extent;
+    }
+    PadKinematicBox(b, lo, hi);
+}
+
+void PhysicsWorld::PadKinematicBox(BodyHandle& b, const Vector3& lo, const Vector3& hi) {
+    if (b.boxPadded && b.boxMin.x <= lo.x && b.boxMin.y <= lo.y && b.boxMin.z <= lo.z && hi.x <= b.boxMax.x &&
+        hi.y <= b.boxMax.y && hi.z <= b.boxMax.z)
         return;
-    const btVector3 reach(kKinematicReach, kKinematicReach, kKinematicReach);
+    const Vector3 reach(kKinematicReach, kKinematicReach, kKinematicReach);
     b.boxMin = lo - reach;
     b.boxMax = hi + reach;
     b.boxPadded = true;
-    _broadphase->setAabb(body->getBroadphaseHandle(), b.boxMin, b.boxMax, _dispatcher.get());
+    _broadphase->setAabb(b.body->getBroadphaseHandle(), ToBt(b.boxMin), ToBt(b.boxMax), _dispatcher.get());
 }
 
 void PhysicsWorld::ApplyBodySettings(BodyHandle& b) {
@@ -622,6 +769,7 @@ void PhysicsWorld::RebuildCompound(BodyHandle& b) {
         ColliderHandle* ch = b.children[i];
         ch->childIndex = int(i);
         ch->relative = RelativePoseOf(ch->collider, t);
+        ch->relativeOwn = false;
         compound->addChildShape(btTransform(ch->relative.getRotation(), ch->relative.getOrigin() - com),
                                 ch->shape.get());
     }
@@ -647,7 +795,11 @@ void PhysicsWorld::RebuildCompound(BodyHandle& b) {
     }
     b.body->setWorldTransform(pose);
     b.body->setInterpolationWorldTransform(pose);
+    b.allBoxes = !b.children.empty();
+    for (ColliderHandle* ch : b.children)
+        if (ch->shape->getShapeType() != BOX_SHAPE_PROXYTYPE) b.allBoxes = false;
     b.compound = std::move(compound); // the old compound is no longer referenced
+    KeepLocalBox(b);
     b.lastPosition = t->position();
     b.lastRotation = t->rotation();
     b.shapeDirty = false;
@@ -672,7 +824,25 @@ void PhysicsWorld::SyncBodies(bool poses) {
             int(rb->constraints) != b.appliedConstraints)
             ApplyBodySettings(b);
         if (!poses) continue;
-        Transform* t = rb->transform();
+        Transform* t = b.transform;
+        if (b.appliedKinematic && !rb->_hasMovePosition && !rb->_hasMoveRotation) {
+            // The common kinematic case, a body its transform moves (traffic on a path): a
+            // teleport of both poses (no sweep, no velocity from the jump) and a box check.
+            const Vector3 p = t->position();
+            const Quaternion q = t->rotation();
+            if (SamePose(p, q, b.lastPosition, b.lastRotation)) continue;
+            const Vector3 origin = BodyOrigin(*b.transform, p, q, b.appliedCom);
+            PlaceBody(*b.body, q, origin);
+            // Kinematic bodies never sleep (waking one would only reset its sleep clock).
+            if (b.body->getActivationState() != DISABLE_DEACTIVATION) b.body->activate(true);
+            if (b.inWorld && b.body->getBroadphaseHandle())
+                UpdateKinematicBox(b, q, origin);
+            else if (b.inWorld)
+                UpdateBodyBox(b);
+            b.lastPosition = p;
+            b.lastRotation = q;
+            continue;
+        }
         Vector3 p = t->position();
         Quaternion q = t->rotation();
         bool codeMoved = !SamePose(p, q, b.lastPosition, b.lastRotation);

@@ -21,6 +21,7 @@ class Collider;
 class Rigidbody;
 class WheelCollider;
 class GameObject;
+class Transform;
 } // namespace engine
 
 namespace engine::detail {
@@ -66,9 +67,14 @@ struct ShapeKey {
     bool operator==(const ShapeKey&) const = default;
 };
 
+/// The kind of shape a collider makes; fixed by its class, so found once when it joins.
+enum class ShapeKind : int { Box, Sphere, Capsule, Mesh, None };
+
 struct ColliderHandle {
     Collider* collider = nullptr;
-    uint64_t order = 0; // registration order: children of a compound keep it
+    Transform* transform = nullptr; // the collider's own (a component never changes object)
+    uint64_t order = 0;             // registration order: children of a compound keep it
+    ShapeKind kind = ShapeKind::None;
     ShapeKey key;
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btTriangleIndexVertexArray> meshArray;
@@ -82,18 +88,26 @@ struct ColliderHandle {
     BodyHandle* body = nullptr;
     int childIndex = -1;
     btTransform relative = btTransform::getIdentity(); // pose in the body's frame (before the com shift)
+    /// For a collider on the body's own object, the center and scale `relative` was made from
+    /// (it changes only with them).
+    Vector3 relativeCenter, relativeScale;
+    bool relativeOwn = false;
     /// The nearest Rigidbody in the parents (also for triggers), as of the last sync.
     Rigidbody* attached = nullptr;
+    BodyHandle* attachedHandle = nullptr; // attached's record then (it changes with the body version)
     /// The hierarchy and body versions `attached` was found at (found again on a change).
     uint64_t attachedHierarchy = 0;
     uint64_t attachedBodies = 0;
     Vector3 lastPosition;
     Quaternion lastRotation;
-    int layer = 0;
 };
+
+/// The layer of the collider's object, read when asked (a change by code counts at once).
+int LayerOf(const ColliderHandle* h);
 
 struct BodyHandle {
     Rigidbody* rigidbody = nullptr;
+    Transform* transform = nullptr; // the body's own
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btRigidBody> body;
     ObjectOwner owner;
@@ -112,14 +126,53 @@ struct BodyHandle {
     btVector3 preStepVelocity{0, 0, 0};
     /// Kinematic bodies: the box last given to the broadphase, padded by kKinematicReach so
     /// that small moves stay inside it (valid while boxPadded).
-    btVector3 boxMin{0, 0, 0}, boxMax{0, 0, 0};
+    Vector3 boxMin, boxMax;
     bool boxPadded = false;
+    /// The compound's box in the body's frame (centre and half size with the margin), kept
+    /// whenever the compound changes so that a kinematic body's world box needs no shape call.
+    btVector3 localBoxCenter{0, 0, 0}, localBoxHalf{0, 0, 0};
+    /// Every child shape is a box (trigger overlaps are then tested without Bullet's
+    /// narrowphase); set when the compound is built.
+    bool allBoxes = false;
 };
 
 /// Metres a kinematic body's broadphase box reaches past the body: the body moves that far
 /// before the broadphase hears of it again. Pairs then form a little early, never late, and
 /// contacts come from the shapes themselves, so nothing is missed.
 constexpr float kKinematicReach = 4.0f;
+
+class PhysicsWorld;
+
+enum class EventKind { Enter, Stay, Exit };
+
+/// One contact or trigger callback of a step, for both colliders of a pair.
+struct ContactEvent {
+    EventKind kind;
+    bool trigger;
+    uint64_t sequence;
+    Ref<Collider> a, b;
+    Ref<Rigidbody> rbA, rbB;
+    Vector3 velA, velB;                 // body velocities for relativeVelocity
+    std::vector<ContactPoint> contacts; // normals point out of b towards a
+};
+
+/// Bullet's dispatcher with a way back to its world, for the near callback.
+struct WorldDispatcher : btCollisionDispatcher {
+    WorldDispatcher(btCollisionConfiguration* config, PhysicsWorld* w)
+        : btCollisionDispatcher(config), world(w) {}
+    PhysicsWorld* world;
+};
+
+/// Whether two boxes (poses of their centres, half extents) overlap or touch: the exact
+/// separating-axis test of two oriented boxes.
+bool BoxesOverlap(const btTransform& a, const btVector3& halfA, const btTransform& b, const btVector3& halfB);
+
+/// world.rayTest(from, to, callback), except that boxes (alone or as the children of a
+/// compound made only of boxes) are met by an exact slab test instead of Bullet's iterative
+/// cast. The callback hears the same: the object, the child index for a compound's child, the
+/// face normal in world space and the fraction of the ray where it enters the box.
+void RayTest(btCollisionWorld& world, const btVector3& from, const btVector3& to,
+             btCollisionWorld::RayResultCallback& callback);
 
 class PhysicsWorld {
 public:
@@ -180,14 +233,24 @@ private:
     /// Gives the broadphase the body's box at its current pose: the exact box for a dynamic
     /// body; for a kinematic one a padded box, renewed only once the body leaves it.
     void UpdateBodyBox(BodyHandle& b);
+    /// UpdateBodyBox for a kinematic body in the broadphase just placed at rot and origin.
+    void UpdateKinematicBox(BodyHandle& b, const Quaternion& rot, const Vector3& origin);
+    /// Renews a kinematic body's padded broadphase box when lo..hi has left it.
+    void PadKinematicBox(BodyHandle& b, const Vector3& lo, const Vector3& hi);
     void ApplyPendingForces(float dt);
     void StepWheels(float dt);
     void WriteBackPoses();
     void CollectAndDispatchContacts();
+    /// Bullet's near phase for one broadphase pair, except for a trigger pair made of boxes
+    /// alone: those only need to know whether they overlap this step, which is tested here
+    /// without contact manifolds (noted in _boxTriggerOverlaps).
+    static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                             const btDispatcherInfo& info);
+    void TestBoxTrigger(const btCollisionObject* o0, const btCollisionObject* o1);
     void DropPairsOf(const Collider* c);
 
     std::unique_ptr<btDefaultCollisionConfiguration> _config;
-    std::unique_ptr<btCollisionDispatcher> _dispatcher;
+    std::unique_ptr<WorldDispatcher> _dispatcher;
     std::unique_ptr<btBroadphaseInterface> _broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> _solver;
     std::unique_ptr<btDiscreteDynamicsWorld> _world;
@@ -217,6 +280,18 @@ private:
         uint64_t sequence = 0; // first-seen order, for a stable dispatch order
     };
     std::unordered_map<PairKey, PairState, PairKeyHash> _pairs;
+    /// A pair touching this step, as collected from Bullet (a before b by instance id).
+    struct FoundPair {
+        PairKey key;
+        ColliderHandle* a;
+        ColliderHandle* b;
+        bool trigger;
+        std::vector<ContactPoint> contacts;
+    };
+    std::vector<FoundPair> _foundPairs; // kept for the next step's collection
+    std::vector<ContactEvent> _events;  // kept for the next step's dispatch
+    /// The box trigger overlaps the near callback found this step, in the order found.
+    std::vector<std::pair<ColliderHandle*, ColliderHandle*>> _boxTriggerOverlaps;
     uint64_t _stepCount = 0;
     uint64_t _pairSequence = 0;
 };

@@ -58,7 +58,7 @@ struct WheelRay : btCollisionWorld::RayResultCallback {
         ColliderHandle* h = owner && owner->collider
                                 ? owner->collider
                                 : PhysicsWorld::ResolveHandle(r.m_collisionObject, child);
-        if (!h || h->layer == kIgnoreRaycastLayer) return m_closestHitFraction;
+        if (!h || LayerOf(h) == kIgnoreRaycastLayer) return m_closestHitFraction;
         btScalar fraction = r.m_hitFraction;
         btVector3 n = normalInWorldSpace
                           ? r.m_hitNormalLocal
@@ -182,7 +182,7 @@ void WheelSolver::CastSuspension(Contact& c, btRigidBody* body, btDiscreteDynami
 
     btVector3 from = ToBt(mount), to = ToBt(mount - up * length);
     WheelRay ray(body, from, to);
-    world.rayTest(from, to, ray);
+    RayTest(world, from, to, ray);
     if (!ray.hasHit()) {
         w->_grounded = false;
         w->_compression = 0.0f;
