@@ -47,8 +47,8 @@ struct Lineup {
         float longest = 0.0f;
     };
     /// Every live car as it was filed: in the lineup of a path, or left out (knocked out,
-    /// or with no path). Holding the path's life token keeps its address from being reused
-    /// by another object while the entry lasts.
+    /// or with no path). The path is told by its life token, held here so that no other
+    /// object's token can take its address while the entry lasts.
     struct Filed {
         const TrafficCar* car;
         const SplineFollower* follower;
