@@ -123,7 +123,10 @@ public:
 
     // Objects (used by GameObject, Object and loaders).
     void Register(std::unique_ptr<GameObject> go);
-    void RegisterBehaviour(MonoBehaviour* b);
+    /// Enters a behaviour in the frame's lists. framePhases: which of Start, FixedUpdate,
+    /// Update and LateUpdate its class has its own of (detail::FramePhase bits; the frame skips
+    /// the others); all when not known.
+    void RegisterBehaviour(MonoBehaviour* b, unsigned framePhases = ~0u);
     void DestroyLater(Object* obj, float delay);
     void DestroyNow(Object* obj);
     void MoveToScene(GameObject* root, int handle);
@@ -206,12 +209,23 @@ private:
     void CompactObjects();
     void DestroyGameObject(GameObject* go);
     void DestroyComponent(Component* c);
-    template <class F> void ForEachStarted(F&& f);
+    /// Runs f on every behaviour of a frame phase's list that is active and enabled.
+    template <class F> void ForEachStarted(int phase, F&& f);
+    /// Enters a behaviour that has just started in the lists of the phases its class has.
+    void JoinPhases(uint32_t slot, const MonoBehaviour* b);
 
     EngineConfig _config;
     std::uint64_t _id = 0;
     std::vector<std::unique_ptr<GameObject>> _objects;
+    /// Every behaviour in registration order (the order of every frame call); a destroyed
+    /// one leaves an empty slot until the end of the frame.
     std::vector<MonoBehaviour*> _behaviours;
+    /// Slots of the behaviours not started yet, and per frame phase (FixedUpdate, Update,
+    /// LateUpdate) the slots of started behaviours whose class has that method: each in
+    /// registration order, so a frame walks only the calls it makes.
+    std::vector<uint32_t> _toStart;
+    static constexpr int kFixedUpdateRun = 0, kUpdateRun = 1, kLateUpdateRun = 2;
+    std::vector<uint32_t> _phaseRuns[3];
     bool _objectsDirty = false, _behavioursDirty = false;
 
     struct Hook {

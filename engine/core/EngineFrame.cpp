@@ -11,22 +11,50 @@
 
 namespace engine {
 
-template <class F> void Engine::ForEachStarted(F&& f) {
-    // Behaviours added during the pass have not started, so they are skipped.
-    for (size_t i = 0; i < _behaviours.size(); ++i) {
-        MonoBehaviour* b = _behaviours[i];
-        if (!b || !b->_started || !b->isActiveAndEnabled()) continue;
+template <class F> void Engine::ForEachStarted(int phase, F&& f) {
+    // The list holds started behaviours only, and a behaviour joins it only when it starts
+    // (never during a pass), so behaviours added during the pass are not run in it. A
+    // behaviour destroyed meanwhile has left an empty slot.
+    const std::vector<uint32_t>& run = _phaseRuns[phase];
+    for (size_t i = 0; i < run.size(); ++i) {
+        MonoBehaviour* b = _behaviours[run[i]];
+        if (!b || !b->enabled() || !b->gameObject()->activeInHierarchy()) continue;
         SafeCall([b] { return b->name(); }, [&] { f(b); });
     }
 }
 
-void Engine::RunStarts() {
-    for (size_t i = 0; i < _behaviours.size(); ++i) {
-        MonoBehaviour* b = _behaviours[i];
-        if (!b || b->_started || !b->awoken() || !b->isActiveAndEnabled()) continue;
-        b->_started = true;
-        SafeCall("Start", [b] { b->Start(); });
+void Engine::JoinPhases(uint32_t slot, const MonoBehaviour* b) {
+    static constexpr uint8_t kBits[3] = {detail::kFixedUpdatePhase, detail::kUpdatePhase,
+                                         detail::kLateUpdatePhase};
+    for (int phase = 0; phase < 3; ++phase) {
+        if (!(b->_framePhases & kBits[phase])) continue;
+        std::vector<uint32_t>& run = _phaseRuns[phase];
+        // Mostly behaviours start in the order they came; one enabled late goes in its place.
+        if (run.empty() || run.back() < slot)
+            run.push_back(slot);
+        else
+            run.insert(std::lower_bound(run.begin(), run.end(), slot), slot);
     }
+}
+
+void Engine::RunStarts() {
+    // In registration order, including behaviours added by a Start during the pass (the list
+    // is read by index as it grows). Those that start leave the list; those not ready yet
+    // (not awoken, disabled or inactive) stay, and destroyed ones are dropped.
+    size_t kept = 0;
+    for (size_t i = 0; i < _toStart.size(); ++i) {
+        const uint32_t slot = _toStart[i];
+        MonoBehaviour* b = _behaviours[slot];
+        if (!b) continue;
+        if (!b->awoken() || !b->isActiveAndEnabled()) {
+            _toStart[kept++] = slot;
+            continue;
+        }
+        b->_started = true;
+        JoinPhases(slot, b);
+        if (b->_framePhases & detail::kStartPhase) SafeCall("Start", [b] { b->Start(); });
+    }
+    _toStart.resize(kept);
 }
 
 void Engine::Step(float unscaledDeltaTime) {
@@ -50,20 +78,20 @@ void Engine::Step(float unscaledDeltaTime) {
     while (t.fixedTime + step <= t.time + 1e-9) {
         t.fixedTime += step;
         t.inFixedStep = true;
-        ForEachStarted([](MonoBehaviour* b) { b->FixedUpdate(); });
+        ForEachStarted(kFixedUpdateRun, [](MonoBehaviour* b) { b->FixedUpdate(); });
         RunHooks(EnginePhase::FixedStep);
         t.inFixedStep = false;
     }
 
     RunStarts();
-    ForEachStarted([](MonoBehaviour* b) { b->Update(); });
+    ForEachStarted(kUpdateRun, [](MonoBehaviour* b) { b->Update(); });
 
     _routines.Tick(t.time, t.unscaledTime, false);
     RunTimers();
     RunTaskWaits(false);
     RunHooks(EnginePhase::AfterUpdate);
 
-    ForEachStarted([](MonoBehaviour* b) { b->LateUpdate(); });
+    ForEachStarted(kLateUpdateRun, [](MonoBehaviour* b) { b->LateUpdate(); });
     RunHooks(EnginePhase::LateUpdateEnd);
 
     RunHooks(EnginePhase::Render);

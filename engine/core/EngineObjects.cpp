@@ -15,8 +15,10 @@ void Engine::Register(std::unique_ptr<GameObject> go) {
     _objects.push_back(std::move(go));
 }
 
-void Engine::RegisterBehaviour(MonoBehaviour* b) {
+void Engine::RegisterBehaviour(MonoBehaviour* b, unsigned framePhases) {
+    b->_framePhases = uint8_t(framePhases & detail::kAllFramePhases);
     b->_updateSlot = int(_behaviours.size());
+    _toStart.push_back(uint32_t(_behaviours.size()));
     _behaviours.push_back(b);
 }
 
@@ -151,9 +153,26 @@ void Engine::CompactObjects() {
         _objectsDirty = false;
     }
     if (_behavioursDirty) {
-        std::erase(_behaviours, nullptr);
+        // The lists of slots follow: empty slots leave them, the others move down to their
+        // behaviour's new slot (the order is kept).
+        std::vector<uint32_t> moved(_behaviours.size(), UINT32_MAX);
+        uint32_t next = 0;
         for (size_t i = 0; i < _behaviours.size(); ++i)
-            _behaviours[i]->_updateSlot = int(i);
+            if (MonoBehaviour* b = _behaviours[i]) {
+                moved[i] = next;
+                b->_updateSlot = int(next);
+                _behaviours[next++] = b;
+            }
+        _behaviours.resize(next);
+        auto follow = [&moved](std::vector<uint32_t>& slots) {
+            size_t kept = 0;
+            for (uint32_t s : slots)
+                if (moved[s] != UINT32_MAX) slots[kept++] = moved[s];
+            slots.resize(kept);
+        };
+        follow(_toStart);
+        for (auto& run : _phaseRuns)
+            follow(run);
         _behavioursDirty = false;
     }
 }

@@ -146,12 +146,16 @@ void GameObject::DeactivateComponents() {
 }
 
 Component* GameObject::AttachComponent(std::unique_ptr<Component> component) {
+    return Attach(std::move(component), detail::kAllFramePhases);
+}
+
+Component* GameObject::Attach(std::unique_ptr<Component> component, uint8_t framePhases) {
     Component* c = component.get();
     c->_gameObject = this;
     _components.push_back(std::move(component));
     _componentClasses.push_back(c->classId());
     HierarchyChanged();
-    if (auto* b = CastTo<MonoBehaviour>(c)) Engine::Get().RegisterBehaviour(b);
+    if (auto* b = CastTo<MonoBehaviour>(c)) Engine::Get().RegisterBehaviour(b, framePhases);
     if (_activeInHierarchy) {
         // Awake may destroy the component or its object; c is then returned but not read.
         auto life = lifeToken(), componentLife = c->lifeToken();

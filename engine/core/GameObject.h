@@ -11,6 +11,15 @@
 
 namespace engine {
 
+class MonoBehaviour;
+
+namespace detail {
+/// The frame methods a behaviour class has its own of, as bits (MonoBehaviour.h defines it).
+template <class T> struct FramePhasesOf;
+/// Every frame method: what a behaviour of a class not known at compile time is given.
+inline constexpr uint8_t kAllFramePhases = 0xF;
+} // namespace detail
+
 class GameObject final : public Object {
 public:
     /// Creates an active object at the root of the active scene, or under parent.
@@ -78,6 +87,9 @@ private:
     GameObject(std::string name, bool suspended);
     static GameObject* Make(std::string name, Transform* parent, bool suspended);
     void ReplaceTransform(std::unique_ptr<Transform> t);
+    /// AttachComponent, with the frame methods of the component's class when it is a
+    /// behaviour (detail::FramePhasesOf).
+    Component* Attach(std::unique_ptr<Component> component, uint8_t framePhases);
     /// Recomputes activeInHierarchy from the parent and runs the callbacks for a change.
     void RefreshActive();
     /// Sets activeInHierarchy from the parent here and, on a change, through the subtree;
@@ -114,6 +126,8 @@ template <class T> T* GameObject::AddComponent() {
         T* raw = t.get();
         ReplaceTransform(std::move(t));
         return raw;
+    } else if constexpr (std::is_base_of_v<MonoBehaviour, T>) {
+        return static_cast<T*>(Attach(std::make_unique<T>(), detail::FramePhasesOf<T>::value));
     } else {
         return static_cast<T*>(AttachComponent(std::make_unique<T>()));
     }

@@ -9,6 +9,7 @@
 #include "engine/core/Transform.h"
 
 #include <string_view>
+#include <type_traits>
 
 namespace engine {
 
@@ -59,8 +60,40 @@ protected:
     virtual void LateUpdate() {}
 
 private:
+    template <class T> friend struct detail::FramePhasesOf;
     bool _started = false;
+    /// Which of Start, FixedUpdate, Update and LateUpdate the class has its own of
+    /// (detail::FramePhase bits); the frame calls only those.
+    uint8_t _framePhases = detail::kAllFramePhases;
     int _updateSlot = -1;
 };
+
+namespace detail {
+
+enum FramePhase : uint8_t {
+    kStartPhase = 1,
+    kFixedUpdatePhase = 2,
+    kUpdatePhase = 4,
+    kLateUpdatePhase = 8,
+};
+
+/// The frame methods class T declares itself (or inherits from a class between it and
+/// MonoBehaviour). Named through T, a method the class does not declare is MonoBehaviour's
+/// own, of type void (MonoBehaviour::*)(), reachable here as a friend; a method declared on
+/// the way down has another type, or is out of reach when declared protected or private,
+/// and either way counts as the class's own.
+template <class T> struct FramePhasesOf {
+    using Inherited = void (MonoBehaviour::*)();
+    static constexpr bool kStart = !requires { requires std::is_same_v<decltype(&T::Start), Inherited>; };
+    static constexpr bool kFixed = !requires {
+        requires std::is_same_v<decltype(&T::FixedUpdate), Inherited>;
+    };
+    static constexpr bool kUpdate = !requires { requires std::is_same_v<decltype(&T::Update), Inherited>; };
+    static constexpr bool kLate = !requires { requires std::is_same_v<decltype(&T::LateUpdate), Inherited>; };
+    static constexpr uint8_t value = uint8_t((kStart ? kStartPhase : 0) | (kFixed ? kFixedUpdatePhase : 0) |
+                                             (kUpdate ? kUpdatePhase : 0) | (kLate ? kLateUpdatePhase : 0));
+};
+
+} // namespace detail
 
 } // namespace engine

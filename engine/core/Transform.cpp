@@ -19,6 +19,10 @@ void Transform::MarkWorldDirty() {
     if (_dirty) return; // everything below is marked already
     _dirty = true;
     _valid = 0;
+    // Children not looked at since they were last marked are marked still (a moving car's
+    // bodies and wheels, when nothing reads them between its moves): no need to visit them.
+    if (!_childAcknowledged) return;
+    _childAcknowledged = false;
     for (Transform* c : _children)
         c->MarkWorldDirty();
 }
@@ -26,8 +30,10 @@ void Transform::MarkWorldDirty() {
 void Transform::AcknowledgeDirty() const {
     // A clean transform has clean parents (a marked one has marked children), so the walk
     // stops at the first clean one.
-    for (const Transform* t = this; t && t->_dirty; t = t->_parent)
+    for (const Transform* t = this; t && t->_dirty; t = t->_parent) {
         t->_dirty = false;
+        if (t->_parent) t->_parent->_childAcknowledged = true;
+    }
 }
 
 Vector3 Transform::ComputePosition() const {
@@ -152,6 +158,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     MarkWorldDirty();
     if (parent) {
         parent->_children.push_back(this);
+        parent->_childAcknowledged = true; // the newcomer may be clean
         if (parent->gameObject()->sceneHandle() != gameObject()->sceneHandle())
             Engine::Get().MoveToScene(gameObject(), parent->gameObject()->sceneHandle());
     }

@@ -144,6 +144,9 @@ private:
     // below it is marked too and none of their values is valid.
     mutable uint8_t _valid = 0;
     mutable bool _dirty = true;
+    /// A child may have been unmarked (looked at) since this transform last marked its
+    /// children; while false, every child is marked still.
+    mutable bool _childAcknowledged = true;
     mutable Vector3 _worldPosition;
     mutable Quaternion _worldRotation;
     mutable Vector3 _worldScale;

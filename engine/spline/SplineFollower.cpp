@@ -39,11 +39,11 @@ void SplineFollower::SetPercent(double percent) {
     if (spline) Apply();
 }
 
-void SplineFollower::Apply() {
+void SplineFollower::Apply(bool looked) {
     SplinePath* path = spline.get();
     if (!path) return;
-    _result = path->Evaluate(_percent, _hint);
-    _seenVersion = path->lastBuildVersion(); // Evaluate has just brought the path up to date
+    _result = looked ? path->EvaluateLooked(_percent, _hint) : path->Evaluate(_percent, _hint);
+    _seenVersion = path->lastBuildVersion(); // the path is up to date as of this placing
     Transform* t = transform();
     _placedAtRoot = !t->parent();
     if (applyPosition) t->SetPosition(_result.position);
@@ -76,7 +76,7 @@ bool SplineFollower::StandsAsPlaced(const SplinePath& path) const {
     // A root object still where the last placement put it, on an unchanged path, facing the
     // same way: placing it again would write the same values (a child is placed through its
     // parent, which may have moved).
-    if (!_placedAtRoot || path.buildVersion() != _seenVersion) return false;
+    if (!_placedAtRoot || path.lastBuildVersion() != _seenVersion) return false;
     const Transform* t = transform();
     if (t->parent()) return false;
     if (applyPosition) {
@@ -101,9 +101,11 @@ void SplineFollower::Update() {
         if (path->buildVersion() != _seenVersion) Apply();
         return;
     }
+    // The one look at the path this update: placing below reads the table it brought up
+    // to date.
     const double length = path->CalculateLength();
     if (length <= 0.0) {
-        Apply();
+        Apply(true);
         return;
     }
     const double before = _percent;
@@ -138,7 +140,7 @@ void SplineFollower::Update() {
         }
     }
     _percent = p;
-    if (p != before || !StandsAsPlaced(*path)) Apply();
+    if (p != before || !StandsAsPlaced(*path)) Apply(true);
     // After placing, so that listeners see the follower standing at the end.
     if (reached) reached->Invoke();
 }

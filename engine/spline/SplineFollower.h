@@ -56,8 +56,10 @@ protected:
 
 private:
     double Wrap(double percent) const;
-    void Apply();
-    /// True when placing the follower again would change nothing.
+    /// Places the follower at _percent. looked: the caller has just looked at the path (it
+    /// is up to date), so placing does not look again.
+    void Apply(bool looked = false);
+    /// True when placing the follower again would change nothing (the path just looked at).
     bool StandsAsPlaced(const SplinePath& path) const;
 
     double _percent = 0.0;

@@ -226,8 +226,12 @@ SplineSample SplinePath::Evaluate(double percent) const {
 
 SplineSample SplinePath::Evaluate(double percent, int& hint) const {
     EnsureBuilt();
+    return EvaluateLooked(percent, hint);
+}
+
+SplineSample SplinePath::EvaluateLooked(double percent, int& hint) const {
     percent = std::clamp(percent, 0.0, 1.0);
-    const Matrix4x4 m = _builtMatrix;
+    const Matrix4x4& m = _builtMatrix;
     SplineSample out;
     if (pointCount() == 0) {
         if (gameObject()) out.position = transform()->position();

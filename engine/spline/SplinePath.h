@@ -44,6 +44,10 @@ public:
     /// finds its place in a step or two instead of a search of the whole table. Any hint
     /// gives the same result.
     SplineSample Evaluate(double percent, int& hint) const;
+    /// Evaluate(percent, hint) for a caller that has just looked at the path (any call
+    /// below that reads it, such as CalculateLength) with nothing changed since: the table is
+    /// known to be current and is not looked over again. Same result.
+    SplineSample EvaluateLooked(double percent, int& hint) const;
     Vector3 EvaluatePosition(double percent) const { return Evaluate(percent).position; }
     /// Unit direction of travel at the fraction.
     Vector3 EvaluateDirection(double percent) const { return Evaluate(percent).forward; }

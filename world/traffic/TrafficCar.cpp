@@ -13,6 +13,7 @@
 #include "engine/spline/SplinePath.h"
 
 #include <algorithm>
+#include <memory>
 
 using namespace engine;
 
@@ -27,23 +28,39 @@ uint64_t gLiveGeneration = 0;
 
 /// Where the cars stand on their paths during one physics step's FixedUpdate calls (cars move
 /// in Update, so the places hold for the whole round): per path the cars in order of their
-/// fraction. Built by the first car to ask in a step, instead of every car looking at every
-/// other one.
+/// fraction. The first car to ask in a step brings it up to date. Cars keep their paths and
+/// nearly always their order from one step to the next, so the lineup is kept: the step
+/// reads each car's fraction again and repairs the order with an insertion pass. It is made
+/// afresh when the set of cars changed, or when a car's path, follower, length or knock-out
+/// did, or when any component came or went (a follower or a path may be gone).
 struct Lineup {
     struct Car {
         double percent;
         float length;
         const void* car;
+        /// Index in `filed`.
+        uint32_t filedAt;
     };
     struct Path {
         SplinePath* path;
         std::vector<Car> cars;
         float longest = 0.0f;
     };
+    /// Every live car as it was filed: in the lineup of a path, or left out (knocked out,
+    /// or with no path). The path is told by its life token, held here so that no other
+    /// object's token can take its address while the entry lasts.
+    struct Filed {
+        const TrafficCar* car;
+        const SplineFollower* follower;
+        std::shared_ptr<LifeToken> pathLife;
+        bool collided;
+        float length;
+    };
     double fixedTime = -1.0;
     int frame = -1;
-    uint64_t generation = ~uint64_t(0);
+    uint64_t generation = ~uint64_t(0), hierarchy = 0;
     std::vector<Path> paths;
+    std::vector<Filed> filed;
 
     Path* Find(const SplinePath* path) {
         for (Path& p : paths)
@@ -108,29 +125,8 @@ double TrafficCar::GapAhead(const SplineFollower& mine, SplinePath* path, double
     Lineup& lineup = CurrentLineup();
     const Time::State& time = Time::state();
     if (lineup.fixedTime != time.fixedTime || lineup.frame != time.frameCount ||
-        lineup.generation != gLiveGeneration) {
-        lineup.fixedTime = time.fixedTime;
-        lineup.frame = time.frameCount;
-        lineup.generation = gLiveGeneration;
-        // The lists are emptied, not dropped, so that a step reuses their storage.
-        for (Lineup::Path& p : lineup.paths) {
-            p.cars.clear();
-            p.longest = 0.0f;
-        }
-        for (TrafficCar* other : Live()) {
-            SplineFollower* theirs = other->splineFollower.get();
-            SplinePath* on = theirs ? theirs->spline.get() : nullptr;
-            if (other->collidedWithPlayer || !on) continue;
-            Lineup::Path* entry = lineup.Find(on);
-            if (!entry) entry = &lineup.paths.emplace_back(Lineup::Path{on, {}, 0.0f});
-            entry->cars.push_back({theirs->GetPercent(), other->_length, other});
-            entry->longest = std::max(entry->longest, other->_length);
-        }
-        std::erase_if(lineup.paths, [](const Lineup::Path& p) { return p.cars.empty(); });
-        for (Lineup::Path& p : lineup.paths)
-            std::sort(p.cars.begin(), p.cars.end(),
-                      [](const Lineup::Car& a, const Lineup::Car& b) { return a.percent < b.percent; });
-    }
+        lineup.generation != gLiveGeneration)
+        RefreshLineup(lineup.generation == gLiveGeneration);
     double nearest = 1e9;
     const Lineup::Path* here = lineup.Find(path);
     if (!here) return nearest;
@@ -158,6 +154,67 @@ double TrafficCar::GapAhead(const SplineFollower& mine, SplinePath* path, double
     scan(split, cars.size());
     if (loops) scan(0, split);
     return nearest;
+}
+
+void TrafficCar::RefreshLineup(bool sameCars) {
+    Lineup& lineup = CurrentLineup();
+    const Time::State& time = Time::state();
+    lineup.fixedTime = time.fixedTime;
+    lineup.frame = time.frameCount;
+    const std::vector<TrafficCar*>& live = Live();
+    // The same cars, nothing added or removed anywhere since, and each car as it was filed:
+    // only the fractions have changed.
+    bool same =
+        sameCars && lineup.hierarchy == GameObject::hierarchyVersion() && lineup.filed.size() == live.size();
+    for (size_t i = 0; same && i < live.size(); ++i) {
+        const Lineup::Filed& f = lineup.filed[i];
+        const TrafficCar* car = live[i];
+        // While no component came or went, the follower a car names is the one filed (or
+        // another: then the lineup is made afresh) and is still alive.
+        const SplineFollower* follower = car->splineFollower.raw();
+        same = car == f.car && follower == f.follower && car->collidedWithPlayer == f.collided &&
+               car->_length == f.length && (!follower || follower->spline.token() == f.pathLife);
+    }
+    if (same) {
+        for (Lineup::Path& p : lineup.paths) {
+            auto& cars = p.cars;
+            for (Lineup::Car& c : cars)
+                c.percent = lineup.filed[c.filedAt].follower->GetPercent();
+            // Insertion: on nearly sorted cars a pass with few moves.
+            for (size_t i = 1; i < cars.size(); ++i) {
+                Lineup::Car moving = cars[i];
+                size_t j = i;
+                for (; j > 0 && moving.percent < cars[j - 1].percent; --j)
+                    cars[j] = cars[j - 1];
+                cars[j] = moving;
+            }
+        }
+        return;
+    }
+    lineup.generation = gLiveGeneration;
+    lineup.hierarchy = GameObject::hierarchyVersion();
+    lineup.filed.clear();
+    // The lists are emptied, not dropped, so that a step reuses their storage.
+    for (Lineup::Path& p : lineup.paths) {
+        p.cars.clear();
+        p.longest = 0.0f;
+    }
+    for (TrafficCar* other : live) {
+        SplineFollower* theirs = other->splineFollower.get();
+        SplinePath* on = theirs ? theirs->spline.get() : nullptr;
+        lineup.filed.push_back({other, theirs, theirs ? theirs->spline.token() : nullptr,
+                                other->collidedWithPlayer, other->_length});
+        if (other->collidedWithPlayer || !on) continue;
+        Lineup::Path* entry = lineup.Find(on);
+        if (!entry) entry = &lineup.paths.emplace_back(Lineup::Path{on, {}, 0.0f});
+        entry->cars.push_back(
+            {theirs->GetPercent(), other->_length, other, uint32_t(lineup.filed.size() - 1)});
+        entry->longest = std::max(entry->longest, other->_length);
+    }
+    std::erase_if(lineup.paths, [](const Lineup::Path& p) { return p.cars.empty(); });
+    for (Lineup::Path& p : lineup.paths)
+        std::sort(p.cars.begin(), p.cars.end(),
+                  [](const Lineup::Car& a, const Lineup::Car& b) { return a.percent < b.percent; });
 }
 
 void TrafficCar::AssignPath(SplinePath* path) {

@@ -52,6 +52,9 @@ private:
     static std::vector<TrafficCar*>& Live();
     /// Metres from this car's bumper to the nearest bumper ahead on its path (1e9 for none).
     double GapAhead(const engine::SplineFollower& mine, engine::SplinePath* path, double length) const;
+    /// Brings this physics step's lineup up to date (sameCars: no car was enabled or disabled
+    /// since it was last made).
+    static void RefreshLineup(bool sameCars);
     /// True while the car waits behind another.
     bool _queued = false;
     /// Metres from bumper to bumper (the collider's length).

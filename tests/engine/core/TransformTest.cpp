@@ -234,6 +234,43 @@ TEST_F(TransformTest, APositionReadAloneStillSeesTheNextChangeAbove) {
     }
 }
 
+TEST_F(TransformTest, ChildrenReadInTurnEachSeeEveryMoveAbove) {
+    // A parent marks only the children read since its last change; each step moves the root
+    // and then reads one transform, so the others stay unread across several moves.
+    Transform* root = GameObject::Create("Root")->transform();
+    Transform* a = GameObject::Create("A", root)->transform();
+    Transform* b = GameObject::Create("B", root)->transform();
+    Transform* a1 = GameObject::Create("A1", a)->transform();
+    Transform* loose = GameObject::Create("Loose")->transform();
+    a->SetLocalPosition({1, 0, 0});
+    b->SetLocalPosition({0, 0, 1});
+    a1->SetLocalPosition({0, 2, 0});
+    loose->SetLocalPosition({0, 0, -3});
+    int moves = 0;
+    auto move = [&] { root->SetLocalPosition({float(++moves), 0, 0}); };
+    const std::vector<std::pair<std::string, std::function<void()>>> steps = {
+        {"a after a move", [&] { move(); }},
+        {"b after a move, a read before", [&] { move(); }},
+        {"a1 after two moves", [&] { move(), move(); }},
+        {"a after a1 was read", [&] { move(); }},
+        {"loose, read while at the root, moved under it",
+         [&] {
+             move();
+             ExpectFresh(loose, "loose at the root");
+             loose->SetParent(root, false);
+             move();
+         }},
+        {"b after three moves", [&] { move(), move(), move(); }},
+    };
+    const std::vector<Transform*> reads = {a, b, a1, a, loose, b};
+    for (size_t i = 0; i < steps.size(); ++i) {
+        steps[i].second();
+        ExpectFresh(reads[i], steps[i].first);
+    }
+    for (Transform* t : {a, b, a1, loose})
+        ExpectFresh(t, "all at the end");
+}
+
 TEST_F(TransformTest, DestroyedChildrenLeaveTheParentsValuesIntact) {
     Transform* root = GameObject::Create("Root")->transform();
     Transform* child = GameObject::Create("Child", root)->transform();

@@ -18,6 +18,7 @@
 #include "engine/spline/SplineFollower.h"
 #include "engine/spline/SplinePath.h"
 
+#include <functional>
 #include <vector>
 
 using namespace engine;
@@ -223,6 +224,63 @@ TEST_F(TrafficTest, CarsWithAQueueGapWaitBehindTheOneStoppedAtTheLine) {
     Simulate(2.0f);
     EXPECT_GT(cars[1]->transform()->position().z, second + 8.0f) << "both go on green";
     EXPECT_GT(cars[0]->transform()->position().z - cars[1]->transform()->position().z, 6.0f);
+}
+
+TEST_F(TrafficTest, QueueingFollowsTheCarAheadWhenItChangesPathPlaceOrState) {
+    // A car standing still at z = 50 (on path A, or on path B beside it) and a queueing car
+    // driving A from z = 20 at 8 m/s. After 4 s the blocker changes; 4 s later the queueing
+    // car must stand where the new situation puts it: still queued (43 = 50 − 4 − 3), on
+    // through z = 70, or queued behind the blocker's new place (63).
+    struct Case {
+        const char* name;
+        bool blockerOnA;
+        std::function<void(TrafficCar*, SplinePath* a, SplinePath* b)> change;
+        float minZ, maxZ;
+    };
+    const std::vector<Case> cases = {
+        {"nothing changes", true, [](TrafficCar*, SplinePath*, SplinePath*) {}, 41.0f, 45.5f},
+        {"the blocker moves to the other path", true,
+         [](TrafficCar* c, SplinePath*, SplinePath* b) { c->AssignPath(b); }, 70.0f, 100.0f},
+        {"the blocker is knocked out", true,
+         [](TrafficCar* c, SplinePath*, SplinePath*) { c->collidedWithPlayer = true; }, 70.0f, 100.0f},
+        {"the blocker is put behind", true,
+         [](TrafficCar* c, SplinePath*, SplinePath*) { c->splineFollower->SetPercent(0.1); }, 70.0f, 100.0f},
+        {"a car joins the path ahead", false,
+         [](TrafficCar* c, SplinePath* a, SplinePath*) {
+             c->AssignPath(a);
+             c->splineFollower->SetPercent(0.7);
+         },
+         61.0f, 65.0f},
+    };
+    std::string error;
+    auto tmpl = Template::Parse(kCar, "traffic car", error);
+    ASSERT_TRUE(tmpl) << error;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Restart();
+        SplinePath* a = MakePath(0, 100);
+        SplinePath* b = MakePath(0, 100, 20);
+        auto* blocker = Instantiate(tmpl)->GetComponent<TrafficCar>();
+        blocker->followSpeed = 0.0f;
+        blocker->splineFollower->SetFollowSpeed(0.0f);
+        blocker->AssignPath(c.blockerOnA ? a : b);
+        blocker->splineFollower->SetPercent(0.5);
+        auto* car = Instantiate(tmpl)->GetComponent<TrafficCar>();
+        car->queueGap = 3.0f;
+        car->AssignPath(a);
+        car->splineFollower->SetPercent(0.2);
+        Simulate(4.0f);
+        const float before = car->transform()->position().z;
+        if (c.blockerOnA)
+            EXPECT_NEAR(before, 43.0f, 1.0f) << "queued behind the blocker";
+        else
+            EXPECT_GT(before, 45.0f) << "nothing ahead";
+        c.change(blocker, a, b);
+        Simulate(4.0f);
+        const float z = car->transform()->position().z;
+        EXPECT_GE(z, c.minZ);
+        EXPECT_LE(z, c.maxZ);
+    }
 }
 
 TEST_F(TrafficTest, TheSpawnerPlacesCarsAtTenthsOfEachPath) {
