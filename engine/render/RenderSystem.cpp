@@ -10,6 +10,7 @@
 #include "engine/render/GLBackend.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderModule.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/Texture.h"
@@ -73,8 +74,9 @@ FramePacer::Duration FramePeriod() {
 void PresentFrame() {
     Installation& s = State();
     Clock::time_point ready = Clock::now();
+    FramePacer::Duration period = FramePacer::Duration::zero();
     if (s.window) {
-        const FramePacer::Duration period = FramePeriod();
+        period = FramePeriod();
         if (period > FramePacer::Duration::zero() && !s.pacer.driverPaces()) {
             // Drawn to the end before the wait, so that what the frame cost counts as its work
             // and the swap at the deadline does not stretch with the drawing.
@@ -100,6 +102,10 @@ void PresentFrame() {
     sample.draws = s.stats.drawCalls;
     sample.triangles = s.stats.triangles;
     FrameStats::Record(sample);
+    // The next frames' scene size follows what this one cost against its slot (paced
+    // windowed frames only; an unpaced run has no slot to fit).
+    s.sceneScale.Frame(RenderSettings::current().renderScale, sample.workMs,
+                       s.window && !first ? std::chrono::duration<double, std::milli>(period).count() : 0.0);
 }
 
 void Uninstall() {
@@ -174,7 +180,7 @@ bool InstallRender(Engine& engine, const RenderOptions& options) {
         auto start = Clock::now();
         int w = st.window ? st.window->width() : Screen::width();
         int h = st.window ? st.window->height() : Screen::height();
-        st.scene.Render(*st.backend, w, h, st.stats);
+        st.scene.Render(*st.backend, w, h, st.stats, st.sceneScale.scale());
         st.drewFrame = true;
         st.stats.sceneMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     }));

@@ -54,6 +54,8 @@ struct RenderStats {
     int particles = 0;
     /// Meshes drawn into the sun's shadow maps.
     int shadowCasters = 0;
+    /// The share of the frame's width and height the 3D scene was drawn at (RenderSettings).
+    float renderScale = 1.0f;
     /// CPU milliseconds spent drawing the 3D scene (hook order 0).
     double sceneMs = 0.0;
     /// Milliseconds from the previous frame's present to this one's (windowed runs).
