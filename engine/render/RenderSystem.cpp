@@ -18,6 +18,7 @@
 #include "engine/render/WindowLoader.h"
 
 #include <chrono>
+#include <cmath>
 
 namespace engine {
 
@@ -104,8 +105,12 @@ void PresentFrame() {
     FrameStats::Record(sample);
     // The next frames' scene size follows what this one cost against its slot (paced
     // windowed frames only; an unpaced run has no slot to fit).
+    const float before = s.sceneScale.scale();
     s.sceneScale.Frame(RenderSettings::current().renderScale, sample.workMs,
                        s.window && !first ? std::chrono::duration<double, std::milli>(period).count() : 0.0);
+    if (s.sceneScale.scale() != before)
+        Debug::Log("Render: the 3D scene is drawn at " +
+                   std::to_string(int(std::lround(s.sceneScale.scale() * 100))) + " % of the window's size");
 }
 
 void Uninstall() {
