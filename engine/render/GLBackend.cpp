@@ -1049,6 +1049,15 @@ void GLBackend::DrawCamera(const CameraPass& pass) {
     glBindVertexArray(0);
 }
 
+void GLBackend::EndReducedScene() {
+    Impl& g = *_impl;
+    if (!g.sceneScaled || !g.inScene) return;
+    g.StretchScene();
+    g.inScene = false;
+    glBindFramebuffer(GL_FRAMEBUFFER, g.target());
+    g.ResetCache();
+}
+
 void GLBackend::EndScene() {
     Impl& g = *_impl;
     if (g.sceneScaled && g.inScene) g.StretchScene();

@@ -24,6 +24,7 @@ public:
     float BeginFrame(int width, int height, float sceneScale) override;
     void ClearAll(Color c) override;
     void DrawCamera(const CameraPass& pass) override;
+    void EndReducedScene() override;
     void EndScene() override;
     bool wantsUi() const override { return true; }
     void DrawUi(const UiDrawList& list, int width, int height) override;

@@ -296,9 +296,18 @@ void SceneRenderer::Render(RenderBackend& backend, int width, int height, Render
     // the rest of the frame), 0 = off, 1 = on.
     const int shadowSetting = RenderSettings::current().shadows;
     const bool shadows = shadowSetting > 0 || (shadowSetting < 0 && !backend.isSoftwareRasteriser());
+    // At a reduced scale only the world is drawn small: a camera that clears just the depth
+    // over what the cameras before it drew (the cockpit's controls) is drawn at full size
+    // over the stretched scene, as crisp as the UI.
+    bool reduced = used < 1.0f, drewWorld = false;
     for (Camera* cam : cameras) {
         if (cam->pixelWidth() <= 0 || cam->pixelHeight() <= 0) continue;
-        BuildPass(*cam, _pass, shadows, sx, sy, stats);
+        if (reduced && drewWorld && cam->clearFlags == CameraClearFlags::Depth) {
+            backend.EndReducedScene();
+            reduced = false;
+        }
+        drewWorld = true;
+        BuildPass(*cam, _pass, shadows, reduced ? sx : 1.0f, reduced ? sy : 1.0f, stats);
         backend.DrawCamera(_pass);
         ++stats.cameras;
     }

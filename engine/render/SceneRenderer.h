@@ -59,6 +59,9 @@ public:
     /// Clears the whole frame (no camera).
     virtual void ClearAll(Color c) = 0;
     virtual void DrawCamera(const CameraPass& pass) = 0;
+    /// Stretches a reduced scene over the frame now: the cameras drawn after it (layers that
+    /// clear only the depth, such as the cockpit over the world) go at the frame's full size.
+    virtual void EndReducedScene() {}
     /// Ends the 3D scene (stretching a reduced scene over the frame) and leaves the frame
     /// target bound with a full viewport for the hooks that follow.
     virtual void EndScene() = 0;
