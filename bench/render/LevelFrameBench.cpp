@@ -4,7 +4,7 @@
 // game logic, the 3D scene with its shadow map, the UI, present). Reports the median and the
 // 95th percentile frame time in milliseconds ("median_ms", "p95_ms").
 //
-// The argument picks the look: 0 = no shadows and no anti-aliasing (the renderer as it was
+// The first argument picks the look: 0 = no shadows and no anti-aliasing (the renderer as it was
 // before either), 1 = the sun's shadows (the game's default here: automatic anti-aliasing is
 // off on a software rasteriser), 2 = shadows and 4× MSAA (the default on a GPU).
 //
@@ -50,6 +50,9 @@ void BM_LevelFrame(benchmark::State& state) {
         RenderSettings& rs = RenderSettings::current();
         const int look = int(state.range(0));
         // Into the level, and past its first frames (shaders compiled, meshes uploaded).
+        // Unpaced frames have no slot, so the automatic render scale stays at full size; the
+        // second argument fixes it (per cent) to see what a reduced scene costs.
+        rs.renderScale = state.range(1) > 0 ? float(state.range(1)) / 100.0f : -1.0f;
         for (int i = 0; i < 120; ++i) {
             rs.shadows = look >= 1 ? 1 : 0;
             rs.antiAliasing = look >= 2 ? 4 : 0;
@@ -77,13 +80,20 @@ void BM_LevelFrame(benchmark::State& state) {
         state.counters["triangles"] = st.triangles;
         state.counters["shadow_casters"] = st.shadowCasters;
         state.counters["scene_cpu_ms"] = st.sceneMs;
+        state.counters["render_scale"] = st.renderScale;
         engine.Shutdown();
     }
     std::error_code ec;
     std::filesystem::remove_all(dataDir, ec);
 }
 
-BENCHMARK(BM_LevelFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_LevelFrame)
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({2, 0})
+    ->Args({0, 50})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0);
 
 } // namespace
 

@@ -10,6 +10,9 @@
 // waits for the X server, which shares the two cores, to take the frame), the frames' work
 // before pacing (as --frame-stats records it) and the load average at the end of the run.
 //
+// The third argument fixes the 3D scene's render scale in per cent (0 = automatic, the game's
+// setting: the scene comes down in steps while the frames' work stays over the slot).
+//
 // The first argument picks the pacing:
 //   0 = what the game did before the absolute schedule: after each present, sleep until
 //       0.97 × the refresh period has passed since the previous one (the engine itself
@@ -27,6 +30,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/FrameStats.h"
 #include "engine/core/Log.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
 #include "engine/scene/SceneManager.h"
@@ -80,7 +84,7 @@ void BM_FramePacing(benchmark::State& state) {
     bench::RegisterGameTypesOnce();
     const int mode = int(state.range(0));
     const std::string dataDir = bench::BenchDataDir("cc-pacing-bench-");
-    std::vector<double> intervals, work, releases, swaps;
+    std::vector<double> intervals, work, releases, swaps, scales;
     {
         Engine engine(bench::GameConfig(dataDir, false));
         if (!bench::InstallGameWindow(engine, state)) return;
@@ -88,6 +92,8 @@ void BM_FramePacing(benchmark::State& state) {
             state.SkipWithError("the scene does not load");
             return;
         }
+        // The 3D scene's render scale: automatic (the game's setting) or fixed.
+        RenderSettings::current().renderScale = state.range(2) > 0 ? float(state.range(2)) / 100.0f : -1.0f;
         auto setPacing = [mode] {
             if (mode == 0) {
                 QualitySettings::SetVSyncCount(0);
@@ -135,6 +141,7 @@ void BM_FramePacing(benchmark::State& state) {
                 }
                 if (const FrameSample* f = FrameStats::Last(); f && f->intervalMs >= 0.0 && i > 0)
                     intervals.push_back(f->intervalMs);
+                scales.push_back(RenderFrameStats().renderScale);
             }
         }
         engine.Shutdown();
@@ -143,7 +150,7 @@ void BM_FramePacing(benchmark::State& state) {
     std::filesystem::remove_all(dataDir, ec);
 
     const double load = LoadAverage();
-    for (auto* v : {&intervals, &work, &releases, &swaps})
+    for (auto* v : {&intervals, &work, &releases, &swaps, &scales})
         std::sort(v->begin(), v->end());
     auto shareOf = [](const std::vector<double>& v, double lo, double hi) {
         return 100.0 *
@@ -166,6 +173,8 @@ void BM_FramePacing(benchmark::State& state) {
     state.counters["release_p99_ms"] = Percentile(releases, 0.99);
     state.counters["swap_p99_ms"] = Percentile(swaps, 0.99);
     state.counters["load1"] = load;
+    state.counters["scene_scale_p50"] = Percentile(scales, 0.50);
+    state.counters["scene_scale_min"] = scales.empty() ? 1.0 : scales.front();
     std::printf(
         "pacing mode %d, scene %d: %zu intervals; ms  <15: %.1f%%  15-16: %.1f%%  16-16.7: %.1f%%  "
         "16.7-17.5: %.1f%%  "
@@ -183,12 +192,17 @@ void BM_FramePacing(benchmark::State& state) {
     std::printf("  releases within 15-18.5 ms: %.1f%%\n", shareOf(releases, 15.0, 18.5));
     PrintSpread("swap", swaps);
     PrintSpread("work", work);
+    std::printf("  3D scene's render scale: p50 %.3f, lowest %.3f, highest %.3f\n", Percentile(scales, 0.5),
+                scales.empty() ? 1.0 : scales.front(), scales.empty() ? 1.0 : scales.back());
 }
 
 BENCHMARK(BM_FramePacing)
-    ->ArgsProduct({{0, 1, 2}, {1}})
-    ->Args({0, 0})
-    ->Args({1, 0})
+    ->ArgsProduct({{0, 1, 2}, {1}, {0}})
+    ->Args({0, 0, 0})
+    ->Args({1, 0, 0})
+    ->Args({2, 0, 0})
+    ->Args({1, 1, 100})
+    ->Args({1, 1, 50})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

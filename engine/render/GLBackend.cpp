@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/GLShaders.h"
 #include "engine/render/GLState.h"
+#include "engine/render/RenderScale.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Texture.h"
 #include "engine/render/Window.h"
@@ -342,6 +343,15 @@ struct GLBackend::Impl {
     GLuint msFbo = 0, msColorRb = 0, msDepthRb = 0;
     int fbWidth = 0, fbHeight = 0;
     int samples = 0;
+    // The 3D scene at a reduced render scale: its own colour and depth buffers (never
+    // multisampled: the softer picture needs no smoothing, and hardware that needs the
+    // smaller scene cannot afford the samples), stretched over fbo at EndScene. The UI is then
+    // drawn into fbo at the full size.
+    GLuint sceneFbo = 0, sceneColorRb = 0, sceneDepthRb = 0;
+    int sceneWidth = 0, sceneHeight = 0;
+    bool sceneFailed = false;
+    /// This frame's scene goes to sceneFbo, and the frame's drawing has not reached EndScene.
+    bool sceneScaled = false, inScene = false;
     /// Mesa's CPU rasterisers (llvmpipe, softpipe): automatic anti-aliasing is off there.
     bool software = false;
     /// The sample count last asked for (-1: none yet), and whether fbo holds the last drawing.
@@ -452,8 +462,49 @@ struct GLBackend::Impl {
         boundTexture = 0;
     }
 
-    /// The framebuffer the frame is drawn into.
-    GLuint target() const { return samples > 1 ? msFbo : fbo; }
+    /// The framebuffer the frame is drawn into: the reduced scene's until EndScene.
+    GLuint target() const {
+        if (sceneScaled) return inScene ? sceneFbo : fbo;
+        return samples > 1 ? msFbo : fbo;
+    }
+
+    /// The reduced scene's buffers at w × h; false (logged once, the scene then drawn at full
+    /// size) when the driver refuses them.
+    bool EnsureSceneTarget(int w, int h) {
+        if (sceneFailed) return false;
+        if (sceneFbo && w == sceneWidth && h == sceneHeight) return true;
+        if (!sceneFbo) {
+            glGenFramebuffers(1, &sceneFbo);
+            glGenRenderbuffers(1, &sceneColorRb);
+            glGenRenderbuffers(1, &sceneDepthRb);
+        }
+        sceneWidth = w;
+        sceneHeight = h;
+        glBindRenderbuffer(GL_RENDERBUFFER, sceneColorRb);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+        glBindRenderbuffer(GL_RENDERBUFFER, sceneDepthRb);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColorRb);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, sceneDepthRb);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            Debug::LogError("Render: the reduced scene's frame buffer is incomplete; drawing at full size");
+            sceneFailed = true;
+            while (glGetError() != GL_NO_ERROR) {
+            }
+            return false;
+        }
+        return true;
+    }
+
+    /// Stretches the reduced scene over the frame (bilinear).
+    void StretchScene() {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo);
+        glDisable(GL_SCISSOR_TEST);
+        glBlitFramebuffer(0, 0, sceneWidth, sceneHeight, 0, 0, fbWidth, fbHeight, GL_COLOR_BUFFER_BIT,
+                          GL_LINEAR);
+    }
 
     void EnsureFramebuffer(int w, int h, int wanted) {
         wanted = wanted > 1 ? wanted : 0;
@@ -529,7 +580,7 @@ struct GLBackend::Impl {
     /// Copies the multisampled frame into fbo (once per change), leaving the frame's target
     /// bound for drawing.
     void Resolve() {
-        if (samples <= 1 || resolved) return;
+        if (samples <= 1 || sceneScaled || resolved) return;
         glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo);
         glDisable(GL_SCISSOR_TEST);
@@ -702,6 +753,11 @@ GLBackend::~GLBackend() {
         glDeleteRenderbuffers(1, &g.colorRb);
         glDeleteRenderbuffers(1, &g.depthRb);
     }
+    if (g.sceneFbo) {
+        glDeleteFramebuffers(1, &g.sceneFbo);
+        glDeleteRenderbuffers(1, &g.sceneColorRb);
+        glDeleteRenderbuffers(1, &g.sceneDepthRb);
+    }
     if (g.msFbo) {
         glDeleteFramebuffers(1, &g.msFbo);
         glDeleteRenderbuffers(1, &g.msColorRb);
@@ -749,16 +805,20 @@ bool GLBackend::Init(std::string* error) {
     return true;
 }
 
-void GLBackend::BeginFrame(int width, int height) {
+float GLBackend::BeginFrame(int width, int height, float sceneScale) {
     Impl& g = *_impl;
     int samples = RenderSettings::current().antiAliasing;
     if (samples < 0) samples = g.software ? 0 : 4;
     g.EnsureFramebuffer(std::max(width, 1), std::max(height, 1), samples);
+    const int sw = ScaledSize(g.fbWidth, sceneScale), sh = ScaledSize(g.fbHeight, sceneScale);
+    g.sceneScaled = (sw < g.fbWidth || sh < g.fbHeight) && g.EnsureSceneTarget(sw, sh);
+    g.inScene = true;
     glBindFramebuffer(GL_FRAMEBUFFER, g.target());
-    glViewport(0, 0, g.fbWidth, g.fbHeight);
+    glViewport(0, 0, g.sceneScaled ? sw : g.fbWidth, g.sceneScaled ? sh : g.fbHeight);
     glDisable(GL_SCISSOR_TEST);
     g.ResetCache();
     g.resolved = false;
+    return g.sceneScaled ? sceneScale : 1.0f;
 }
 
 void GLBackend::ClearAll(Color c) {
@@ -989,8 +1049,19 @@ void GLBackend::DrawCamera(const CameraPass& pass) {
     glBindVertexArray(0);
 }
 
+void GLBackend::EndReducedScene() {
+    Impl& g = *_impl;
+    if (!g.sceneScaled || !g.inScene) return;
+    g.StretchScene();
+    g.inScene = false;
+    glBindFramebuffer(GL_FRAMEBUFFER, g.target());
+    g.ResetCache();
+}
+
 void GLBackend::EndScene() {
     Impl& g = *_impl;
+    if (g.sceneScaled && g.inScene) g.StretchScene();
+    g.inScene = false;
     glBindFramebuffer(GL_FRAMEBUFFER, g.target());
     glViewport(0, 0, g.fbWidth, g.fbHeight);
     glDisable(GL_SCISSOR_TEST);

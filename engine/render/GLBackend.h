@@ -21,9 +21,10 @@ public:
 
     bool hasPixels() const override { return true; }
     bool isSoftwareRasteriser() const override;
-    void BeginFrame(int width, int height) override;
+    float BeginFrame(int width, int height, float sceneScale) override;
     void ClearAll(Color c) override;
     void DrawCamera(const CameraPass& pass) override;
+    void EndReducedScene() override;
     void EndScene() override;
     bool wantsUi() const override { return true; }
     void DrawUi(const UiDrawList& list, int width, int height) override;
@@ -45,7 +46,7 @@ private:
 class NullBackend final : public RenderBackend {
 public:
     bool hasPixels() const override { return false; }
-    void BeginFrame(int, int) override {}
+    float BeginFrame(int, int, float sceneScale) override { return sceneScale; }
     void ClearAll(Color) override {}
     void DrawCamera(const CameraPass&) override {}
     void EndScene() override {}

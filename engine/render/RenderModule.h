@@ -5,6 +5,7 @@
 
 #include "engine/core/FramePacer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderScale.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderWorld.h"
@@ -36,6 +37,8 @@ struct RenderInstallation {
     float frameDelta = 1.0f / 60.0f;
     int swapInterval = -1;
     bool drewFrame = false;
+    /// The 3D scene's render scale, chosen from the frames' work (RenderSettings::renderScale).
+    RenderScaleControl sceneScale;
 };
 
 struct RenderModule {

@@ -36,6 +36,12 @@ struct RenderSettings {
     /// most when it offers fewer, none when it offers no multisampling. −1 = automatic: 4 on
     /// a GPU, none on a software rasteriser (where it doubles the frame time).
     int antiAliasing = -1;
+    /// The 3D scene's render scale: the world is drawn at this share of the window's width and
+    /// height (0.5..1) and stretched over it, while the UI stays at the window's size. ≤ 0 =
+    /// automatic: full size while the frames fit their slot, down in steps to 0.5 when the
+    /// measured frame work stays over it, back up when there is clear headroom (RenderScale.h).
+    /// 1 = always full size.
+    float renderScale = -1.0f;
 
     /// The running engine's settings.
     static RenderSettings& current();

@@ -10,6 +10,7 @@
 #include "engine/render/GLBackend.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderModule.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/Texture.h"
@@ -17,6 +18,7 @@
 #include "engine/render/WindowLoader.h"
 
 #include <chrono>
+#include <cmath>
 
 namespace engine {
 
@@ -73,8 +75,9 @@ FramePacer::Duration FramePeriod() {
 void PresentFrame() {
     Installation& s = State();
     Clock::time_point ready = Clock::now();
+    FramePacer::Duration period = FramePacer::Duration::zero();
     if (s.window) {
-        const FramePacer::Duration period = FramePeriod();
+        period = FramePeriod();
         if (period > FramePacer::Duration::zero() && !s.pacer.driverPaces()) {
             // Drawn to the end before the wait, so that what the frame cost counts as its work
             // and the swap at the deadline does not stretch with the drawing.
@@ -100,6 +103,14 @@ void PresentFrame() {
     sample.draws = s.stats.drawCalls;
     sample.triangles = s.stats.triangles;
     FrameStats::Record(sample);
+    // The next frames' scene size follows what this one cost against its slot (paced
+    // windowed frames only; an unpaced run has no slot to fit).
+    const float before = s.sceneScale.scale();
+    s.sceneScale.Frame(RenderSettings::current().renderScale, sample.workMs,
+                       s.window && !first ? std::chrono::duration<double, std::milli>(period).count() : 0.0);
+    if (s.sceneScale.scale() != before)
+        Debug::Log("Render: the 3D scene is drawn at " +
+                   std::to_string(int(std::lround(s.sceneScale.scale() * 100))) + " % of the window's size");
 }
 
 void Uninstall() {
@@ -174,7 +185,7 @@ bool InstallRender(Engine& engine, const RenderOptions& options) {
         auto start = Clock::now();
         int w = st.window ? st.window->width() : Screen::width();
         int h = st.window ? st.window->height() : Screen::height();
-        st.scene.Render(*st.backend, w, h, st.stats);
+        st.scene.Render(*st.backend, w, h, st.stats, st.sceneScale.scale());
         st.drewFrame = true;
         st.stats.sceneMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     }));

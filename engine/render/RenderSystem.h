@@ -2,12 +2,14 @@
 // frame loop, draws the 3D scene every frame, paces frames and takes screenshots.
 //
 // Render hooks, by order (other modules add theirs between):
-//     0  the 3D scene (every camera, in depth order)
+//     0  the 3D scene (every camera, in depth order; at the render scale, RenderScale.h, and
+//        stretched over the frame when that is below 1)
 //   100  UI (screen-space canvases)
 //   200  debug console
 //  1000  screenshot, then swap and frame pacing
 // All of them draw into the same frame (an off-screen framebuffer shown at 1000), so a
-// screenshot holds the UI and the console too. A LateUpdateEnd hook (order 500) advances
+// screenshot holds the UI and the console too; everything after the 3D scene is drawn at the
+// window's full size. A LateUpdateEnd hook (order 500) advances
 // particles and trails before drawing.
 #pragma once
 
@@ -54,6 +56,8 @@ struct RenderStats {
     int particles = 0;
     /// Meshes drawn into the sun's shadow maps.
     int shadowCasters = 0;
+    /// The share of the frame's width and height the 3D scene was drawn at (RenderSettings).
+    float renderScale = 1.0f;
     /// CPU milliseconds spent drawing the 3D scene (hook order 0).
     double sceneMs = 0.0;
     /// Milliseconds from the previous frame's present to this one's (windowed runs).

@@ -8,6 +8,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Outline.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderScale.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/TrailRenderer.h"
@@ -40,7 +41,8 @@ void SimulateRenderers() {
         if (t && t->isActiveAndEnabled()) t->Simulate(now);
 }
 
-void SceneRenderer::BuildPass(Camera& cam, CameraPass& pass, bool shadows, RenderStats& stats) {
+void SceneRenderer::BuildPass(Camera& cam, CameraPass& pass, bool shadows, float sceneScaleX,
+                              float sceneScaleY, RenderStats& stats) {
     DrawContext& ctx = _ctx;
     ctx.Reset();
     Transform* ct = cam.transform();
@@ -52,7 +54,11 @@ void SceneRenderer::BuildPass(Camera& cam, CameraPass& pass, bool shadows, Rende
     ctx.cameraForward = ct->forward();
     ctx.cameraRight = ct->right();
     ctx.cameraUp = ct->up();
-    ctx.pixelRect = cam.pixelRect();
+    // The viewport in the scene's target (smaller than the window at a reduced render scale).
+    const Rect full = cam.pixelRect();
+    ctx.pixelRect =
+        Rect::MinMaxRect(std::round(full.xMin() * sceneScaleX), std::round(full.yMin() * sceneScaleY),
+                         std::round(full.xMax() * sceneScaleX), std::round(full.yMax() * sceneScaleY));
     ctx.orthographic = cam.orthographic;
     ctx.frame = RenderWorld::Get().frame;
     ctx.ComputePlanes();
@@ -79,7 +85,8 @@ void SceneRenderer::BuildPass(Camera& cam, CameraPass& pass, bool shadows, Rende
                 d.outline = true;
                 d.outlineAlways = o->mode == OutlineMode::OutlineAll;
                 d.outlineColor = o->outlineColor;
-                d.outlineWidth = std::min(o->outlineWidth, 20.0f);
+                // In the scene target's pixels, so that the rim keeps its width on screen.
+                d.outlineWidth = std::min(o->outlineWidth, 20.0f) * sceneScaleX;
                 group.push_back(int(i));
             }
         }
@@ -269,12 +276,19 @@ void SceneRenderer::SkipFrame(RenderStats& stats) {
     stats.drawCalls = stats.items = stats.triangles = stats.cameras = stats.particles = stats.shadowCasters =
         0;
     stats.sceneMs = 0.0;
+    stats.renderScale = 1.0f;
     stats.frame = world.frame;
 }
 
-void SceneRenderer::Render(RenderBackend& backend, int width, int height, RenderStats& stats) {
+void SceneRenderer::Render(RenderBackend& backend, int width, int height, RenderStats& stats,
+                           float sceneScale) {
     SkipFrame(stats);
-    backend.BeginFrame(width, height);
+    sceneScale =
+        std::isfinite(sceneScale) ? std::clamp(sceneScale, RenderScaleControl::kMinimum, 1.0f) : 1.0f;
+    const float used = backend.BeginFrame(width, height, sceneScale);
+    stats.renderScale = used;
+    const float sx = width > 0 ? float(ScaledSize(width, used)) / float(width) : 1.0f;
+    const float sy = height > 0 ? float(ScaledSize(height, used)) / float(height) : 1.0f;
     std::vector<Camera*> cameras = Camera::allCameras();
     // Nothing drawn is black, as a display with no camera shows.
     backend.ClearAll(Color::black());
@@ -282,9 +296,18 @@ void SceneRenderer::Render(RenderBackend& backend, int width, int height, Render
     // the rest of the frame), 0 = off, 1 = on.
     const int shadowSetting = RenderSettings::current().shadows;
     const bool shadows = shadowSetting > 0 || (shadowSetting < 0 && !backend.isSoftwareRasteriser());
+    // At a reduced scale only the world is drawn small: a camera that clears just the depth
+    // over what the cameras before it drew (the cockpit's controls) is drawn at full size
+    // over the stretched scene, as crisp as the UI.
+    bool reduced = used < 1.0f, drewWorld = false;
     for (Camera* cam : cameras) {
         if (cam->pixelWidth() <= 0 || cam->pixelHeight() <= 0) continue;
-        BuildPass(*cam, _pass, shadows, stats);
+        if (reduced && drewWorld && cam->clearFlags == CameraClearFlags::Depth) {
+            backend.EndReducedScene();
+            reduced = false;
+        }
+        drewWorld = true;
+        BuildPass(*cam, _pass, shadows, reduced ? sx : 1.0f, reduced ? sy : 1.0f, stats);
         backend.DrawCamera(_pass);
         ++stats.cameras;
     }

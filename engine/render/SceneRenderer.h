@@ -51,12 +51,19 @@ public:
     /// True on a CPU rasteriser (Mesa's llvmpipe), where the automatic settings leave out the
     /// costly effects (shadows, anti-aliasing) to keep the frame in budget.
     virtual bool isSoftwareRasteriser() const { return false; }
-    /// Starts a frame of the given pixel size (binds the frame's target).
-    virtual void BeginFrame(int width, int height) = 0;
+    /// Starts a frame of the given pixel size (binds the frame's target). The 3D scene is drawn
+    /// at sceneScale of that size (ScaledSize of each side; below 1 into a smaller target that
+    /// EndScene stretches over the frame); returns the scale it draws the scene at, 1 when it
+    /// cannot draw it smaller. What follows EndScene (the UI) is drawn at the full size.
+    virtual float BeginFrame(int width, int height, float sceneScale) = 0;
     /// Clears the whole frame (no camera).
     virtual void ClearAll(Color c) = 0;
     virtual void DrawCamera(const CameraPass& pass) = 0;
-    /// Leaves the frame target bound with a full viewport for the hooks that follow.
+    /// Stretches a reduced scene over the frame now: the cameras drawn after it (layers that
+    /// clear only the depth, such as the cockpit over the world) go at the frame's full size.
+    virtual void EndReducedScene() {}
+    /// Ends the 3D scene (stretching a reduced scene over the frame) and leaves the frame
+    /// target bound with a full viewport for the hooks that follow.
     virtual void EndScene() = 0;
     /// Whether UI draws reach this back end (the UI system builds no draw list otherwise).
     virtual bool wantsUi() const = 0;
@@ -80,13 +87,15 @@ public:
 
 class SceneRenderer {
 public:
-    /// Draws every enabled camera into backend; fills stats (draw calls, triangles...).
-    void Render(RenderBackend& backend, int width, int height, RenderStats& stats);
+    /// Draws every enabled camera into backend, the 3D scene at sceneScale of the frame's size
+    /// where the back end can (see RenderScale.h); fills stats (draw calls, triangles...).
+    void Render(RenderBackend& backend, int width, int height, RenderStats& stats, float sceneScale = 1.0f);
     /// Counts a frame that draws nothing (headless runs that do not collect): zero figures.
     void SkipFrame(RenderStats& stats);
 
 private:
-    void BuildPass(Camera& camera, CameraPass& pass, bool shadows, RenderStats& stats);
+    void BuildPass(Camera& camera, CameraPass& pass, bool shadows, float sceneScaleX, float sceneScaleY,
+                   RenderStats& stats);
     DrawContext _ctx;
     CameraPass _pass;
 };

@@ -9,6 +9,10 @@
 #include <backends/imgui_impl_sdl.h>
 #include <epoxy/gl.h>
 
+#include <cstdlib>
+#include <sched.h>
+#include <string>
+
 // The SDL side of Window, built into the window platform module; Window::Create
 // (WindowLoader.cpp) reaches it through cc_window_create.
 namespace engine {
@@ -35,7 +39,25 @@ private:
 
 } // namespace
 
+// Mesa's CPU rasteriser (llvmpipe) shares a frame out in screen tiles to one thread per core.
+// On a machine with few cores (a phone-class device, or the game held to two) the X server
+// and the game's own thread take a core now and then, the thread that lost it holds its
+// tiles back and the whole frame waits for it: the frames take turns between short and some
+// 15 ms longer. More threads than cores keep every core busy to the end of the frame. A
+// thread count the user set is kept; the setting only matters to Mesa's software drivers,
+// which read it when the display's GL is first opened.
+static void SpreadSoftwareRasterising() {
+    constexpr int kLeastThreads = 8;
+    if (std::getenv("LP_NUM_THREADS")) return;
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    if (sched_getaffinity(0, sizeof cores, &cores) != 0) return;
+    if (CPU_COUNT(&cores) >= kLeastThreads) return;
+    setenv("LP_NUM_THREADS", std::to_string(kLeastThreads).c_str(), 0);
+}
+
 Window* SdlWindow::Open(const WindowOptions& o, std::string* error) {
+    SpreadSoftwareRasterising();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         if (error) *error = std::string("cannot start SDL video: ") + SDL_GetError();
         return nullptr;

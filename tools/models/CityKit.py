@@ -35,7 +35,9 @@ KERB_W = 0.25
 KERB_H = 0.14
 
 mk.reset()
-kit = mk.vertex_colour_material("Kit")
+# Every kit piece is made of boxes and lathes with outward normals and panels built facing
+# the street or the sky: single-sided, so that only the faces towards the camera are drawn.
+kit = mk.vertex_colour_material("Kit", double_sided=False)
 glow = mk.material("LampGlow", (1.0, 0.95, 0.8), emissive=(1.0, 0.9, 0.65))
 red = mk.material("SignalRed", (0.9, 0.08, 0.05), emissive=(0.9, 0.06, 0.03))
 amber = mk.material("SignalAmber", (0.95, 0.6, 0.05), emissive=(0.9, 0.5, 0.02))

@@ -42,13 +42,17 @@ def reset():
 _materials = {}
 
 
-def material(name, color, emissive=None, roughness=0.6, metallic=0.0, alpha=1.0):
+def material(name, color, emissive=None, roughness=0.6, metallic=0.0, alpha=1.0, double_sided=True):
     """A glTF metallic-roughness material (cached by name). color and emissive are (r, g, b)
-    in 0..1 linear; emissive lamps glow with that colour."""
+    in 0..1 linear; emissive lamps glow with that colour. double_sided=False exports it
+    single-sided, so that the renderer skips the faces turned away from the camera: for
+    models whose every face points outward (closed pieces with their normals recalculated,
+    panels built facing their viewer), where a back face is always hidden behind a front."""
     if name in _materials:
         return _materials[name]
     mat = bpy.data.materials.new(name)
     mat.use_nodes = True
+    mat.use_backface_culling = not double_sided
     bsdf = mat.node_tree.nodes.get("Principled BSDF")
     bsdf.inputs["Base Color"].default_value = (color[0], color[1], color[2], alpha)
     bsdf.inputs["Roughness"].default_value = roughness
@@ -363,9 +367,9 @@ class Builder:
         return _object(name, self.bm, mat, parent, origin, smooth_angle, recalc=False)
 
 
-def vertex_colour_material(name="Kit", roughness=0.8):
+def vertex_colour_material(name="Kit", roughness=0.8, double_sided=True):
     """White base colour: the vertex colours show as they are."""
-    return material(name, (1.0, 1.0, 1.0), roughness=roughness)
+    return material(name, (1.0, 1.0, 1.0), roughness=roughness, double_sided=double_sided)
 
 
 def _prism(bm_profile, width):

@@ -4,6 +4,7 @@
 //   render-check --screenshot FILE [--width W] [--height H] [--frames N] [--assets DIR]
 //                [--empty] [--demo] [--resize WxH] [--first-frame FILE] [--fps N] [--f11]
 //                [--model Models/NAME [--animate CLIP]] [--shadow] [--no-caster-shadow]
+//                [--render-scale S] [--ui-stripes]
 // --empty draws nothing (no scene: a blank frame); --demo adds lights, particles, a line, a
 // trail, a sprite, text labels and an outline on top of the scene, for looking at.
 // --resize changes the window's size after the first frame, --first-frame asks for a
@@ -11,7 +12,9 @@
 // --f11 presses F11 (full screen) after the first frame. --model shows that model alone on a
 // plain background instead of the scene. --shadow shows a cube above a plane in the sun
 // instead (--no-caster-shadow turns the cube's shadow casting off). --animate CLIP plays that
-// clip of the --model on it.
+// clip of the --model on it. --render-scale fixes the 3D scene's render scale (0.5..1; the
+// automatic one otherwise). --ui-stripes draws one-pixel white UI stripes over the frame
+// (columns 20, 22, ... 58 from row 100 to 199), which stay sharp whatever the scene's scale.
 #include "core/singletons/Register.h"
 #include "engine/anim/Register.h"
 #include "engine/audio/Audio.h"
@@ -22,6 +25,8 @@
 #include "engine/physics/PhysicsModule.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/SceneRenderer.h"
+#include "engine/render/UiDrawList.h"
 #include "engine/render/Window.h"
 #include "engine/scene/Register.h"
 #include "tests/engine/render/ModelViewScene.h"
@@ -44,6 +49,8 @@ int main(int argc, char** argv) {
     bool empty = false, demo = false, f11 = false, shadow = false, noCasterShadow = false;
     std::string resize, firstFrame, model, clip;
     int fps = 0;
+    float renderScale = 0.0f;
+    bool uiStripes = false;
     CLI::App app{"Shows the RenderCheck scene and writes a screenshot"};
     app.add_option("--screenshot", screenshot, "PNG file for the last frame")->required();
     app.add_option("--width", width)->check(CLI::Range(64, 4096));
@@ -60,6 +67,8 @@ int main(int argc, char** argv) {
     app.add_option("--animate", clip);
     app.add_flag("--shadow", shadow);
     app.add_flag("--no-caster-shadow", noCasterShadow);
+    app.add_option("--render-scale", renderScale)->check(CLI::Range(0.5f, 1.0f));
+    app.add_flag("--ui-stripes", uiStripes);
     CLI11_PARSE(app, argc, argv);
 
     using namespace engine;
@@ -85,6 +94,23 @@ int main(int argc, char** argv) {
     ro.screenshotPath = screenshot;
     ro.title = "render-check";
     if (!InstallRender(engine, ro)) return 2;
+    if (renderScale > 0.0f) RenderSettings::current().renderScale = renderScale;
+    UiDrawList stripes;
+    if (uiStripes) {
+        for (int k = 0; k < 20; ++k) {
+            float x = 20.0f + 2.0f * float(k);
+            Color white = Color::white();
+            stripes.Append({{{x, 100}, {0, 0}, white},
+                            {{x + 1, 100}, {1, 0}, white},
+                            {{x + 1, 200}, {1, 1}, white},
+                            {{x, 200}, {0, 1}, white}},
+                           {0, 1, 2, 0, 2, 3}, nullptr);
+        }
+        engine.AddHook(EnginePhase::Render, RenderOrder::UI, [&stripes] {
+            if (RenderBackend* b = CurrentRenderBackend())
+                b->DrawUi(stripes, Screen::width(), Screen::height());
+        });
+    }
     if (shadow) {
         RenderSettings::current().shadows = 1; // on even under the software rasteriser
         rendercheck::BuildShadowScene(!noCasterShadow);
@@ -142,7 +168,8 @@ int main(int argc, char** argv) {
                std::to_string(intervals ? total / float(intervals) : 0.0f) + " s");
     const RenderStats& st = RenderFrameStats();
     Debug::Log("render-check: " + std::to_string(st.drawCalls) + " draw calls, " +
-               std::to_string(st.triangles) + " triangles, scene " + std::to_string(st.sceneMs) + " ms");
+               std::to_string(st.triangles) + " triangles, scene " + std::to_string(st.sceneMs) +
+               " ms, render scale " + std::to_string(st.renderScale));
     engine.Shutdown();
     return 0;
 }

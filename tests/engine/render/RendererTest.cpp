@@ -11,6 +11,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Outline.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/SceneRenderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMeshLabel.h"
@@ -369,8 +370,6 @@ TEST_F(RendererTest, ComponentsReadFromDesignerData) {
     EXPECT_THAT(error, HasSubstr("Teapot"));
 }
 
-} // namespace
-
 TEST(MeshTest, ClosedOnlyWhenEveryEdgeIsSharedAndTheFrontsFaceOut) {
     // A cube with a vertex per corner of each face (flat shading), as the models have it.
     auto cube = [](Vector3 offset) {
@@ -487,3 +486,62 @@ TEST(MeshTest, RememberedWorldSphereFollowsTheModelAndTheMesh) {
     cache.Get(*other, Matrix4x4::identity(), c, r);
     EXPECT_NEAR(r, wr, 1e-5f) << "another mesh";
 }
+
+// Records what the scene renderer asks of a back end at a reduced render scale.
+class ScaleRecordingBackend final : public RenderBackend {
+public:
+    struct Draw {
+        std::string camera;
+        Rect viewport;
+        bool afterStretch;
+    };
+    std::vector<Draw> draws;
+    bool stretched = false;
+    bool hasPixels() const override { return false; }
+    float BeginFrame(int, int, float sceneScale) override { return sceneScale; }
+    void ClearAll(Color) override {}
+    void DrawCamera(const CameraPass& pass) override {
+        draws.push_back({pass.ctx->camera->gameObject()->name(), pass.ctx->pixelRect, stretched});
+    }
+    void EndReducedScene() override { stretched = true; }
+    void EndScene() override {}
+    bool wantsUi() const override { return false; }
+    void DrawUi(const UiDrawList&, int, int) override {}
+    std::shared_ptr<Texture> ReadFrame() override { return nullptr; }
+    void Present() override {}
+};
+
+TEST_F(RendererTest, AtAReducedScaleTheWorldIsDrawnSmallAndTheCockpitOverItAtFullSize) {
+    Box({0, 0, 5});
+    GameObject* cockpit = GameObject::Create("Cockpit Camera");
+    Camera* over = cockpit->AddComponent<Camera>();
+    over->clearFlags = CameraClearFlags::Depth;
+    over->depth = 1.0f;
+    SceneRenderer renderer;
+    RenderStats stats;
+    for (float scale : {0.5f, 1.0f}) {
+        ScaleRecordingBackend backend;
+        renderer.Render(backend, 540, 960, stats, scale);
+        ASSERT_EQ(backend.draws.size(), 2u);
+        const auto& world = backend.draws[0];
+        const auto& layer = backend.draws[1];
+        EXPECT_EQ(world.camera, "Main Camera");
+        EXPECT_EQ(world.viewport.width, 540.0f * scale);
+        EXPECT_EQ(world.viewport.height, 960.0f * scale);
+        EXPECT_FALSE(world.afterStretch);
+        EXPECT_EQ(layer.camera, "Cockpit Camera");
+        EXPECT_EQ(layer.viewport.width, 540.0f);
+        EXPECT_EQ(layer.viewport.height, 960.0f);
+        EXPECT_EQ(layer.afterStretch, scale < 1.0f) << "scale " << scale;
+        EXPECT_EQ(stats.renderScale, scale);
+    }
+    // A second camera that clears the colour is part of the world: drawn small too.
+    over->clearFlags = CameraClearFlags::SolidColor;
+    ScaleRecordingBackend backend;
+    renderer.Render(backend, 540, 960, stats, 0.5f);
+    ASSERT_EQ(backend.draws.size(), 2u);
+    EXPECT_EQ(backend.draws[1].viewport.width, 270.0f);
+    EXPECT_FALSE(backend.stretched);
+}
+
+} // namespace

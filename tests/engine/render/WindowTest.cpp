@@ -71,6 +71,26 @@ TEST_F(WindowTest, PortraitFrameShowsEachBoxWhereTheCameraProjectsIt) {
     EXPECT_GE(rendercheck::CheckFrame(*Texture::FromPixels(540, 960, shifted)).size(), 2u);
 }
 
+TEST_F(WindowTest, AHalfSizeSceneFillsTheWindowAndTheUiStaysSharp) {
+    auto frame = Shoot("--width 540 --height 960 --render-scale 0.5 --ui-stripes");
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->width(), 540);
+    EXPECT_EQ(frame->height(), 960);
+    EXPECT_NE(output.find("render scale 0.5"), std::string::npos) << output;
+    // The scene drawn at 270 × 480 and stretched: each box still where the camera (which works
+    // in window pixels, as input does) projects it.
+    LoadRenderCheck();
+    auto failures = rendercheck::CheckFrame(*frame);
+    EXPECT_TRUE(failures.empty()) << Join(failures);
+    // The UI at the window's own pixels: one-pixel stripes, not smeared into their gaps.
+    for (int k = 0; k < 20; ++k) {
+        int x = 20 + 2 * k;
+        EXPECT_EQ(frame->GetPixel(x, 150), Color::white()) << "stripe at x " << x;
+        Color gap = frame->GetPixel(x + 1, 150);
+        EXPECT_LT(gap.r + gap.g + gap.b, 2.9f) << "gap at x " << x + 1;
+    }
+}
+
 TEST_F(WindowTest, LandscapeFrameAgreesToo) {
     auto frame = Shoot("--width 800 --height 450");
     ASSERT_TRUE(frame);
