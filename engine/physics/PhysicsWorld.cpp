@@ -602,12 +602,13 @@ inline Vector3 BodyOrigin(const Transform& t, const Vector3& pos, const Quaterni
 }
 
 // Sets both of a body's poses, world and interpolation (a teleport: no sweep, no velocity
-// from the jump), storing each value where it belongs. A pose built in a temporary and
-// copied over costs a store-forwarding stall per row, and this runs for every car each step.
-inline void PlaceBody(btRigidBody& body, const Quaternion& rot, const Vector3& origin) {
-    const btQuaternion q(rot.x, rot.y, rot.z, rot.w);
+// from the jump) to the turn and origin, storing each value where it belongs. A pose built in
+// a temporary and copied over costs a store-forwarding stall per row, and this runs for every
+// car each step.
+inline void PlaceBody(btRigidBody& body, const btMatrix3x3& turn, const Vector3& origin) {
     for (btTransform* pose : {&body.getWorldTransform(), &body.getInterpolationWorldTransform()}) {
-        pose->getBasis().setRotation(q);
+        pose->getBasis().setValue(turn[0][0], turn[0][1], turn[0][2], turn[1][0], turn[1][1], turn[1][2],
+                                  turn[2][0], turn[2][1], turn[2][2]);
         pose->getOrigin().setValue(origin.x, origin.y, origin.z);
     }
 }
@@ -670,25 +671,16 @@ void PhysicsWorld::UpdateBodyBox(BodyHandle& b) {
     PadKinematicBox(b, FromBt(center - extent), FromBt(center + extent));
 }
 
-void PhysicsWorld::UpdateKinematicBox(BodyHandle& b, const Quaternion& rot, const Vector3& origin) {
-    // UpdateBodyBox's box, from the pose as the sync has it rather than read back from the
-    // body just written: the turn as btMatrix3x3::setRotation makes it.
-    const float d = rot.x * rot.x + rot.y * rot.y + rot.z * rot.z + rot.w * rot.w;
-    const float s = 2.0f / d;
-    const float xs = rot.x * s, ys = rot.y * s, zs = rot.z * s;
-    const float wx = rot.w * xs, wy = rot.w * ys, wz = rot.w * zs;
-    const float xx = rot.x * xs, xy = rot.x * ys, xz = rot.x * zs;
-    const float yy = rot.y * ys, yz = rot.y * zs, zz = rot.z * zs;
-    const float m[3][3] = {{1.0f - (yy + zz), xy - wz, xz + wy},
-                           {xy + wz, 1.0f - (xx + zz), yz - wx},
-                           {xz - wy, yz + wx, 1.0f - (xx + yy)}};
+void PhysicsWorld::UpdateKinematicBox(BodyHandle& b, const btMatrix3x3& turn, const Vector3& origin) {
+    // UpdateBodyBox's box, from the turn and origin the sync has just placed the body at rather
+    // than read back from the body.
     const Vector3 c = FromBt(b.localBoxCenter), h = FromBt(b.localBoxHalf);
     const float t = gContactBreakingThreshold;
     Vector3 lo, hi;
     for (int i = 0; i < 3; ++i) {
-        const float center = origin[i] + m[i][0] * c.x + m[i][1] * c.y + m[i][2] * c.z;
+        const float center = origin[i] + turn[i][0] * c.x + turn[i][1] * c.y + turn[i][2] * c.z;
         const float extent =
-            std::fabs(m[i][0]) * h.x + std::fabs(m[i][1]) * h.y + std::fabs(m[i][2]) * h.z + t;
+            std::fabs(turn[i][0]) * h.x + std::fabs(turn[i][1]) * h.y + std::fabs(turn[i][2]) * h.z + t;
         lo[i] = center - extent;
         hi[i] = center + extent;
     }
@@ -832,11 +824,13 @@ void PhysicsWorld::SyncBodies(bool poses) {
             const Quaternion q = t->rotation();
             if (SamePose(p, q, b.lastPosition, b.lastRotation)) continue;
             const Vector3 origin = BodyOrigin(*b.transform, p, q, b.appliedCom);
-            PlaceBody(*b.body, q, origin);
+            // One turn matrix serves both poses and the broadphase box.
+            const btMatrix3x3 turn(btQuaternion(q.x, q.y, q.z, q.w));
+            PlaceBody(*b.body, turn, origin);
             // Kinematic bodies never sleep (waking one would only reset its sleep clock).
             if (b.body->getActivationState() != DISABLE_DEACTIVATION) b.body->activate(true);
             if (b.inWorld && b.body->getBroadphaseHandle())
-                UpdateKinematicBox(b, q, origin);
+                UpdateKinematicBox(b, turn, origin);
             else if (b.inWorld)
                 UpdateBodyBox(b);
             b.lastPosition = p;

@@ -233,8 +233,8 @@ private:
     /// Gives the broadphase the body's box at its current pose: the exact box for a dynamic
     /// body; for a kinematic one a padded box, renewed only once the body leaves it.
     void UpdateBodyBox(BodyHandle& b);
-    /// UpdateBodyBox for a kinematic body in the broadphase just placed at rot and origin.
-    void UpdateKinematicBox(BodyHandle& b, const Quaternion& rot, const Vector3& origin);
+    /// UpdateBodyBox for a kinematic body in the broadphase just placed at turn and origin.
+    void UpdateKinematicBox(BodyHandle& b, const btMatrix3x3& turn, const Vector3& origin);
     /// Renews a kinematic body's padded broadphase box when lo..hi has left it.
     void PadKinematicBox(BodyHandle& b, const Vector3& lo, const Vector3& hi);
     void ApplyPendingForces(float dt);
