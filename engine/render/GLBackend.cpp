@@ -299,6 +299,29 @@ void main() {
 }
 )";
 
+// (Re)allocates a colour and depth-stencil target of w × h with `samples` samples (0: not
+// multisampled), making its names on first use, and leaves its frame buffer bound; returns
+// the frame buffer's status.
+GLenum StoreColorDepthTarget(GLuint& fbo, GLuint& color, GLuint& depth, int w, int h, int samples) {
+    if (!fbo) {
+        glGenFramebuffers(1, &fbo);
+        glGenRenderbuffers(1, &color);
+        glGenRenderbuffers(1, &depth);
+    }
+    for (auto [rb, format] :
+         {std::pair{color, GLenum(GL_RGBA8)}, std::pair{depth, GLenum(GL_DEPTH24_STENCIL8)}}) {
+        glBindRenderbuffer(GL_RENDERBUFFER, rb);
+        if (samples > 0)
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, w, h);
+        else
+            glRenderbufferStorage(GL_RENDERBUFFER, format, w, h);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
+    return glCheckFramebufferStatus(GL_FRAMEBUFFER);
+}
+
 struct UiGpuVertex {
     float x, y, u, v;
     uint8_t r, g, b, a;
@@ -473,21 +496,9 @@ struct GLBackend::Impl {
     bool EnsureSceneTarget(int w, int h) {
         if (sceneFailed) return false;
         if (sceneFbo && w == sceneWidth && h == sceneHeight) return true;
-        if (!sceneFbo) {
-            glGenFramebuffers(1, &sceneFbo);
-            glGenRenderbuffers(1, &sceneColorRb);
-            glGenRenderbuffers(1, &sceneDepthRb);
-        }
         sceneWidth = w;
         sceneHeight = h;
-        glBindRenderbuffer(GL_RENDERBUFFER, sceneColorRb);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
-        glBindRenderbuffer(GL_RENDERBUFFER, sceneDepthRb);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
-        glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColorRb);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, sceneDepthRb);
-        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        if (StoreColorDepthTarget(sceneFbo, sceneColorRb, sceneDepthRb, w, h, 0) != GL_FRAMEBUFFER_COMPLETE) {
             Debug::LogError("Render: the reduced scene's frame buffer is incomplete; drawing at full size");
             sceneFailed = true;
             while (glGetError() != GL_NO_ERROR) {
@@ -509,21 +520,9 @@ struct GLBackend::Impl {
     void EnsureFramebuffer(int w, int h, int wanted) {
         wanted = wanted > 1 ? wanted : 0;
         if (fbo && w == fbWidth && h == fbHeight && wanted == wantedSamples) return;
-        if (!fbo) {
-            glGenFramebuffers(1, &fbo);
-            glGenRenderbuffers(1, &colorRb);
-            glGenRenderbuffers(1, &depthRb);
-        }
         fbWidth = w;
         fbHeight = h;
-        glBindRenderbuffer(GL_RENDERBUFFER, colorRb);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
-        glBindRenderbuffer(GL_RENDERBUFFER, depthRb);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
-        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorRb);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthRb);
-        GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+        GLenum status = StoreColorDepthTarget(fbo, colorRb, depthRb, w, h, 0);
         if (status != GL_FRAMEBUFFER_COMPLETE)
             Debug::LogError("Render: the frame buffer is incomplete (status " + std::to_string(status) + ")");
         EnsureMultisampled(w, h, wanted);
@@ -541,22 +540,11 @@ struct GLBackend::Impl {
         int n = std::min(wanted, int(most));
         samples = 0;
         if (n > 1) {
-            if (!msFbo) {
-                glGenFramebuffers(1, &msFbo);
-                glGenRenderbuffers(1, &msColorRb);
-                glGenRenderbuffers(1, &msDepthRb);
-            }
-            glBindRenderbuffer(GL_RENDERBUFFER, msColorRb);
-            glRenderbufferStorageMultisample(GL_RENDERBUFFER, n, GL_RGBA8, w, h);
+            bool complete =
+                StoreColorDepthTarget(msFbo, msColorRb, msDepthRb, w, h, n) == GL_FRAMEBUFFER_COMPLETE;
             GLint got = 0;
+            glBindRenderbuffer(GL_RENDERBUFFER, msColorRb);
             glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_SAMPLES, &got);
-            glBindRenderbuffer(GL_RENDERBUFFER, msDepthRb);
-            glRenderbufferStorageMultisample(GL_RENDERBUFFER, n, GL_DEPTH24_STENCIL8, w, h);
-            glBindFramebuffer(GL_FRAMEBUFFER, msFbo);
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msColorRb);
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
-                                      msDepthRb);
-            bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
             if (complete && got > 1) samples = int(got);
             // A refused multisampled buffer leaves no GL error behind for later checks.
             while (glGetError() != GL_NO_ERROR) {
