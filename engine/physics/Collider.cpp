@@ -43,6 +43,7 @@ bool ShapeAndPose(const detail::ColliderHandle* h, const btCollisionShape*& shap
         return true;
     }
     if (h->body && h->body->compound && h->childIndex >= 0) {
+        detail::EnsurePosed(*h->body);
         pose = h->body->body->getWorldTransform() * h->body->compound->getChildTransform(h->childIndex);
         return true;
     }

@@ -156,6 +156,7 @@ struct BoxRayCallback : btBroadphaseRayCallback {
         if (cb.m_closestHitFraction == btScalar(0)) return false; // nothing can come nearer
         auto* obj = static_cast<btCollisionObject*>(proxy->m_clientObject);
         if (!cb.needsCollision(obj->getBroadphaseHandle())) return true;
+        detail::EnsurePosed(obj);
         if (!Boxes(obj))
             btCollisionWorld::rayTestSingle(fromT, toT, obj, obj->getCollisionShape(),
                                             obj->getWorldTransform(), cb);
@@ -253,10 +254,13 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
     OverlapCallback(const btCollisionObject* probe, int mask, bool triggers)
         : probe(probe), mask(mask), triggers(triggers) {}
 
+    // Bullet's contact test reads the object's pose once this has let it through.
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* obj = static_cast<btCollisionObject*>(proxy->m_clientObject);
         if (!triggers && (obj->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE)) return false;
-        return obj->getUserPointer() != nullptr;
+        if (obj->getUserPointer() == nullptr) return false;
+        detail::EnsurePosed(obj);
+        return true;
     }
 
     btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper* w0, int, int index0,

@@ -422,6 +422,24 @@ template <class F> void ForEachBox(const btCollisionObject* o, F&& f) {
         f(i, pose * compound->getChildTransform(i),
           static_cast<const btBoxShape*>(compound->getChildShape(i))->getHalfExtentsWithMargin());
 }
+
+// A stale body's shapes lie within its bound around the pose the sync noted; when that bound
+// stays clear of the other object's broadphase box, none of them can touch the other's.
+bool BoundClear(const btCollisionObject* o, const btCollisionObject* other) {
+    auto* owner = static_cast<const ObjectOwner*>(o->getUserPointer());
+    if (!owner || !owner->body || !owner->body->stale) return false;
+    const BodyHandle& b = *owner->body;
+    const btBroadphaseProxy* proxy = other->getBroadphaseHandle();
+    if (!proxy) return false;
+    float d2 = 0.0f;
+    for (int i = 0; i < 3; ++i) {
+        const float c = b.poseOrigin[i];
+        const float lo = float(proxy->m_aabbMin[i]), hi = float(proxy->m_aabbMax[i]);
+        const float d = c < lo ? lo - c : (c > hi ? c - hi : 0.0f);
+        d2 += d * d;
+    }
+    return d2 > b.boundRadius * b.boundRadius;
+}
 } // namespace
 
 void PhysicsWorld::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
@@ -431,6 +449,9 @@ void PhysicsWorld::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& d
     bool trigger = ((o0->getCollisionFlags() | o1->getCollisionFlags()) &
                     btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0;
     if (!trigger || !AllBoxes(o0) || !AllBoxes(o1)) {
+        // Contacts, their manifolds and the solver read both poses.
+        EnsurePosed(o0);
+        EnsurePosed(o1);
         btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
         return;
     }
@@ -440,6 +461,10 @@ void PhysicsWorld::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& d
         pair.m_algorithm = nullptr;
     }
     if (!dispatcher.needsCollision(o0, o1)) return;
+    // Most such pairs are a car passing near a zone: apart before either needs its pose.
+    if (BoundClear(o0, o1) || BoundClear(o1, o0)) return;
+    EnsurePosed(o0);
+    EnsurePosed(o1);
     static_cast<WorldDispatcher&>(dispatcher).world->TestBoxTrigger(o0, o1);
 }
 

@@ -103,7 +103,10 @@ protected:
         for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
             btRigidBody* body = m_nonStaticRigidBodies[i];
             if (!body->isKinematicObject() || body->getActivationState() == ISLAND_SLEEPING) continue;
-            if (body->getInterpolationWorldTransform() == body->getWorldTransform()) {
+            // A stale body is to be placed at its new pose as a teleport (both poses alike).
+            auto* owner = static_cast<const ObjectOwner*>(body->getUserPointer());
+            if ((owner && owner->body && owner->body->stale) ||
+                body->getInterpolationWorldTransform() == body->getWorldTransform()) {
                 body->setLinearVelocity(btVector3(0, 0, 0));
                 body->setAngularVelocity(btVector3(0, 0, 0));
                 continue;
@@ -353,6 +356,12 @@ void KeepLocalBox(BodyHandle& b) {
     b.compound->getAabb(btTransform::getIdentity(), lo, hi);
     b.localBoxCenter = (lo + hi) * btScalar(0.5);
     b.localBoxHalf = (hi - lo) * btScalar(0.5);
+    // The turned box's centre stays within |centre| of the origin and each of its half
+    // extents within |half|; the millimetre covers the rounding of coordinates up to
+    // kilometres out.
+    const float reach =
+        float(b.localBoxCenter.length() + b.localBoxHalf.length()) + gContactBreakingThreshold;
+    b.boundRadius = reach * 1.0001f + 1e-3f;
 }
 
 // The shape's pose in world space: the object's pose moved by the scaled center.
@@ -603,8 +612,7 @@ inline Vector3 BodyOrigin(const Transform& t, const Vector3& pos, const Quaterni
 
 // Sets both of a body's poses, world and interpolation (a teleport: no sweep, no velocity
 // from the jump) to the turn and origin, storing each value where it belongs. A pose built in
-// a temporary and copied over costs a store-forwarding stall per row, and this runs for every
-// car each step.
+// a temporary and copied over costs a store-forwarding stall per row.
 inline void PlaceBody(btRigidBody& body, const btMatrix3x3& turn, const Vector3& origin) {
     for (btTransform* pose : {&body.getWorldTransform(), &body.getInterpolationWorldTransform()}) {
         pose->getBasis().setValue(turn[0][0], turn[0][1], turn[0][2], turn[1][0], turn[1][1], turn[1][2],
@@ -621,6 +629,12 @@ inline btTransform BodyPose(const Rigidbody* rb, const Vector3& pos, const Quate
     return btTransform(ToBt(rot), ToBt(pos + rot * shift));
 }
 } // namespace
+
+void PoseNow(BodyHandle& b) {
+    const Quaternion& q = b.lastRotation;
+    PlaceBody(*b.body, btMatrix3x3(btQuaternion(q.x, q.y, q.z, q.w)), b.poseOrigin);
+    b.stale = false;
+}
 
 void PhysicsWorld::WakeBodiesNear(const btCollisionObject* obj) {
     const btBroadphaseProxy* proxy = obj->getBroadphaseHandle();
@@ -641,6 +655,7 @@ void PhysicsWorld::WakeBodiesNear(const btCollisionObject* obj) {
 
 void PhysicsWorld::RemoveBodyFromWorld(BodyHandle& b) {
     if (!b.inWorld) return;
+    EnsurePosed(b);
     WakeBodiesNear(b.body.get());
     _world->removeRigidBody(b.body.get());
     b.inWorld = false;
@@ -648,6 +663,7 @@ void PhysicsWorld::RemoveBodyFromWorld(BodyHandle& b) {
 
 void PhysicsWorld::AddBodyToWorld(BodyHandle& b) {
     if (b.inWorld) return;
+    EnsurePosed(b); // the broadphase takes the box of the pose it finds
     int group = b.appliedKinematic ? kKinematic : kDynamic;
     _world->addRigidBody(b.body.get(), group, MaskOf(group));
     b.inWorld = true;
@@ -655,6 +671,7 @@ void PhysicsWorld::AddBodyToWorld(BodyHandle& b) {
 }
 
 void PhysicsWorld::UpdateBodyBox(BodyHandle& b) {
+    EnsurePosed(b);
     btRigidBody* body = b.body.get();
     if (!b.appliedKinematic || !body->getBroadphaseHandle()) {
         _world->updateSingleAabb(body);
@@ -671,20 +688,24 @@ void PhysicsWorld::UpdateBodyBox(BodyHandle& b) {
     PadKinematicBox(b, FromBt(center - extent), FromBt(center + extent));
 }
 
-void PhysicsWorld::UpdateKinematicBox(BodyHandle& b, const btMatrix3x3& turn, const Vector3& origin) {
-    // UpdateBodyBox's box, from the turn and origin the sync has just placed the body at rather
-    // than read back from the body.
-    const Vector3 c = FromBt(b.localBoxCenter), h = FromBt(b.localBoxHalf);
-    const float t = gContactBreakingThreshold;
-    Vector3 lo, hi;
-    for (int i = 0; i < 3; ++i) {
-        const float center = origin[i] + turn[i][0] * c.x + turn[i][1] * c.y + turn[i][2] * c.z;
-        const float extent =
-            std::fabs(turn[i][0]) * h.x + std::fabs(turn[i][1]) * h.y + std::fabs(turn[i][2]) * h.z + t;
-        lo[i] = center - extent;
-        hi[i] = center + extent;
+void PhysicsWorld::KeepKinematicBox(BodyHandle& b, const Vector3& origin) {
+    const float r = b.boundRadius;
+    if (b.boxPadded && b.boxMin.x <= origin.x - r && b.boxMin.y <= origin.y - r &&
+        b.boxMin.z <= origin.z - r && origin.x + r <= b.boxMax.x && origin.y + r <= b.boxMax.y &&
+        origin.z + r <= b.boxMax.z)
+        return;
+    btBroadphaseProxy* proxy = b.body->getBroadphaseHandle();
+    if (!proxy) {
+        UpdateBodyBox(b);
+        return;
     }
-    PadKinematicBox(b, lo, hi);
+    // The bound has left the padded box: a new one round the bound, the reach past it on every
+    // side. It needs no pose (nor the turn), so the body stays stale.
+    const Vector3 pad(r + kKinematicReach, r + kKinematicReach, r + kKinematicReach);
+    b.boxMin = origin - pad;
+    b.boxMax = origin + pad;
+    b.boxPadded = true;
+    _broadphase->setAabb(proxy, ToBt(b.boxMin), ToBt(b.boxMax), _dispatcher.get());
 }
 
 void PhysicsWorld::PadKinematicBox(BodyHandle& b, const Vector3& lo, const Vector3& hi) {
@@ -699,6 +720,8 @@ void PhysicsWorld::PadKinematicBox(BodyHandle& b, const Vector3& lo, const Vecto
 }
 
 void PhysicsWorld::ApplyBodySettings(BodyHandle& b) {
+    // A kinematic body turned dynamic starts from the pose its transform last gave it.
+    EnsurePosed(b);
     Rigidbody* rb = b.rigidbody;
     btRigidBody* body = b.body.get();
     bool kinematic = rb->isKinematic;
@@ -787,6 +810,7 @@ void PhysicsWorld::RebuildCompound(BodyHandle& b) {
     }
     b.body->setWorldTransform(pose);
     b.body->setInterpolationWorldTransform(pose);
+    b.stale = false;
     b.allBoxes = !b.children.empty();
     for (ColliderHandle* ch : b.children)
         if (ch->shape->getShapeType() != BOX_SHAPE_PROXYTYPE) b.allBoxes = false;
@@ -818,25 +842,24 @@ void PhysicsWorld::SyncBodies(bool poses) {
         if (!poses) continue;
         Transform* t = b.transform;
         if (b.appliedKinematic && !rb->_hasMovePosition && !rb->_hasMoveRotation) {
-            // The common kinematic case, a body its transform moves (traffic on a path): a
-            // teleport of both poses (no sweep, no velocity from the jump) and a box check.
+            // The common kinematic case, a body its transform moves (traffic on a path): the
+            // pose is noted, to be placed (a teleport of both poses: no sweep, no velocity from
+            // the jump) when something reads it, and the broadphase box checked.
             const Vector3 p = t->position();
             const Quaternion q = t->rotation();
             if (SamePose(p, q, b.lastPosition, b.lastRotation)) continue;
             const Vector3 origin = BodyOrigin(*b.transform, p, q, b.appliedCom);
-            // One turn matrix serves both poses and the broadphase box.
-            const btMatrix3x3 turn(btQuaternion(q.x, q.y, q.z, q.w));
-            PlaceBody(*b.body, turn, origin);
-            // Kinematic bodies never sleep (waking one would only reset its sleep clock).
-            if (b.body->getActivationState() != DISABLE_DEACTIVATION) b.body->activate(true);
-            if (b.inWorld && b.body->getBroadphaseHandle())
-                UpdateKinematicBox(b, turn, origin);
-            else if (b.inWorld)
-                UpdateBodyBox(b);
             b.lastPosition = p;
             b.lastRotation = q;
+            b.poseOrigin = origin;
+            b.stale = true;
+            // No wake: kinematic bodies never sleep (ApplyBodySettings made them so, and only
+            // it changes their activation state).
+            if (b.inWorld) KeepKinematicBox(b, origin);
+            if (eagerPoses) EnsurePosed(b);
             continue;
         }
+        EnsurePosed(b); // a pose from code starts where the transform last put the body
         Vector3 p = t->position();
         Quaternion q = t->rotation();
         bool codeMoved = !SamePose(p, q, b.lastPosition, b.lastRotation);

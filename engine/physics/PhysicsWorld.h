@@ -123,6 +123,12 @@ struct BodyHandle {
     /// The Transform pose as last read or written by the world.
     Vector3 lastPosition;
     Quaternion lastRotation;
+    /// Kinematic bodies moved by their transform: the sync only notes where the body is to be
+    /// (lastRotation and this origin, its centre of mass) and marks it stale; whatever reads
+    /// the body's Bullet pose places it there first (EnsurePosed). Most traffic touches
+    /// nothing, and its Bullet pose is then never needed.
+    Vector3 poseOrigin;
+    bool stale = false;
     btVector3 preStepVelocity{0, 0, 0};
     /// Kinematic bodies: the box last given to the broadphase, padded by kKinematicReach so
     /// that small moves stay inside it (valid while boxPadded).
@@ -131,15 +137,34 @@ struct BodyHandle {
     /// The compound's box in the body's frame (centre and half size with the margin), kept
     /// whenever the compound changes so that a kinematic body's world box needs no shape call.
     btVector3 localBoxCenter{0, 0, 0}, localBoxHalf{0, 0, 0};
+    /// How far from the body's origin its broadphase box (contact threshold included) can
+    /// reach whatever its rotation, with a little to spare for rounding: a stale body's box is
+    /// checked against its padded one with this alone.
+    float boundRadius = 0.0f;
     /// Every child shape is a box (trigger overlaps are then tested without Bullet's
     /// narrowphase); set when the compound is built.
     bool allBoxes = false;
 };
 
-/// Metres a kinematic body's broadphase box reaches past the body: the body moves that far
-/// before the broadphase hears of it again. Pairs then form a little early, never late, and
-/// contacts come from the shapes themselves, so nothing is missed.
-constexpr float kKinematicReach = 4.0f;
+/// Metres a kinematic body's broadphase box reaches past the body (past its bound, for one
+/// moved by its transform): the body moves that far before the broadphase hears of it again.
+/// Pairs then form a little early, never late, and contacts come from the shapes themselves,
+/// so nothing is missed. Each renewal moves the box in Bullet's tree twice (in and out of its
+/// set of moving boxes), so traffic pays for it by the metre travelled; 8 m renews a car at
+/// 10 m/s about once a second.
+constexpr float kKinematicReach = 8.0f;
+
+/// Places a stale body at the pose the sync recorded for it (both Bullet poses, as a
+/// teleport); see BodyHandle::stale.
+void PoseNow(BodyHandle& b);
+inline void EnsurePosed(BodyHandle& b) {
+    if (b.stale) PoseNow(b);
+}
+/// EnsurePosed for the body behind a collision object (nothing for other objects).
+inline void EnsurePosed(const btCollisionObject* o) {
+    auto* owner = static_cast<const ObjectOwner*>(o->getUserPointer());
+    if (owner && owner->body && owner->body->stale) PoseNow(*owner->body);
+}
 
 class PhysicsWorld;
 
@@ -183,6 +208,10 @@ public:
 
     /// The world of the running engine, or nullptr when physics is not installed.
     static PhysicsWorld* Current();
+
+    /// Poses kinematic bodies at the sync instead of when something reads them (the results
+    /// are the same bit for bit; tests compare the two ways).
+    static inline bool eagerPoses = false;
 
     void AddBody(Rigidbody* rb);
     void RemoveBody(Rigidbody* rb);
@@ -233,10 +262,12 @@ private:
     /// Gives the broadphase the body's box at its current pose: the exact box for a dynamic
     /// body; for a kinematic one a padded box, renewed only once the body leaves it.
     void UpdateBodyBox(BodyHandle& b);
-    /// UpdateBodyBox for a kinematic body in the broadphase just placed at turn and origin.
-    void UpdateKinematicBox(BodyHandle& b, const btMatrix3x3& turn, const Vector3& origin);
     /// Renews a kinematic body's padded broadphase box when lo..hi has left it.
     void PadKinematicBox(BodyHandle& b, const Vector3& lo, const Vector3& hi);
+    /// A kinematic body moved by its transform to origin (its centre of mass): the padded box
+    /// is kept while the body's bound around origin stays inside it, else the body is posed
+    /// and the box padded again.
+    void KeepKinematicBox(BodyHandle& b, const Vector3& origin);
     void ApplyPendingForces(float dt);
     void StepWheels(float dt);
     void WriteBackPoses();

@@ -30,6 +30,14 @@ static btRigidBody* BodyOf(const Rigidbody* rb) {
     return h && h->body ? h->body.get() : nullptr;
 }
 
+// The body for a reader of its Bullet pose.
+static btRigidBody* PosedBodyOf(const Rigidbody* rb) {
+    detail::BodyHandle* h = rb->handle();
+    if (!h || !h->body) return nullptr;
+    detail::EnsurePosed(*h);
+    return h->body.get();
+}
+
 Vector3 Rigidbody::velocity() const {
     if (btRigidBody* b = BodyOf(this)) return FromBt(b->getLinearVelocity());
     return _velocity;
@@ -59,12 +67,12 @@ void Rigidbody::SetAngularVelocity(Vector3 w) {
 }
 
 Vector3 Rigidbody::worldCenterOfMass() const {
-    if (btRigidBody* b = BodyOf(this)) return FromBt(b->getCenterOfMassPosition());
+    if (btRigidBody* b = PosedBodyOf(this)) return FromBt(b->getCenterOfMassPosition());
     return transform()->TransformPoint(centerOfMass);
 }
 
 Vector3 Rigidbody::GetPointVelocity(Vector3 worldPoint) const {
-    if (btRigidBody* b = BodyOf(this))
+    if (btRigidBody* b = PosedBodyOf(this))
         return FromBt(b->getVelocityInLocalPoint(ToBt(worldPoint) - b->getCenterOfMassPosition()));
     return _velocity + Vector3::Cross(_angularVelocity, worldPoint - worldCenterOfMass());
 }
