@@ -39,6 +39,8 @@ struct RenderInstallation {
     bool drewFrame = false;
     /// The 3D scene's render scale, chosen from the frames' work (RenderSettings::renderScale).
     RenderScaleControl sceneScale;
+    /// The active scene the scale last measured (a new one settles first).
+    int scaleScene = -1;
 };
 
 struct RenderModule {

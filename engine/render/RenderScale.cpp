@@ -9,6 +9,12 @@ void RenderScaleControl::StartWindow() {
     _count = 0;
 }
 
+void RenderScaleControl::Settle() {
+    _settling = kSettleFrames;
+    _calmWindows = 0;
+    StartWindow();
+}
+
 void RenderScaleControl::Frame(float setting, double workMs, double periodMs) {
     if (setting > 0.0f || !std::isfinite(setting)) {
         // A fixed scale; the automatic one starts over from it when switched back on.
@@ -21,6 +27,10 @@ void RenderScaleControl::Frame(float setting, double workMs, double periodMs) {
         // Unpaced frames have no slot to fit; nor does a frame without a measurement.
         _calmWindows = 0;
         StartWindow();
+        return;
+    }
+    if (_settling > 0) {
+        --_settling;
         return;
     }
     _work[_count++] = workMs;

@@ -33,12 +33,18 @@ public:
     /// slot steps down; a step up needs the grown estimate under the second share.
     static constexpr double kOverBudget = 0.95;
     static constexpr double kGrowBudget = 0.8;
+    /// Frames left out after a scene comes in: its load, first uploads and first draws say
+    /// nothing about what its frames will cost.
+    static constexpr int kSettleFrames = 30;
 
     /// One presented frame: setting is RenderSettings::renderScale (≤ 0 automatic, otherwise
     /// the fixed scale, kept within kMinimum..1), workMs what the frame cost before pacing and
     /// periodMs the frame's slot (0 when the frames run unpaced: nothing to measure against,
     /// the automatic scale then stays where it is).
     void Frame(float setting, double workMs, double periodMs);
+    /// A new scene is on screen: the partial window is dropped and the next kSettleFrames
+    /// frames do not count (the scale stays where it is meanwhile).
+    void Settle();
     /// The scale the next frame's scene is drawn at (kMinimum..1).
     float scale() const { return _scale; }
 
@@ -48,6 +54,7 @@ private:
     std::array<double, kWindow> _work{};
     size_t _count = 0;
     int _calmWindows = 0;
+    int _settling = 0;
 };
 
 } // namespace engine

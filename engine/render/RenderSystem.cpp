@@ -106,6 +106,13 @@ void PresentFrame() {
     // The next frames' scene size follows what this one cost against its slot (paced
     // windowed frames only; an unpaced run has no slot to fit).
     const float before = s.sceneScale.scale();
+    if (s.engine) {
+        const int scene = s.engine->activeScene().handle;
+        if (scene != s.scaleScene) {
+            s.scaleScene = scene;
+            s.sceneScale.Settle();
+        }
+    }
     s.sceneScale.Frame(RenderSettings::current().renderScale, sample.workMs,
                        s.window && !first ? std::chrono::duration<double, std::milli>(period).count() : 0.0);
     if (s.sceneScale.scale() != before)

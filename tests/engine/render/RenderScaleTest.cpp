@@ -105,6 +105,35 @@ TEST(RenderScaleTest, GrowsBackOnlyWithClearHeadroomAtTheLargerSize) {
     EXPECT_EQ(d.scale(), 1.0f);
 }
 
+TEST(RenderScaleTest, TheFramesJustAfterANewSceneDoNotCount) {
+    constexpr size_t kSettle = size_t(RenderScaleControl::kSettleFrames);
+    // A load's slow frames right after Settle: they neither step down nor end a window.
+    RenderScaleControl c;
+    Feed(c, kWindow - 1, 30.0);
+    c.Settle(); // the partial window of slow frames before the load is dropped too
+    Feed(c, kSettle, 60.0);
+    Feed(c, kWindow - 1, 12.0);
+    EXPECT_EQ(c.scale(), 1.0f);
+    Feed(c, 1, 12.0);
+    EXPECT_EQ(c.scale(), 1.0f);
+    // Settling waits for paced frames: unpaced ones do not use it up.
+    RenderScaleControl d;
+    d.Settle();
+    Feed(d, 5 * kWindow, 30.0, 0.0);
+    Feed(d, kSettle - 1, 30.0);
+    EXPECT_EQ(d.scale(), 1.0f);
+    Feed(d, kWindow + 1, 30.0);
+    EXPECT_EQ(d.scale(), 1.0f - RenderScaleControl::kStep) << "slow frames after settling still count";
+    // And a run of calm windows towards a step up starts again after a new scene.
+    RenderScaleControl e;
+    Feed(e, 10 * kWindow, 30.0);
+    ASSERT_EQ(e.scale(), RenderScaleControl::kMinimum);
+    Feed(e, size_t(RenderScaleControl::kCalmWindowsToGrow - 1) * kWindow, 0.3 * kSlot);
+    e.Settle();
+    Feed(e, kSettle + kWindow, 0.3 * kSlot);
+    EXPECT_EQ(e.scale(), RenderScaleControl::kMinimum);
+}
+
 TEST(RenderScaleTest, ScaledSidesRoundAndKeepAPixel) {
     EXPECT_EQ(engine::ScaledSize(540, 1.0f), 540);
     EXPECT_EQ(engine::ScaledSize(540, 0.5f), 270);
