@@ -61,7 +61,7 @@ struct Lineup {
     struct Path {
         SplinePath* path;
         std::vector<Car> cars;
-        float longest = 0.0f;
+        float longest = 0.0f, shortest = 0.0f;
     };
     double fixedTime = -1.0;
     int frame = -1;
@@ -164,8 +164,8 @@ void TrafficCar::RefreshLineup(bool rebuild) {
                 same = false;
                 break;
             }
+            // (Whether it loops matters only to its own gap: its own check sees a change.)
             c.percent = follower->GetPercent();
-            c.loops = follower->wrapMode == SplineWrapMode::Loop;
         }
     }
     for (size_t k = 0; same && k < lineup.leftOut.size(); ++k) {
@@ -221,11 +221,13 @@ void TrafficCar::FileLineup() {
             continue;
         }
         Lineup::Path* entry = lineup.Find(on);
-        if (!entry) entry = &lineup.paths.emplace_back(Lineup::Path{on, {}, 0.0f});
+        if (!entry) entry = &lineup.paths.emplace_back(Lineup::Path{on, {}, 0.0f, 0.0f});
+        if (entry->cars.empty()) entry->shortest = car->_length;
         entry->cars.push_back({theirs->GetPercent(), car, theirs, filed.followerLife.get(),
                                filed.pathLife.get(), uint32_t(i), car->_length,
                                theirs->wrapMode == SplineWrapMode::Loop});
         entry->longest = std::max(entry->longest, car->_length);
+        entry->shortest = std::min(entry->shortest, car->_length);
     }
     std::erase_if(lineup.paths, [](const Lineup::Path& p) { return p.cars.empty(); });
     for (Lineup::Path& p : lineup.paths)
@@ -242,6 +244,10 @@ void TrafficCar::MeasureGaps() {
         const double length = p.path->CalculateLength();
         const auto& cars = p.cars;
         const size_t n = cars.size();
+        // Where every car is as long, the gaps only grow past the first car further along
+        // and past the first car behind the wrap: each run ends at its first car.
+        const bool even = p.shortest == p.longest;
+        size_t further = 0;
         for (size_t i = 0; i < n; ++i) {
             const Lineup::Car& me = cars[i];
             Lineup::Seat& seat = lineup.seats[me.seat];
@@ -263,9 +269,15 @@ void TrafficCar::MeasureGaps() {
                     if (ahead <= 0.0) continue;
                     if (ahead * length - bound >= nearest) return;
                     nearest = std::min(nearest, ahead * length - 0.5 * double(me.length + other.length));
+                    if (even) return;
                 }
             };
-            scan(i + 1, n);
+            // The first car further along moves on with i (cars at the same fraction are not
+            // ahead of each other).
+            further = std::max(further, i + 1);
+            while (further < n && !(cars[further].percent > at))
+                ++further;
+            scan(further, n);
             if (me.loops) scan(0, i);
             seat.gap = nearest;
         }
