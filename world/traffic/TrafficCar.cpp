@@ -2,6 +2,7 @@
 
 #include "world/traffic/LightChecker.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -74,6 +75,18 @@ struct Lineup {
     /// One per live car, in the order they were filed.
     std::vector<Seat> seats;
 
+    /// The running engine's clock, found once per engine (every car asks each step).
+    uint64_t clockEngine = 0;
+    const Time::State* clock = nullptr;
+    const Time::State& Clock() {
+        const Engine& engine = Engine::Get();
+        if (engine.id() != clockEngine) {
+            clock = &Time::state();
+            clockEngine = engine.id();
+        }
+        return *clock;
+    }
+
     Path* Find(const SplinePath* path) {
         for (Path& p : paths)
             if (p.path == path) return &p;
@@ -114,7 +127,7 @@ void TrafficCar::FixedUpdate() {
     SplineFollower* mine = splineFollower.get();
     if (!mine || !mine->follow || !mine->enabled()) return;
     Lineup& lineup = gLineup;
-    const Time::State& time = Time::state();
+    const Time::State& time = lineup.Clock();
     if (lineup.fixedTime != time.fixedTime || lineup.frame != time.frameCount ||
         lineup.generation != gLiveGeneration)
         RefreshLineup(false);
@@ -145,7 +158,7 @@ void TrafficCar::FixedUpdate() {
 
 void TrafficCar::RefreshLineup(bool rebuild) {
     Lineup& lineup = gLineup;
-    const Time::State& time = Time::state();
+    const Time::State& time = lineup.Clock();
     lineup.fixedTime = time.fixedTime;
     lineup.frame = time.frameCount;
     // The same cars and nothing added or removed anywhere since (so every follower and path
@@ -247,6 +260,7 @@ void TrafficCar::MeasureGaps() {
         // Where every car is as long, the gaps only grow past the first car further along
         // and past the first car behind the wrap: each run ends at its first car.
         const bool even = p.shortest == p.longest;
+        const bool inRange = n > 0 && cars.front().percent >= 0.0 && cars.back().percent <= 1.0;
         size_t further = 0;
         for (size_t i = 0; i < n; ++i) {
             const Lineup::Car& me = cars[i];
@@ -278,7 +292,9 @@ void TrafficCar::MeasureGaps() {
             while (further < n && !(cars[further].percent > at))
                 ++further;
             scan(further, n);
-            if (me.loops) scan(0, i);
+            // With every car as long and the fractions within 0..1, no car behind the wrap is
+            // nearer than one further along.
+            if (me.loops && !(even && inRange && further < n)) scan(0, i);
             seat.gap = nearest;
         }
     }
