@@ -2,6 +2,7 @@
 
 #include "world/traffic/LightChecker.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string_view>
 
 using namespace engine;
 
@@ -28,39 +30,62 @@ uint64_t gLiveGeneration = 0;
 
 /// Where the cars stand on their paths during one physics step's FixedUpdate calls (cars move
 /// in Update, so the places hold for the whole round): per path the cars in order of their
-/// fraction. The first car to ask in a step brings it up to date. Cars keep their paths and
-/// nearly always their order from one step to the next, so the lineup is kept: the step
-/// reads each car's fraction again and repairs the order with an insertion pass. It is made
-/// afresh when the set of cars changed, or when a car's path, follower, length or knock-out
-/// did, or when any component came or went (a follower or a path may be gone).
+/// fraction, and each car's gap to the car ahead. The first car to ask in a step brings it up
+/// to date and measures every gap in one sweep per path; each car then reads its own seat.
+/// Cars keep their paths and nearly always their order from one step to the next, so the
+/// lineup is kept: the step reads each car's fraction again, checks on the way that the car
+/// still has the follower, path and knock-out state it was filed with (these are fields
+/// anyone may set), and repairs the order with an insertion pass. It is filed afresh when a
+/// car came or went, when one of those checks fails, or when any component came or went (a
+/// follower or a path may be gone).
 struct Lineup {
+    /// What the last sweep found for one filed car.
+    struct Seat {
+        double percent = 0.0;
+        /// Metres from the car's bumper to the nearest bumper ahead on its path (1e9 for none).
+        double gap = 0.0;
+        bool loops = false;
+        /// On a path of positive length (a gap was measured).
+        bool measured = false;
+    };
     struct Car {
         double percent;
+        TrafficCar* car;
+        const SplineFollower* follower;
+        /// The follower's and its path's life tokens as filed (the car holds them).
+        const LifeToken* followerLife;
+        const LifeToken* pathLife;
+        uint32_t seat;
         float length;
-        const void* car;
-        /// Index in `filed`.
-        uint32_t filedAt;
+        bool loops;
     };
     struct Path {
         SplinePath* path;
         std::vector<Car> cars;
-        float longest = 0.0f;
-    };
-    /// Every live car as it was filed: in the lineup of a path, or left out (knocked out,
-    /// or with no path). The path is told by its life token, held here so that no other
-    /// object's token can take its address while the entry lasts.
-    struct Filed {
-        const TrafficCar* car;
-        const SplineFollower* follower;
-        std::shared_ptr<LifeToken> pathLife;
-        bool collided;
-        float length;
+        float longest = 0.0f, shortest = 0.0f;
     };
     double fixedTime = -1.0;
     int frame = -1;
     uint64_t generation = ~uint64_t(0), hierarchy = 0;
+    /// Counts the filings; a car's seat belongs to the filing it names.
+    uint64_t filing = 0;
     std::vector<Path> paths;
-    std::vector<Filed> filed;
+    /// Live cars in no path's lineup: knocked out, or without a follower or a path.
+    std::vector<TrafficCar*> leftOut;
+    /// One per live car, in the order they were filed.
+    std::vector<Seat> seats;
+
+    /// The running engine's clock, found once per engine (every car asks each step).
+    uint64_t clockEngine = 0;
+    const Time::State* clock = nullptr;
+    const Time::State& Clock() {
+        const Engine& engine = Engine::Get();
+        if (engine.id() != clockEngine) {
+            clock = &Time::state();
+            clockEngine = engine.id();
+        }
+        return *clock;
+    }
 
     Path* Find(const SplinePath* path) {
         for (Path& p : paths)
@@ -69,10 +94,7 @@ struct Lineup {
     }
 };
 
-Lineup& CurrentLineup() {
-    static Lineup lineup;
-    return lineup;
-}
+Lineup gLineup;
 } // namespace
 
 void TrafficCar::Awake() {
@@ -101,15 +123,30 @@ std::vector<TrafficCar*>& TrafficCar::Live() {
 }
 
 void TrafficCar::FixedUpdate() {
+    if (queueGap <= 0.0f || collidedWithPlayer) return;
     SplineFollower* mine = splineFollower.get();
-    if (queueGap <= 0.0f || collidedWithPlayer || !mine || !mine->follow || !mine->enabled()) return;
-    SplinePath* path = mine->spline.get();
-    if (!path) return;
-    // The gap to the nearest car ahead on the same path, measured along the path (bumper to
-    // bumper, with the cars' lengths as their colliders give them). A path that loops wraps.
-    const double length = path->CalculateLength();
-    if (length <= 0.0) return;
-    bool blocked = GapAhead(*mine, path, length) < double(queueGap);
+    if (!mine || !mine->follow || !mine->enabled()) return;
+    Lineup& lineup = gLineup;
+    const Time::State& time = lineup.Clock();
+    if (lineup.fixedTime != time.fixedTime || lineup.frame != time.frameCount ||
+        lineup.generation != gLiveGeneration)
+        RefreshLineup(false);
+    // The seat holds while this car still stands as it was filed and measured: something
+    // may have placed it, re-routed it or changed its follower since the step began.
+    const Filed& filed = _filed;
+    auto seated = [&] {
+        if (filed.filing != lineup.filing || filed.collided || splineFollower.token() != filed.followerLife ||
+            mine->spline.token() != filed.pathLife)
+            return false;
+        const Lineup::Seat& seat = lineup.seats[filed.seat];
+        return !seat.measured ||
+               (mine->GetPercent() == seat.percent && (mine->wrapMode == SplineWrapMode::Loop) == seat.loops);
+    };
+    if (!seated()) RefreshLineup(true);
+    const Lineup::Seat& seat = lineup.seats[filed.seat];
+    // No path, or one of no length: nothing to keep a gap along.
+    if (!seat.measured) return;
+    bool blocked = seat.gap < double(queueGap);
     if (blocked) {
         mine->SetFollowSpeed(0.0f);
     } else if (_queued) {
@@ -119,68 +156,44 @@ void TrafficCar::FixedUpdate() {
     _queued = blocked;
 }
 
-double TrafficCar::GapAhead(const SplineFollower& mine, SplinePath* path, double length) const {
-    // The gap to the nearest car ahead on the same path, measured along the path (bumper to
-    // bumper, with the cars' lengths as their colliders give them). A path that loops wraps.
-    Lineup& lineup = CurrentLineup();
-    const Time::State& time = Time::state();
-    if (lineup.fixedTime != time.fixedTime || lineup.frame != time.frameCount ||
-        lineup.generation != gLiveGeneration)
-        RefreshLineup(lineup.generation == gLiveGeneration);
-    double nearest = 1e9;
-    const Lineup::Path* here = lineup.Find(path);
-    if (!here) return nearest;
-    const bool loops = mine.wrapMode == SplineWrapMode::Loop;
-    const double at = mine.GetPercent();
-    const auto& cars = here->cars;
-    // The cars ahead come in order of distance: first those further along, then (on a loop)
-    // those behind, past the wrap. Each run stops once even the longest car there could not
-    // be nearer than the nearest found.
-    const double bound = 0.5 * double(_length + here->longest);
-    auto scan = [&](size_t from, size_t to) {
-        for (size_t i = from; i < to; ++i) {
-            const Lineup::Car& other = cars[i];
-            if (other.car == this) continue;
-            double ahead = other.percent - at;
-            if (loops && ahead < 0.0) ahead += 1.0;
-            if (ahead <= 0.0) continue;
-            if (ahead * length - bound >= nearest) return;
-            nearest = std::min(nearest, ahead * length - 0.5 * double(_length + other.length));
-        }
-    };
-    size_t split = size_t(std::upper_bound(cars.begin(), cars.end(), at,
-                                           [](double p, const Lineup::Car& c) { return p < c.percent; }) -
-                          cars.begin());
-    scan(split, cars.size());
-    if (loops) scan(0, split);
-    return nearest;
-}
-
-void TrafficCar::RefreshLineup(bool sameCars) {
-    Lineup& lineup = CurrentLineup();
-    const Time::State& time = Time::state();
+void TrafficCar::RefreshLineup(bool rebuild) {
+    Lineup& lineup = gLineup;
+    const Time::State& time = lineup.Clock();
     lineup.fixedTime = time.fixedTime;
     lineup.frame = time.frameCount;
-    const std::vector<TrafficCar*>& live = Live();
-    // The same cars, nothing added or removed anywhere since, and each car as it was filed:
-    // only the fractions have changed.
-    bool same =
-        sameCars && lineup.hierarchy == GameObject::hierarchyVersion() && lineup.filed.size() == live.size();
-    for (size_t i = 0; same && i < live.size(); ++i) {
-        const Lineup::Filed& f = lineup.filed[i];
-        const TrafficCar* car = live[i];
-        // While no component came or went, the follower a car names is the one filed (or
-        // another: then the lineup is made afresh) and is still alive.
-        const SplineFollower* follower = car->splineFollower.raw();
-        same = car == f.car && follower == f.follower && car->collidedWithPlayer == f.collided &&
-               car->_length == f.length && (!follower || follower->spline.token() == f.pathLife);
+    // The same cars and nothing added or removed anywhere since (so every follower and path
+    // filed is still alive): read the fractions, checking each car is still as it was filed.
+    bool same = !rebuild && lineup.generation == gLiveGeneration &&
+                lineup.hierarchy == GameObject::hierarchyVersion();
+    for (size_t k = 0; same && k < lineup.paths.size(); ++k) {
+        for (Lineup::Car& c : lineup.paths[k].cars) {
+            // A car is lined up only with a live follower, which is still alive: the same
+            // token means the same follower. (Its length is read when it wakes, before it
+            // joins the live cars.)
+            const TrafficCar* car = c.car;
+            const SplineFollower* follower = c.follower;
+            if (car->splineFollower.token().get() != c.followerLife || car->collidedWithPlayer ||
+                follower->spline.token().get() != c.pathLife) {
+                same = false;
+                break;
+            }
+            // (Whether it loops matters only to its own gap: its own check sees a change.)
+            c.percent = follower->GetPercent();
+        }
     }
-    if (same) {
+    for (size_t k = 0; same && k < lineup.leftOut.size(); ++k) {
+        const TrafficCar* car = lineup.leftOut[k];
+        const SplineFollower* follower = car->splineFollower.get();
+        same = car->splineFollower.token() == car->_filed.followerLife &&
+               car->collidedWithPlayer == car->_filed.collided &&
+               (!follower || follower->spline.token() == car->_filed.pathLife);
+    }
+    if (!same) {
+        FileLineup();
+    } else {
         for (Lineup::Path& p : lineup.paths) {
-            auto& cars = p.cars;
-            for (Lineup::Car& c : cars)
-                c.percent = lineup.filed[c.filedAt].follower->GetPercent();
             // Insertion: on nearly sorted cars a pass with few moves.
+            auto& cars = p.cars;
             for (size_t i = 1; i < cars.size(); ++i) {
                 Lineup::Car moving = cars[i];
                 size_t j = i;
@@ -189,27 +202,45 @@ void TrafficCar::RefreshLineup(bool sameCars) {
                 cars[j] = moving;
             }
         }
-        return;
     }
+    MeasureGaps();
+}
+
+void TrafficCar::FileLineup() {
+    Lineup& lineup = gLineup;
     lineup.generation = gLiveGeneration;
     lineup.hierarchy = GameObject::hierarchyVersion();
-    lineup.filed.clear();
     // The lists are emptied, not dropped, so that a step reuses their storage.
+    lineup.leftOut.clear();
     for (Lineup::Path& p : lineup.paths) {
         p.cars.clear();
         p.longest = 0.0f;
     }
-    for (TrafficCar* other : live) {
-        SplineFollower* theirs = other->splineFollower.get();
+    ++lineup.filing;
+    const std::vector<TrafficCar*>& live = Live();
+    lineup.seats.assign(live.size(), Lineup::Seat{});
+    for (size_t i = 0; i < live.size(); ++i) {
+        TrafficCar* car = live[i];
+        SplineFollower* theirs = car->splineFollower.get();
         SplinePath* on = theirs ? theirs->spline.get() : nullptr;
-        lineup.filed.push_back({other, theirs, theirs ? theirs->spline.token() : nullptr,
-                                other->collidedWithPlayer, other->_length});
-        if (other->collidedWithPlayer || !on) continue;
+        Filed& filed = car->_filed;
+        filed.followerLife = car->splineFollower.token();
+        filed.pathLife = theirs ? theirs->spline.token() : nullptr;
+        filed.collided = car->collidedWithPlayer;
+        filed.filing = lineup.filing;
+        filed.seat = uint32_t(i);
+        if (car->collidedWithPlayer || !on) {
+            lineup.leftOut.push_back(car);
+            continue;
+        }
         Lineup::Path* entry = lineup.Find(on);
-        if (!entry) entry = &lineup.paths.emplace_back(Lineup::Path{on, {}, 0.0f});
-        entry->cars.push_back(
-            {theirs->GetPercent(), other->_length, other, uint32_t(lineup.filed.size() - 1)});
-        entry->longest = std::max(entry->longest, other->_length);
+        if (!entry) entry = &lineup.paths.emplace_back(Lineup::Path{on, {}, 0.0f, 0.0f});
+        if (entry->cars.empty()) entry->shortest = car->_length;
+        entry->cars.push_back({theirs->GetPercent(), car, theirs, filed.followerLife.get(),
+                               filed.pathLife.get(), uint32_t(i), car->_length,
+                               theirs->wrapMode == SplineWrapMode::Loop});
+        entry->longest = std::max(entry->longest, car->_length);
+        entry->shortest = std::min(entry->shortest, car->_length);
     }
     std::erase_if(lineup.paths, [](const Lineup::Path& p) { return p.cars.empty(); });
     for (Lineup::Path& p : lineup.paths)
@@ -217,13 +248,76 @@ void TrafficCar::RefreshLineup(bool sameCars) {
                   [](const Lineup::Car& a, const Lineup::Car& b) { return a.percent < b.percent; });
 }
 
+void TrafficCar::MeasureGaps() {
+    Lineup& lineup = gLineup;
+    for (const Lineup::Path& p : lineup.paths) {
+        // The gap to the nearest car ahead on the same path, measured along the path (bumper
+        // to bumper, with the cars' lengths as their colliders give them). A path that loops
+        // wraps (the car's own follower says whether it loops).
+        const double length = p.path->CalculateLength();
+        const auto& cars = p.cars;
+        const size_t n = cars.size();
+        // Where every car is as long, the gaps only grow past the first car further along
+        // and past the first car behind the wrap: each run ends at its first car.
+        const bool even = p.shortest == p.longest;
+        const bool inRange = n > 0 && cars.front().percent >= 0.0 && cars.back().percent <= 1.0;
+        size_t further = 0;
+        for (size_t i = 0; i < n; ++i) {
+            const Lineup::Car& me = cars[i];
+            Lineup::Seat& seat = lineup.seats[me.seat];
+            seat.percent = me.percent;
+            seat.loops = me.loops;
+            seat.measured = length > 0.0;
+            if (!seat.measured) continue;
+            // The cars ahead come in order of distance: first those further along, then (on
+            // a loop) those behind, past the wrap. Each run stops once even the longest car
+            // there could not be nearer than the nearest found.
+            const double at = me.percent;
+            const double bound = 0.5 * double(me.length + p.longest);
+            double nearest = 1e9;
+            auto scan = [&](size_t from, size_t to) {
+                for (size_t j = from; j < to; ++j) {
+                    const Lineup::Car& other = cars[j];
+                    double ahead = other.percent - at;
+                    if (me.loops && ahead < 0.0) ahead += 1.0;
+                    if (ahead <= 0.0) continue;
+                    if (ahead * length - bound >= nearest) return;
+                    nearest = std::min(nearest, ahead * length - 0.5 * double(me.length + other.length));
+                    if (even) return;
+                }
+            };
+            // The first car further along moves on with i (cars at the same fraction are not
+            // ahead of each other).
+            further = std::max(further, i + 1);
+            while (further < n && !(cars[further].percent > at))
+                ++further;
+            scan(further, n);
+            // With every car as long and the fractions within 0..1, no car behind the wrap is
+            // nearer than one further along.
+            if (me.loops && !(even && inRange && further < n)) scan(0, i);
+            seat.gap = nearest;
+        }
+    }
+}
+
 void TrafficCar::AssignPath(SplinePath* path) {
     if (splineFollower) splineFollower->SetSpline(path);
 }
 
 void TrafficCar::OnTriggerStay(Collider* other) {
-    if (!other || other->gameObject()->tag() != "TrafficSignal" || !splineFollower) return;
-    auto* checker = other->gameObject()->GetComponent<LightChecker>();
+    static constexpr std::string_view kStopLineTag = "TrafficSignal";
+    if (!other || !other->gameObject()->CompareTag(kStopLineTag)) return;
+    SplineFollower* follower = splineFollower.get();
+    if (!follower) return;
+    // A car stands in the same line for many steps: its checker is looked up again only for
+    // another line, or once any component came or went.
+    const uint64_t hierarchy = GameObject::hierarchyVersion();
+    if (other != _line || hierarchy != _lineHierarchy) {
+        _line = other;
+        _lineChecker = other->gameObject()->GetComponent<LightChecker>();
+        _lineHierarchy = hierarchy;
+    }
+    LightChecker* checker = _lineChecker;
     if (!checker) {
         // A content error; the car drives through rather than stopping for ever.
         if (!_warnedChecker)
@@ -233,7 +327,7 @@ void TrafficCar::OnTriggerStay(Collider* other) {
         return;
     }
     // Waiting behind another car overrides a green light until the car ahead moves on.
-    splineFollower->SetFollowSpeed(checker->IsRedLight() || _queued ? 0.0f : followSpeed);
+    follower->SetFollowSpeed(checker->IsRedLight() || _queued ? 0.0f : followSpeed);
 }
 
 void TrafficCar::OnCollisionEnter(const Collision& collision) {

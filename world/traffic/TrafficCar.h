@@ -9,9 +9,14 @@
 #include "engine/core/MonoBehaviour.h"
 #include "engine/math/Vector3.h"
 
+#include <cstdint>
+#include <memory>
 #include <vector>
 
+class LightChecker;
+
 namespace engine {
+class Collider;
 class SplineFollower;
 class SplinePath;
 } // namespace engine
@@ -50,11 +55,29 @@ protected:
 private:
     /// The traffic cars that are enabled (queueing looks for the car ahead among them).
     static std::vector<TrafficCar*>& Live();
-    /// Metres from this car's bumper to the nearest bumper ahead on its path (1e9 for none).
-    double GapAhead(const engine::SplineFollower& mine, engine::SplinePath* path, double length) const;
-    /// Brings this physics step's lineup up to date (sameCars: no car was enabled or disabled
-    /// since it was last made).
-    static void RefreshLineup(bool sameCars);
+    /// Brings this physics step's lineup up to date and measures every lined-up car's gap
+    /// to the car ahead (rebuild: file every car afresh, trusting nothing kept).
+    static void RefreshLineup(bool rebuild);
+    /// Files every live car afresh into the lineup of its path, or leaves it out.
+    static void FileLineup();
+    /// The gap ahead of each car of each path, from the lineup's fractions.
+    static void MeasureGaps();
+    /// The line stood in last and its checker (null: not a stop line, or one without a
+    /// checker), looked up again when another line or any component came or went.
+    const engine::Collider* _line = nullptr;
+    LightChecker* _lineChecker = nullptr;
+    uint64_t _lineHierarchy = 0;
+    /// How the lineup last filed this car: the car's own check that its seat in the lineup
+    /// still describes it.
+    struct Filed {
+        /// The follower's and its path's life tokens, held so that no other object's token
+        /// takes their address while they are filed.
+        std::shared_ptr<engine::LifeToken> followerLife, pathLife;
+        uint64_t filing = 0;
+        uint32_t seat = 0;
+        bool collided = false;
+    };
+    Filed _filed;
     /// True while the car waits behind another.
     bool _queued = false;
     /// Metres from bumper to bumper (the collider's length).

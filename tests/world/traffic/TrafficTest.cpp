@@ -234,23 +234,42 @@ TEST_F(TrafficTest, QueueingFollowsTheCarAheadWhenItChangesPathPlaceOrState) {
     struct Case {
         const char* name;
         bool blockerOnA;
-        std::function<void(TrafficCar*, SplinePath* a, SplinePath* b)> change;
+        std::function<void(TrafficCar* blocker, TrafficCar* car, SplinePath* a, SplinePath* b)> change;
         float minZ, maxZ;
     };
     const std::vector<Case> cases = {
-        {"nothing changes", true, [](TrafficCar*, SplinePath*, SplinePath*) {}, 41.0f, 45.5f},
+        {"nothing changes", true, [](TrafficCar*, TrafficCar*, SplinePath*, SplinePath*) {}, 41.0f, 45.5f},
         {"the blocker moves to the other path", true,
-         [](TrafficCar* c, SplinePath*, SplinePath* b) { c->AssignPath(b); }, 70.0f, 100.0f},
+         [](TrafficCar* c, TrafficCar*, SplinePath*, SplinePath* b) { c->AssignPath(b); }, 70.0f, 100.0f},
         {"the blocker is knocked out", true,
-         [](TrafficCar* c, SplinePath*, SplinePath*) { c->collidedWithPlayer = true; }, 70.0f, 100.0f},
+         [](TrafficCar* c, TrafficCar*, SplinePath*, SplinePath*) { c->collidedWithPlayer = true; }, 70.0f,
+         100.0f},
         {"the blocker is put behind", true,
-         [](TrafficCar* c, SplinePath*, SplinePath*) { c->splineFollower->SetPercent(0.1); }, 70.0f, 100.0f},
+         [](TrafficCar* c, TrafficCar*, SplinePath*, SplinePath*) { c->splineFollower->SetPercent(0.1); },
+         70.0f, 100.0f},
         {"a car joins the path ahead", false,
-         [](TrafficCar* c, SplinePath* a, SplinePath*) {
+         [](TrafficCar* c, TrafficCar*, SplinePath* a, SplinePath*) {
              c->AssignPath(a);
              c->splineFollower->SetPercent(0.7);
          },
          61.0f, 65.0f},
+        {"the blocker is switched off", true,
+         [](TrafficCar* c, TrafficCar*, SplinePath*, SplinePath*) { c->gameObject()->SetActive(false); },
+         70.0f, 100.0f},
+        {"the blocker is switched off and on again", true,
+         [](TrafficCar* c, TrafficCar*, SplinePath*, SplinePath*) {
+             c->gameObject()->SetActive(false);
+             c->gameObject()->SetActive(true);
+         },
+         41.0f, 45.5f},
+        {"the blocker's follower is taken away", true,
+         [](TrafficCar* c, TrafficCar*, SplinePath*, SplinePath*) { c->splineFollower = nullptr; }, 70.0f,
+         100.0f},
+        {"the queueing car moves to the other path", true,
+         [](TrafficCar*, TrafficCar* car, SplinePath*, SplinePath* b) { car->AssignPath(b); }, 70.0f, 100.0f},
+        {"the queueing car is put past the blocker", true,
+         [](TrafficCar*, TrafficCar* car, SplinePath*, SplinePath*) { car->splineFollower->SetPercent(0.6); },
+         70.0f, 100.0f},
     };
     std::string error;
     auto tmpl = Template::Parse(kCar, "traffic car", error);
@@ -275,11 +294,88 @@ TEST_F(TrafficTest, QueueingFollowsTheCarAheadWhenItChangesPathPlaceOrState) {
             EXPECT_NEAR(before, 43.0f, 1.0f) << "queued behind the blocker";
         else
             EXPECT_GT(before, 45.0f) << "nothing ahead";
-        c.change(blocker, a, b);
+        c.change(blocker, car, a, b);
         Simulate(4.0f);
         const float z = car->transform()->position().z;
         EXPECT_GE(z, c.minZ);
         EXPECT_LE(z, c.maxZ);
+    }
+}
+
+TEST_F(TrafficTest, AQueueingCarStopsItsGapBehindTheNearestBumperAhead) {
+    // Standing cars {fraction, length} and a queueing car of length 4 driving from a
+    // fraction at 8 m/s with a 3 m gap. It must come to rest with its front bumper 3 m
+    // behind the nearest rear bumper ahead along its path: `stop` metres along the path.
+    struct Standing {
+        double at;
+        float length;
+        bool knockedOut = false;
+        bool onPath = true;
+    };
+    struct Case {
+        const char* name;
+        bool loop; // a 240 m rectangle driven in Loop mode, else 100 m straight
+        std::vector<Standing> standing;
+        double start;
+        double stop;
+    };
+    const std::vector<Case> cases = {
+        {"a long car ahead", false, {{0.5, 12.0f}}, 0.2, 50 - 6 - 3 - 2},
+        {"mixed lengths: a longer car further on reaches back nearer",
+         false,
+         {{0.5, 4.0f}, {0.53, 16.0f}},
+         0.2,
+         53 - 8 - 3 - 2},
+        {"mixed lengths: the short car is nearer", false, {{0.5, 4.0f}, {0.6, 8.0f}}, 0.2, 50 - 2 - 3 - 2},
+        {"a knocked-out car is driven through", false, {{0.4, 4.0f, true}, {0.7, 4.0f}}, 0.2, 70 - 2 - 3 - 2},
+        {"a car without a path is not in the way",
+         false,
+         {{0.4, 4.0f, false, false}, {0.7, 4.0f}},
+         0.2,
+         70 - 2 - 3 - 2},
+        // 0.02 of 240 m past the start; from 0.85 the nearest car is across the wrap.
+        {"across the loop's wrap", true, {{0.02, 4.0f}, {0.5, 4.0f}}, 0.85, 240 + 4.8 - 2 - 3 - 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Restart();
+        auto* path = GameObject::Create("Path")->AddComponent<SplinePath>();
+        path->type = SplineType::Linear;
+        if (c.loop) {
+            path->isClosed = true;
+            path->SetPoints({SplinePoint({0, 0.6f, 0}), SplinePoint({0, 0.6f, 100}),
+                             SplinePoint({20, 0.6f, 100}), SplinePoint({20, 0.6f, 0})});
+        } else {
+            path->SetPoints({SplinePoint({0, 0.6f, 0}), SplinePoint({0, 0.6f, 100})});
+        }
+        const double length = path->CalculateLength();
+        ASSERT_NEAR(length, c.loop ? 240.0 : 100.0, 1e-6);
+        auto place = [&](float carLength, double at) {
+            std::string text = kCar;
+            text.replace(text.find("[1.8, 1.2, 4]"), 13, "[1.8, 1.2, " + std::to_string(carLength) + "]");
+            std::string error;
+            auto tmpl = Template::Parse(text, "traffic car", error);
+            EXPECT_TRUE(tmpl) << error;
+            auto* car = Instantiate(tmpl)->GetComponent<TrafficCar>();
+            car->splineFollower->wrapMode = c.loop ? SplineWrapMode::Loop : SplineWrapMode::Default;
+            car->AssignPath(path);
+            car->splineFollower->SetPercent(at);
+            return car;
+        };
+        for (const Standing& s : c.standing) {
+            TrafficCar* other = place(s.length, s.at);
+            other->followSpeed = 0.0f;
+            other->splineFollower->SetFollowSpeed(0.0f);
+            other->collidedWithPlayer = s.knockedOut;
+            if (!s.onPath) other->splineFollower->SetSpline(nullptr);
+        }
+        TrafficCar* car = place(4.0f, c.start);
+        car->queueGap = 3.0f;
+        Simulate(12.0f);
+        double at = car->splineFollower->GetPercent();
+        if (c.loop && at < c.start) at += 1.0;
+        EXPECT_NEAR(at * length, c.stop, 0.7);
+        EXPECT_EQ(car->splineFollower->followSpeed, 0.0f) << "waiting";
     }
 }
 
