@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace engine {
@@ -144,7 +145,10 @@ void SplinePath::RebuildIfStale() const {
             _turns[size_t(s)] = SegmentTurn{turn.forward, turn.up, true};
         }
     _dirty = false;
-    ++_version;
+    // Numbered across all paths, so that a build version names one build of one path: a
+    // follower moved to another path never takes what it kept for the old one as current.
+    static uint32_t s_builds = 0;
+    _version = int(++s_builds);
 }
 
 int SplinePath::FindInterval(double distance, int hint) const {

@@ -20,7 +20,7 @@ namespace engine {
 /// itself when the path was rebuilt or the place left the interval; any cursor gives the
 /// same sample as a fresh search.
 struct SplineCursor {
-    /// The build it was filled for.
+    /// The build it was filled for (build versions are unique across paths).
     int version = -1;
     /// The table interval (where the search starts once the place has left it).
     int interval = -1;
@@ -85,7 +85,8 @@ public:
     /// The fraction of the point of the path nearest to a world point.
     double Project(Vector3 worldPoint) const;
 
-    /// Changes with every rebuild (followers can tell the path changed).
+    /// Changes with every rebuild (followers can tell the path changed); no two builds of
+    /// any paths share a number.
     int buildVersion() const {
         EnsureBuilt();
         return _version;

@@ -261,6 +261,25 @@ TEST_F(SplineTest, ACursorGivesTheSampleAFreshSearchGives) {
     }
 }
 
+TEST_F(SplineTest, AFollowerMovedToAnotherPathStandsOnTheNewOne) {
+    // Two paths built as often as each other, the follower's path switched through the field
+    // (as content and game code do): what it kept of the old path must not place it on the new.
+    SplinePath* a = MakePath(SplineType::Linear, {{0, 0, 0}, {10, 0, 0}});
+    SplinePath* b = MakePath(SplineType::Linear, {{0, 0, 5}, {0, 0, 25}});
+    SplineFollower* car = MakeFollower(a, 0.0f);
+    car->SetPercent(0.5);
+    EXPECT_TRUE(Near(car->transform()->position(), {5, 0, 0}, 1e-4f));
+    EXPECT_NEAR(b->CalculateLength(), 20.0, 1e-4);
+    car->spline = Ref<SplinePath>(b);
+    car->SetPercent(0.25); // 5 m along either path
+    EXPECT_TRUE(Near(car->transform()->position(), {0, 0, 10}, 1e-4f));
+    EXPECT_TRUE(Near(car->transform()->forward(), {0, 0, 1}, 1e-4f));
+    car->spline = Ref<SplinePath>(a);
+    car->SetFollowSpeed(10.0f);
+    Step(); // moves on a from 0.25 (where it stood on b)
+    EXPECT_TRUE(Near(car->transform()->position(), {float(10 * car->GetPercent()), 0, 0}, 1e-4f));
+}
+
 TEST_F(SplineTest, PointsRemovedStraightFromTheListRebuildThePath) {
     // `points` is public: dropping points without a rebuild must not leave a table whose
     // segments read points that are gone.
