@@ -1,8 +1,9 @@
 // Cost of moving along a path: 31 path followers on three square loops of straight segments
 // (the traffic of the world benchmark without its physics), each the root of six child
 // objects like a traffic car's bodies, with every follower's pose read once per physics step
-// as the body sync reads it. Counter "per_follower" = frame time / 31, the loop's own cost
-// for ~31 Update calls included.
+// as the body sync reads it. Counter "per_follower" = frame time / 31: besides the followers'
+// own updates it holds the frame loop's cost (its dispatch of the 31 Update calls) and the
+// pose reads.
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
