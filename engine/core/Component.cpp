@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/MonoBehaviour.h"
 #include "engine/core/Transform.h"
 
 #include <typeindex>
@@ -32,6 +33,7 @@ bool Component::CompareTag(std::string_view tag) const {
 void Behaviour::SetEnabled(bool value) {
     if (_enabled == value) return;
     _enabled = value;
+    if (auto* b = CastTo<MonoBehaviour>(this); b && Engine::Exists()) Engine::Get().BehaviourSwitched(b);
     GameObject::HierarchyChanged();
     Component* self = this;
     if (!_gameObject || !_gameObject->activeInHierarchy() || !awoken()) return;

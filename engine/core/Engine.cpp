@@ -67,6 +67,7 @@ void Engine::AddModule(size_t slot, std::unique_ptr<ModuleBase> module) {
     if (_moduleSlots.size() <= slot) _moduleSlots.resize(slot + 1, nullptr);
     _moduleSlots[slot] = module.get();
     _modules.push_back(std::move(module));
+    Time::s_running = FindModule<Time::State>();
 }
 
 void Engine::DestroyModules() {
@@ -77,9 +78,11 @@ void Engine::DestroyModules() {
         _modules.pop_back();
         for (auto& slot : _moduleSlots)
             if (slot == last.get()) slot = nullptr;
+        Time::s_running = FindModule<Time::State>();
         last.reset();
     }
     _moduleSlots.clear();
+    Time::s_running = nullptr;
 }
 
 // ---- hooks and posting ----

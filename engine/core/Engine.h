@@ -127,6 +127,9 @@ public:
     /// Update and LateUpdate its class has its own of (detail::FramePhase bits; the frame skips
     /// the others); all when not known.
     void RegisterBehaviour(MonoBehaviour* b, unsigned framePhases = ~0u);
+    /// Brings the frame's record of whether a behaviour runs (enabled, on an object active in
+    /// the hierarchy) in step after either changed; the enabled switch and activation call it.
+    void BehaviourSwitched(const MonoBehaviour* b);
     void DestroyLater(Object* obj, float delay);
     void DestroyNow(Object* obj);
     void MoveToScene(GameObject* root, int handle);
@@ -209,6 +212,8 @@ private:
     void CompactObjects();
     void DestroyGameObject(GameObject* go);
     void DestroyComponent(Component* c);
+    /// Leaves a destroyed behaviour's slot empty (and not running) until the compaction.
+    void EmptySlot(MonoBehaviour* b);
     /// Runs f on every behaviour of a frame phase's list that is active and enabled.
     template <class F> void ForEachStarted(int phase, F&& f);
     /// Enters a behaviour that has just started in the lists of the phases its class has.
@@ -220,6 +225,10 @@ private:
     /// Every behaviour in registration order (the order of every frame call); a destroyed
     /// one leaves an empty slot until the end of the frame.
     std::vector<MonoBehaviour*> _behaviours;
+    /// Per slot of _behaviours, 1 while the behaviour is enabled on an object active in the
+    /// hierarchy (0 for an empty slot), kept at every change: a pass reads these bytes and
+    /// passes over a behaviour that does not run without reading it.
+    std::vector<uint8_t> _runnable;
     /// Slots of the behaviours not started yet, and per frame phase (FixedUpdate, Update,
     /// LateUpdate) the slots of started behaviours whose class has that method: each in
     /// registration order, so a frame walks only the calls it makes.

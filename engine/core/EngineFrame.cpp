@@ -14,11 +14,13 @@ namespace engine {
 template <class F> void Engine::ForEachStarted(int phase, F&& f) {
     // The list holds started behaviours only, and a behaviour joins it only when it starts
     // (never during a pass), so behaviours added during the pass are not run in it. A
-    // behaviour destroyed meanwhile has left an empty slot.
+    // behaviour destroyed meanwhile has left an empty slot. Whether a behaviour runs is
+    // up to date at every step, also after a change made by an earlier call of the pass.
     const std::vector<uint32_t>& run = _phaseRuns[phase];
     for (size_t i = 0; i < run.size(); ++i) {
-        MonoBehaviour* b = _behaviours[run[i]];
-        if (!b || !b->enabled() || !b->gameObject()->activeInHierarchy()) continue;
+        const uint32_t slot = run[i];
+        if (!_runnable[slot]) continue;
+        MonoBehaviour* b = _behaviours[slot];
         SafeCall([b] { return b->name(); }, [&] { f(b); });
     }
 }

@@ -20,6 +20,11 @@ void Engine::RegisterBehaviour(MonoBehaviour* b, unsigned framePhases) {
     b->_updateSlot = int(_behaviours.size());
     _toStart.push_back(uint32_t(_behaviours.size()));
     _behaviours.push_back(b);
+    _runnable.push_back(b->isActiveAndEnabled());
+}
+
+void Engine::BehaviourSwitched(const MonoBehaviour* b) {
+    if (b->_updateSlot >= 0) _runnable[size_t(b->_updateSlot)] = b->isActiveAndEnabled();
 }
 
 std::vector<GameObject*> Engine::AllObjects() const {
@@ -69,6 +74,13 @@ static void CollectSubtree(GameObject* go, std::vector<GameObject*>& out) {
         CollectSubtree(c->gameObject(), out);
 }
 
+void Engine::EmptySlot(MonoBehaviour* b) {
+    if (b->_updateSlot < 0) return;
+    _behaviours[size_t(b->_updateSlot)] = nullptr;
+    _runnable[size_t(b->_updateSlot)] = 0;
+    b->_updateSlot = -1;
+}
+
 void Engine::DestroyGameObject(GameObject* go) {
     if (go->_dying) return;
     std::vector<GameObject*> tree;
@@ -90,6 +102,7 @@ void Engine::DestroyGameObject(GameObject* go) {
     for (GameObject* g : tree)
         if (g->_activeInHierarchy) {
             g->_activeInHierarchy = false;
+            g->BehavioursSwitched();
             wasActive.push_back(g);
         }
     for (GameObject* g : wasActive)
@@ -107,7 +120,7 @@ void Engine::DestroyGameObject(GameObject* go) {
         for (auto& c : g->_components)
             if (auto* b = CastTo<MonoBehaviour>(c.get())) {
                 _routines.StopAll(b);
-                if (b->_updateSlot >= 0) _behaviours[size_t(b->_updateSlot)] = nullptr;
+                EmptySlot(b);
                 _behavioursDirty = true;
             }
         g->transform()->_children.clear();
@@ -133,7 +146,7 @@ void Engine::DestroyComponent(Component* c) {
     if (c->_awoken) SafeCall("OnDestroy", [c] { c->OnDestroy(); });
     if (auto* b = CastTo<MonoBehaviour>(c)) {
         _routines.StopAll(b);
-        if (b->_updateSlot >= 0) _behaviours[size_t(b->_updateSlot)] = nullptr;
+        EmptySlot(b);
         _behavioursDirty = true;
     }
     auto& comps = go->_components;
@@ -161,9 +174,11 @@ void Engine::CompactObjects() {
             if (MonoBehaviour* b = _behaviours[i]) {
                 moved[i] = next;
                 b->_updateSlot = int(next);
+                _runnable[next] = _runnable[i];
                 _behaviours[next++] = b;
             }
         _behaviours.resize(next);
+        _runnable.resize(next);
         auto follow = [&moved](std::vector<uint32_t>& slots) {
             size_t kept = 0;
             for (uint32_t s : slots)

@@ -85,6 +85,7 @@ void GameObject::MarkActive(std::vector<Ref<GameObject>>& changed) {
     bool now = _activeSelf && parentActive && !_suspended && !_dying;
     if (now == _activeInHierarchy) return;
     _activeInHierarchy = now;
+    BehavioursSwitched();
     HierarchyChanged();
     changed.emplace_back(this);
     for (Transform* c : _transform->children())
@@ -103,6 +104,12 @@ void GameObject::RunActivation(const std::vector<Ref<GameObject>>& changed) {
         else
             g->DeactivateComponents();
     }
+}
+
+void GameObject::BehavioursSwitched() {
+    Engine& engine = Engine::Get();
+    for (const auto& c : _components)
+        if (auto* b = CastTo<MonoBehaviour>(c.get())) engine.BehaviourSwitched(b);
 }
 
 void GameObject::SendEnable(Component* c, bool on) {

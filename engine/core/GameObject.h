@@ -102,6 +102,9 @@ private:
     /// Runs OnEnable (on) or OnDisable for one component and records it.
     void SendEnable(Component* c, bool on);
     void DeactivateComponents();
+    /// Tells the engine that the behaviours here may have started or stopped running (the
+    /// object's activeInHierarchy changed).
+    void BehavioursSwitched();
 
     Transform* _transform = nullptr;
     std::vector<std::unique_ptr<Component>> _components;

@@ -9,21 +9,13 @@
 namespace engine {
 
 Time::State& Time::state() {
-    return Engine::Get().Module<State>();
+    return s_running ? *s_running : Engine::Get().Module<State>();
 }
 
-namespace {
-// With no engine running the clocks stand at zero.
-const Time::State& Read() {
-    static const Time::State stopped{};
-    auto* s = Engine::CurrentModule<Time::State>();
-    return s ? *s : stopped;
-}
-} // namespace
-
-float Time::deltaTime() {
-    const State& s = Read();
-    return s.inFixedStep ? s.fixedDeltaTime : s.deltaTime;
+const Time::State& Time::Read() {
+    // With no engine running the clocks stand at zero.
+    static const State stopped{};
+    return s_running ? *s_running : stopped;
 }
 float Time::unscaledDeltaTime() {
     return Read().unscaledDeltaTime;

@@ -6,7 +6,10 @@ namespace engine {
 class Time {
 public:
     /// Seconds of scaled time since the last frame (the fixed step inside FixedUpdate).
-    static float deltaTime();
+    static float deltaTime() {
+        const State* s = s_running;
+        return !s ? 0.0f : s->inFixedStep ? s->fixedDeltaTime : s->deltaTime;
+    }
     /// Real seconds since the last frame (a fixed step when headless).
     static float unscaledDeltaTime();
     /// 1 = normal speed, 0 = paused game time. Never negative.
@@ -39,6 +42,14 @@ public:
         bool inFixedStep = false;
     };
     static State& state();
+
+private:
+    friend class Engine;
+    /// The current engine's state, or nullptr while none has one: kept by the engine as it
+    /// makes and ends its modules, so that reading the clocks needs no module lookup.
+    static inline State* s_running = nullptr;
+    /// The current engine's state, or a stopped clock (all zero) while none runs.
+    static const State& Read();
 };
 
 } // namespace engine

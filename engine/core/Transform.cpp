@@ -82,6 +82,20 @@ void Transform::SetRotation(Quaternion q) {
     MarkWorldDirty();
 }
 
+void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {
+    // Each local value depends only on the parent's pose, so setting both before one mark
+    // gives what the two calls in turn give.
+    q = q.normalized();
+    if (_parent) {
+        _localPosition = _parent->InverseTransformPoint(p);
+        _localRotation = (Quaternion::Inverse(_parent->rotation()) * q).normalized();
+    } else {
+        _localPosition = p;
+        _localRotation = q;
+    }
+    MarkWorldDirty();
+}
+
 Vector3 Transform::TransformPoint(Vector3 p) const {
     Vector3 inParent = _localPosition + _localRotation * Vector3::Scale(_localScale, p);
     return _parent ? _parent->TransformPoint(inParent) : inParent;

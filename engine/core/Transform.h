@@ -47,10 +47,8 @@ public:
     void SetEulerAngles(Vector3 e) { SetRotation(Quaternion::Euler(e)); }
     /// World scale as far as it can be expressed as a vector (exact without skew).
     Vector3 lossyScale() const { return (_valid & kScaleValid) ? _worldScale : ComputeScale(); }
-    void SetPositionAndRotation(Vector3 p, Quaternion q) {
-        SetPosition(p);
-        SetRotation(q);
-    }
+    /// SetPosition and SetRotation in one, marking the hierarchy below once.
+    void SetPositionAndRotation(Vector3 p, Quaternion q);
 
     Vector3 forward() const { return rotation() * Vector3::forward(); }
     Vector3 right() const { return rotation() * Vector3::right(); }

@@ -42,33 +42,43 @@ void SplineFollower::SetPercent(double percent) {
 void SplineFollower::Apply(bool looked) {
     SplinePath* path = spline.get();
     if (!path) return;
-    _result = looked ? path->EvaluateLooked(_percent, _hint) : path->Evaluate(_percent, _hint);
+    if (!looked) path->EnsureBuilt();
+    path->EvaluateLooked(_percent, _cursor, _result);
     _seenVersion = path->lastBuildVersion(); // the path is up to date as of this placing
     Transform* t = transform();
-    _placedAtRoot = !t->parent();
-    if (applyPosition) t->SetPosition(_result.position);
+    const bool atRoot = !t->parent();
+    _placedAtRoot = atRoot;
+    bool turn = false;
     if (applyRotation) {
-        // Face the way the follower moves: backwards after a ping-pong turn or at a negative speed.
-        float sign = (followSpeed < 0.0f ? -1.0f : 1.0f) * float(_direction);
+        // Face the way the follower moves.
+        const float sign = FacingSign();
         _turnSign = sign;
-        Vector3 forward = _result.forward * sign, up = _result.up;
+        const Vector3 forward = _result.forward * sign, up = _result.up;
         auto same = [](Vector3 a, Vector3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; };
         if (!_turnValid || !same(forward, _turnForward) || !same(up, _turnUp)) {
             _turn = Quaternion::LookRotation(forward, up);
             _turnForward = forward;
             _turnUp = up;
             _turnValid = true;
-        } else if (!t->parent() && _turnAtRoot) {
+            turn = true;
+        } else {
             // The same turn again on a root object: nothing to do unless something else
             // turned it since.
-            Quaternion now = t->localRotation();
-            if (now.x == _turnApplied.x && now.y == _turnApplied.y && now.z == _turnApplied.z &&
-                now.w == _turnApplied.w)
-                return;
+            const Quaternion now = t->localRotation();
+            turn = !atRoot || !_turnAtRoot || now.x != _turnApplied.x || now.y != _turnApplied.y ||
+                   now.z != _turnApplied.z || now.w != _turnApplied.w;
         }
+    }
+    // Position and rotation in one write, so that the hierarchy below is marked once.
+    if (turn && applyPosition)
+        t->SetPositionAndRotation(_result.position, _turn);
+    else if (applyPosition)
+        t->SetPosition(_result.position);
+    else if (turn)
         t->SetRotation(_turn);
+    if (turn) {
         _turnApplied = t->localRotation();
-        _turnAtRoot = !t->parent();
+        _turnAtRoot = atRoot;
     }
 }
 
@@ -84,9 +94,8 @@ bool SplineFollower::StandsAsPlaced(const SplinePath& path) const {
         if (now.x != want.x || now.y != want.y || now.z != want.z) return false;
     }
     if (applyRotation) {
-        float sign = (followSpeed < 0.0f ? -1.0f : 1.0f) * float(_direction);
         Quaternion now = t->localRotation();
-        if (sign != _turnSign || !_turnAtRoot || now.x != _turnApplied.x || now.y != _turnApplied.y ||
+        if (FacingSign() != _turnSign || !_turnAtRoot || now.x != _turnApplied.x || now.y != _turnApplied.y ||
             now.z != _turnApplied.z || now.w != _turnApplied.w)
             return false;
     }

@@ -61,22 +61,27 @@ private:
     void Apply(bool looked = false);
     /// True when placing the follower again would change nothing (the path just looked at).
     bool StandsAsPlaced(const SplinePath& path) const;
+    /// The sign of the way the follower faces: backwards after a ping-pong turn or at a
+    /// negative speed.
+    float FacingSign() const { return (followSpeed < 0.0f ? -1.0f : 1.0f) * float(_direction); }
 
+    // What an update reads and writes, together.
     double _percent = 0.0;
     int _direction = 1;
     int _seenVersion = -1;
-    bool _placed = false;
+    /// Where on the path the follower stood (the next sample in the same interval of the
+    /// length table starts from it).
+    SplineCursor _cursor;
     SplineSample _result;
-    /// The path's length-table interval last stood in (where the next search starts).
-    int _hint = -1;
     /// The last rotation applied and the direction and up it was made from: on a straight
     /// stretch they repeat, and the rotation is reused.
     Vector3 _turnForward, _turnUp;
     Quaternion _turn, _turnApplied;
-    bool _turnValid = false, _turnAtRoot = false;
     float _turnSign = 1.0f;
+    bool _turnValid = false, _turnAtRoot = false;
     /// The last placement was of a root object.
     bool _placedAtRoot = false;
+    bool _placed = false;
 };
 
 } // namespace engine

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 namespace engine {
 
@@ -101,13 +103,15 @@ void SplinePath::Rebuild(bool) {
     EnsureBuilt();
 }
 
-void SplinePath::EnsureBuilt() const {
+void SplinePath::RebuildIfStale() const {
     const int rate = std::max(1, sampleRate);
     const bool inWorld = space == SplineSpace::World || !gameObject();
-    // World-space points do not move with the object: nothing to compare but the edits.
-    if (!_dirty && rate == _builtRate && inWorld && _builtInWorld) return;
+    // Points added or removed straight in `points` count as an edit: the table's segments
+    // must not outnumber the points they are read from.
+    const bool same = !_dirty && rate == _builtRate && points.size() == _builtPoints;
+    if (same && inWorld && _builtInWorld) return;
     Matrix4x4 m = StoredToWorld();
-    if (!_dirty && rate == _builtRate && !inWorld && !_builtInWorld &&
+    if (same && !inWorld && !_builtInWorld &&
         std::equal(std::begin(m.m), std::end(m.m), std::begin(_builtMatrix.m)))
         return;
     spline::CurveInput c{points, type, isClosed};
@@ -123,6 +127,8 @@ void SplinePath::EnsureBuilt() const {
     _builtMatrix = m;
     _builtInWorld = inWorld;
     _builtRate = rate;
+    _rateScale = (rate & (rate - 1)) == 0 ? 1.0 / rate : 0.0;
+    _builtPoints = points.size();
     _builtType = type;
     _turns.assign(size_t(segments), SegmentTurn{});
     if (type == SplineType::Linear)
@@ -139,11 +145,13 @@ void SplinePath::EnsureBuilt() const {
             _turns[size_t(s)] = SegmentTurn{turn.forward, turn.up, true};
         }
     _dirty = false;
-    ++_version;
+    // Numbered across all paths, so that a build version names one build of one path: a
+    // follower moved to another path never takes what it kept for the old one as current.
+    static uint32_t s_builds = 0;
+    _version = int(++s_builds);
 }
 
-void SplinePath::Locate(double distance, int& segment, float& t, int& hint) const {
-    const int rate = _builtRate;
+int SplinePath::FindInterval(double distance, int hint) const {
     const int intervals = int(_cumulative.size()) - 1;
     // The interval is the last one starting at or before the distance (clamped to the table):
     // the hint or the one after it when it still qualifies, else a binary search.
@@ -153,20 +161,37 @@ void SplinePath::Locate(double distance, int& segment, float& t, int& hint) cons
         bool nextAfter = j == intervals - 1 || _cumulative[size_t(j) + 1] > distance;
         return startsBefore && nextAfter;
     };
-    int j;
-    if (fits(hint))
-        j = hint;
-    else if (fits(hint + 1))
-        j = hint + 1;
-    else {
-        auto it = std::upper_bound(_cumulative.begin(), _cumulative.end(), distance);
-        j = std::clamp(int(it - _cumulative.begin()) - 1, 0, intervals - 1);
-    }
+    if (fits(hint)) return hint;
+    if (fits(hint + 1)) return hint + 1;
+    auto it = std::upper_bound(_cumulative.begin(), _cumulative.end(), distance);
+    return std::clamp(int(it - _cumulative.begin()) - 1, 0, intervals - 1);
+}
+
+void SplinePath::Locate(double distance, int& segment, float& t, int& hint) const {
+    const int rate = _builtRate;
+    const int j = FindInterval(distance, hint);
     hint = j;
     double span = _cumulative[j + 1] - _cumulative[j];
     double f = span > 0.0 ? std::clamp((distance - _cumulative[j]) / span, 0.0, 1.0) : 0.0;
     segment = j / rate;
     t = float(((j % rate) + f) / rate);
+}
+
+void SplinePath::Enter(SplineCursor& cursor, double distance) const {
+    const int j = FindInterval(distance, cursor.interval);
+    const int last = int(_cumulative.size()) - 2;
+    constexpr double kOpen = std::numeric_limits<double>::infinity();
+    // The bounds are those the search tests: the first interval also holds what lies before
+    // the table, the last one what lies past it.
+    cursor.version = _version;
+    cursor.interval = j;
+    cursor.lo = j == 0 ? -kOpen : _cumulative[size_t(j)];
+    cursor.hi = j == last ? kOpen : _cumulative[size_t(j) + 1];
+    cursor.start = _cumulative[size_t(j)];
+    cursor.span = _cumulative[size_t(j) + 1] - _cumulative[size_t(j)];
+    cursor.step = double(j % _builtRate);
+    cursor.segment = j / _builtRate;
+    cursor.next = (cursor.segment + 1) % pointCount();
 }
 
 SplineSample SplinePath::SampleAt(int segment, float t, const Matrix4x4& m) const {
@@ -252,9 +277,43 @@ SplineSample SplinePath::EvaluateLooked(double percent, int& hint) const {
     return out;
 }
 
-double SplinePath::CalculateLength(double from, double to) const {
-    EnsureBuilt();
-    return std::fabs(std::clamp(to, 0.0, 1.0) - std::clamp(from, 0.0, 1.0)) * _cumulative.back();
+void SplinePath::EvaluateLooked(double percent, SplineCursor& cursor, SplineSample& out) const {
+    if (pointCount() < 2 || _cumulative.size() < 2) {
+        out = EvaluateLooked(percent, cursor.interval);
+        return;
+    }
+    // The steps of Locate and SampleAt, with what depends only on the interval taken from
+    // the cursor: the same arithmetic, so the same sample to the last bit.
+    percent = std::clamp(percent, 0.0, 1.0);
+    const double distance = percent * _cumulative.back();
+    if (cursor.version != _version || !(cursor.lo <= distance && distance < cursor.hi))
+        Enter(cursor, distance);
+    const double f = cursor.span > 0.0 ? std::clamp((distance - cursor.start) / cursor.span, 0.0, 1.0) : 0.0;
+    // Dividing by a power of two and multiplying by its inverse give the same double.
+    const double inSegment = cursor.step + f;
+    const float t = float(_rateScale != 0.0 ? inSegment * _rateScale : inSegment / _builtRate);
+    const int segment = cursor.segment;
+    const SplinePoint& a = points[size_t(segment)];
+    const SplinePoint& b = points[size_t(cursor.next)];
+    if (type == SplineType::Linear) {
+        out.position = Vector3::LerpUnclamped(a.position, b.position, t);
+    } else {
+        spline::CurveInput c{points, type, isClosed};
+        out.position = spline::Position(c, segment, t);
+    }
+    if (!_builtInWorld) out.position = _builtMatrix.MultiplyPoint3x4(out.position);
+    const SegmentTurn* turn =
+        type == _builtType && size_t(segment) < _turns.size() ? &_turns[size_t(segment)] : nullptr;
+    if (turn && turn->fixed) {
+        out.forward = turn->forward;
+        out.up = turn->up;
+    } else {
+        out.forward = Vector3::forward(); // what TurnAt leaves where the curve gives no direction
+        TurnAt(segment, t, _builtMatrix, out);
+    }
+    out.size = a.size + (b.size - a.size) * t;
+    out.color = Color::Lerp(a.color, b.color, t);
+    out.percent = percent;
 }
 
 double SplinePath::Travel(double start, double distance) const {

@@ -8,9 +8,29 @@
 #include "engine/math/Matrix4x4.h"
 #include "engine/spline/SplinePoint.h"
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace engine {
+
+/// A caller's place on a path between samples (a follower's): the interval of the length
+/// table it stood in and what sampling inside that interval needs, so that the next sample
+/// there neither searches the table nor works out the segment again. It is refilled by
+/// itself when the path was rebuilt or the place left the interval; any cursor gives the
+/// same sample as a fresh search.
+struct SplineCursor {
+    /// The build it was filled for (build versions are unique across paths).
+    int version = -1;
+    /// The table interval (where the search starts once the place has left it).
+    int interval = -1;
+    /// The distances the interval holds (lo <= d < hi; open at the table's two ends).
+    double lo = 0.0, hi = 0.0;
+    /// The interval's first distance, its length and its sample index within its segment.
+    double start = 0.0, span = 0.0, step = 0.0;
+    /// Its segment and the index of that segment's end point.
+    int segment = 0, next = 0;
+};
 
 class SplinePath : public MonoBehaviour {
 public:
@@ -45,21 +65,28 @@ public:
     /// gives the same result.
     SplineSample Evaluate(double percent, int& hint) const;
     /// Evaluate(percent, hint) for a caller that has just looked at the path (any call
-    /// below that reads it, such as CalculateLength) with nothing changed since: the table is
-    /// known to be current and is not looked over again. Same result.
+    /// below that reads it, such as CalculateLength or EnsureBuilt) with nothing changed
+    /// since: the table is known to be current and is not looked over again. Same result.
     SplineSample EvaluateLooked(double percent, int& hint) const;
+    /// The same from a cursor the caller keeps (see SplineCursor), written to out: what a
+    /// follower calls every update. Same result as Evaluate(percent).
+    void EvaluateLooked(double percent, SplineCursor& cursor, SplineSample& out) const;
     Vector3 EvaluatePosition(double percent) const { return Evaluate(percent).position; }
     /// Unit direction of travel at the fraction.
     Vector3 EvaluateDirection(double percent) const { return Evaluate(percent).forward; }
     /// World length in metres between two fractions (whole path by default).
-    double CalculateLength(double from = 0.0, double to = 1.0) const;
+    double CalculateLength(double from = 0.0, double to = 1.0) const {
+        EnsureBuilt();
+        return std::fabs(std::clamp(to, 0.0, 1.0) - std::clamp(from, 0.0, 1.0)) * _cumulative.back();
+    }
     /// The fraction reached from `start` after travelling `distance` metres (negative goes
     /// back), clamped to 0..1.
     double Travel(double start, double distance) const;
     /// The fraction of the point of the path nearest to a world point.
     double Project(Vector3 worldPoint) const;
 
-    /// Changes with every rebuild (followers can tell the path changed).
+    /// Changes with every rebuild (followers can tell the path changed); no two builds of
+    /// any paths share a number.
     int buildVersion() const {
         EnsureBuilt();
         return _version;
@@ -68,8 +95,23 @@ public:
     /// right after one, the same as buildVersion() without looking again.
     int lastBuildVersion() const { return _version; }
 
+    /// Brings the length table up to date: rebuilt after SetPoint(s), a change of the number
+    /// of points or of the sample rate, or a move of a local path's object. Every evaluation
+    /// does this itself; a caller that then uses the *Looked calls does it once.
+    void EnsureBuilt() const {
+        // World-space points do not move with the object: nothing to compare but the edits.
+        if (!_dirty && _builtInWorld && sampleRate == _builtRate && points.size() == _builtPoints &&
+            (space == SplineSpace::World || !gameObject()))
+            return;
+        RebuildIfStale();
+    }
+
 private:
-    void EnsureBuilt() const;
+    void RebuildIfStale() const;
+    /// The interval of the length table holding a distance, the search started at `hint`.
+    int FindInterval(double distance, int hint) const;
+    /// Fills a cursor for the interval holding a distance.
+    void Enter(SplineCursor& cursor, double distance) const;
     Matrix4x4 StoredToWorld() const;
     /// Segment and parameter for a distance along the table (the interval searched from
     /// `hint`, which is set to the one found).
@@ -97,6 +139,9 @@ private:
     mutable bool _dirty = true;
     mutable int _version = 0;
     mutable int _builtRate = 0;
+    /// 1 / the built rate when that is exact (a power of two: the usual 16), else 0.
+    mutable double _rateScale = 0.0;
+    mutable size_t _builtPoints = 0;
 };
 
 } // namespace engine

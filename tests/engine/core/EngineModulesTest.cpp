@@ -76,11 +76,25 @@ TEST(EngineModulesTest, CoreStateStartsAfreshWithEachEngine) {
     EXPECT_EQ(Random::value(), first) << "the same seed gives the same sequence in each engine";
 }
 
+int g_framesAtEnd = -1;
+struct ReadsClockAtEnd {
+    ~ReadsClockAtEnd() { g_framesAtEnd = Time::frameCount(); }
+};
+
 TEST(EngineModulesTest, WithoutAnEngineTheClocksStandStill) {
     EXPECT_FALSE(Engine::Exists());
     EXPECT_EQ(Time::deltaTime(), 0.0f);
     EXPECT_EQ(Time::timeScale(), 1.0f);
     EXPECT_FALSE(Application::isPlaying());
+    {
+        Engine e;
+        e.Module<ReadsClockAtEnd>();
+        e.RunFrames(3);
+        EXPECT_GT(Time::deltaTime(), 0.0f);
+    }
+    EXPECT_EQ(g_framesAtEnd, 3) << "a module ending with its engine still reads the engine's clock";
+    EXPECT_EQ(Time::deltaTime(), 0.0f) << "after the engine, a stopped clock again";
+    EXPECT_EQ(Time::frameCount(), 0);
 }
 
 } // namespace

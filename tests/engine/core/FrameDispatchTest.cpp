@@ -161,6 +161,48 @@ TEST_F(FrameDispatchTest, ChangesDuringAndBetweenFramesKeepRegistrationOrder) {
          },
          "A.S C.S A.U C.U C.L", "B.S E.S B.F C.F E.F B.U C.U E.U B.L C.L E.L",
          "B.F C.F E.F B.U C.U E.U B.L C.L E.L"},
+        {"B's object deactivated by A during Update misses the rest of the frame",
+         {},
+         [](World& w) { w.b->gameObject()->SetActive(false); },
+         [](World& w) { w.b->gameObject()->SetActive(true); },
+         "A.S B.S C.S A.U C.U A.L C.L",
+         "A.F B.F C.F A.U B.U C.U A.L B.L C.L",
+         "A.F B.F C.F A.U B.U C.U A.L B.L C.L"},
+        {"B's parent deactivated by A during Update: B misses the rest of the frame",
+         [](World& w) { w.b->transform()->SetParent(GameObject::Create("Holder")->transform()); },
+         [](World& w) { w.b->transform()->parent()->gameObject()->SetActive(false); },
+         [](World& w) { w.b->transform()->parent()->gameObject()->SetActive(true); },
+         "A.S B.S C.S A.U C.U A.L C.L", "A.F B.F C.F A.U B.U C.U A.L B.L C.L",
+         "A.F B.F C.F A.U B.U C.U A.L B.L C.L"},
+        {"C disabled and enabled again by A in one Update runs as usual",
+         {},
+         [](World& w) {
+             w.c->SetEnabled(false);
+             w.c->SetEnabled(true);
+         },
+         {},
+         "A.S B.S C.S A.U B.U C.U A.L B.L C.L",
+         "A.F B.F C.F A.U B.U C.U A.L B.L C.L",
+         "A.F B.F C.F A.U B.U C.U A.L B.L C.L"},
+        {"B's object destroyed now by A is skipped at once",
+         {},
+         [](World& w) { Object::DestroyImmediate(w.b->gameObject()); },
+         {},
+         "A.S B.S C.S A.U C.U A.L C.L",
+         "A.F C.F A.U C.U A.L C.L",
+         "A.F C.F A.U C.U A.L C.L"},
+        // The compaction at the end of frame 2 moves B and C down a slot: B stays disabled
+        // and C keeps running.
+        {"a disabled behaviour stays out after a compaction moved it",
+         {},
+         {},
+         [](World& w) {
+             w.b->SetEnabled(false);
+             Object::DestroyImmediate(w.a);
+         },
+         "A.S B.S C.S A.U B.U C.U A.L B.L C.L",
+         "C.F C.U C.L",
+         "C.F C.U C.L"},
         {"an Update that throws stops only its own call",
          {},
          [](World&) { throw std::runtime_error("broken update"); },

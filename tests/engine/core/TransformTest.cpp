@@ -181,6 +181,10 @@ TEST_F(TransformTest, StoredWorldValuesFollowEveryChangeAboveThem) {
              mid->SetPosition({4, 4, 4});
          }},
         {"mid world rotation", [&] { mid->SetRotation(Quaternion::Euler(30, 0, 0)); }},
+        {"mid world position and rotation at once",
+         [&] {
+             mid->SetPositionAndRotation({-1, 2, 6}, Quaternion::Euler(0, 40, 20));
+         }},
         {"root rotate",
          [&] {
              root->Rotate({0, 15, 0});
@@ -217,6 +221,30 @@ TEST_F(TransformTest, StoredWorldValuesFollowEveryChangeAboveThem) {
         if (name == "root local scale") ExpectFresh(mid, name);
     }
     EXPECT_NE(dynamic_cast<WideTransform*>(leaf->parent()), nullptr);
+}
+
+TEST_F(TransformTest, PositionAndRotationAtOnceEqualTheTwoCallsInTurn) {
+    // Under a turned, scaled parent and at the root: the same local values, to the bit.
+    Transform* parent = GameObject::Create("Parent")->transform();
+    parent->SetLocalPosition({3, -1, 2});
+    parent->SetLocalRotation(Quaternion::Euler(20, 75, -10));
+    parent->SetLocalScale({2, 0.5f, 1.5f});
+    for (Transform* above : {parent, static_cast<Transform*>(nullptr)}) {
+        Transform* once = GameObject::Create("Once", above)->transform();
+        Transform* twice = GameObject::Create("Twice", above)->transform();
+        const Vector3 p{7, 1, -4};
+        const Quaternion q = Quaternion(0.1f, 0.7f, -0.2f, 0.9f); // not of unit length
+        once->SetPositionAndRotation(p, q);
+        twice->SetPosition(p);
+        twice->SetRotation(q);
+        SCOPED_TRACE(above ? "under the parent" : "at the root");
+        ExpectExact(once->localPosition(), twice->localPosition());
+        Quaternion a = once->localRotation(), b = twice->localRotation();
+        EXPECT_EQ(a.x, b.x);
+        EXPECT_EQ(a.y, b.y);
+        EXPECT_EQ(a.z, b.z);
+        EXPECT_EQ(a.w, b.w);
+    }
 }
 
 TEST_F(TransformTest, APositionReadAloneStillSeesTheNextChangeAbove) {

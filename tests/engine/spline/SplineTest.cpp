@@ -188,6 +188,112 @@ TEST_F(SplineTest, ASearchFromAHintFindsTheSamePlace) {
     }
 }
 
+TEST_F(SplineTest, ACursorGivesTheSampleAFreshSearchGives) {
+    // A cursor walked along each path, forwards, backwards and by jumps, through zero-length
+    // intervals and a repeated point, and kept across an edit, a move of a local path and a
+    // change of curve type without a rebuild: every field of every sample equals a fresh
+    // Evaluate's, to the bit. A sample rate of 7 (no exact inverse) goes by division.
+    auto same = [](const SplineSample& a, const SplineSample& b) {
+        auto eq = [](Vector3 u, Vector3 v) { return u.x == v.x && u.y == v.y && u.z == v.z; };
+        return eq(a.position, b.position) && eq(a.forward, b.forward) && eq(a.up, b.up) && a.size == b.size &&
+               a.color.r == b.color.r && a.color.a == b.color.a && a.percent == b.percent;
+    };
+    std::vector<double> walk;
+    for (int i = 0; i <= 400; ++i)
+        walk.push_back(i / 400.0);
+    for (int i = 400; i >= 0; i -= 3)
+        walk.push_back(i / 400.0);
+    for (double p : {0.9, 0.1, -0.2, 1.3, 0.5, 0.5000001, 0.0, 1.0})
+        walk.push_back(p);
+    struct Case {
+        const char* name;
+        SplineType type;
+        SplineSpace space;
+        int rate;
+        std::vector<Vector3> points;
+    };
+    const std::vector<Case> cases = {
+        {"linear loop",
+         SplineType::Linear,
+         SplineSpace::World,
+         16,
+         {{-6, 0, -6}, {6, 0, -6}, {6, 0, 6}, {-6, 0, 6}}},
+        {"linear, repeated point, rate 7",
+         SplineType::Linear,
+         SplineSpace::World,
+         7,
+         {{0, 0, 0}, {2, 0, 0}, {2, 0, 0}, {9, 1, 4}}},
+        {"local linear", SplineType::Linear, SplineSpace::Local, 16, {{0, 0, 0}, {10, 0, 3}, {10, 2, 20}}},
+        {"catmull-rom",
+         SplineType::CatmullRom,
+         SplineSpace::World,
+         16,
+         {{0, 0, 0}, {5, 0, 5}, {10, 0, 0}, {12, 3, 9}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SplinePath* path = MakePath(c.type, c.points, c.space);
+        path->sampleRate = c.rate;
+        path->isClosed = c.type == SplineType::Linear && c.space == SplineSpace::World;
+        SplinePoint tilted = path->GetPoint(1, c.space);
+        tilted.normal = {0.3f, 1, 0};
+        tilted.size = 3.0f;
+        tilted.color = Color::red();
+        path->SetPoint(1, tilted, c.space);
+        SplineCursor cursor;
+        SplineSample sample;
+        auto check = [&](const char* stage) {
+            for (double p : walk) {
+                SplineSample fresh = path->Evaluate(p);
+                path->EvaluateLooked(p, cursor, sample);
+                ASSERT_TRUE(same(sample, fresh)) << stage << " at " << p;
+            }
+        };
+        check("first walk");
+        path->SetPoint(2, SplinePoint(c.points[2] + Vector3{1, 0, 1}), c.space);
+        path->EnsureBuilt();
+        check("after an edit");
+        path->transform()->SetPositionAndRotation({3, 0, 1}, Quaternion::Euler(0, 30, 0));
+        path->EnsureBuilt();
+        check("after a move");
+        path->type = c.type == SplineType::Linear ? SplineType::CatmullRom : SplineType::Linear;
+        check("after a change of type");
+    }
+}
+
+TEST_F(SplineTest, AFollowerMovedToAnotherPathStandsOnTheNewOne) {
+    // Two paths built as often as each other, the follower's path switched through the field
+    // (as content and game code do): what it kept of the old path must not place it on the new.
+    SplinePath* a = MakePath(SplineType::Linear, {{0, 0, 0}, {10, 0, 0}});
+    SplinePath* b = MakePath(SplineType::Linear, {{0, 0, 5}, {0, 0, 25}});
+    SplineFollower* car = MakeFollower(a, 0.0f);
+    car->SetPercent(0.5);
+    EXPECT_TRUE(Near(car->transform()->position(), {5, 0, 0}, 1e-4f));
+    EXPECT_NEAR(b->CalculateLength(), 20.0, 1e-4);
+    car->spline = Ref<SplinePath>(b);
+    car->SetPercent(0.25); // 5 m along either path
+    EXPECT_TRUE(Near(car->transform()->position(), {0, 0, 10}, 1e-4f));
+    EXPECT_TRUE(Near(car->transform()->forward(), {0, 0, 1}, 1e-4f));
+    car->spline = Ref<SplinePath>(a);
+    car->SetFollowSpeed(10.0f);
+    Step(); // moves on a from 0.25 (where it stood on b)
+    EXPECT_TRUE(Near(car->transform()->position(), {float(10 * car->GetPercent()), 0, 0}, 1e-4f));
+}
+
+TEST_F(SplineTest, PointsRemovedStraightFromTheListRebuildThePath) {
+    // `points` is public: dropping points without a rebuild must not leave a table whose
+    // segments read points that are gone.
+    SplinePath* path = MakePath(SplineType::Linear, {{0, 0, 0}, {10, 0, 0}, {10, 0, 10}, {0, 0, 10}});
+    SplineFollower* car = MakeFollower(path, 2.0f);
+    car->SetPercent(0.9);
+    EXPECT_NEAR(path->CalculateLength(), 30.0, 1e-4);
+    path->points.resize(2);
+    EXPECT_NEAR(path->CalculateLength(), 10.0, 1e-4);
+    EXPECT_TRUE(Near(path->EvaluatePosition(0.9), {9, 0, 0}, 1e-4f));
+    Step();
+    EXPECT_TRUE(Near(car->transform()->position(), {float(10 * car->GetPercent()), 0, 0}, 1e-4f));
+}
+
 TEST_F(SplineTest, AFollowerHeldAtSpeedZeroStaysOnItsPathAndTurnsWithIt) {
     // Standing still is cheap, but it is still the path that places the object: moved or
     // turned by something else, under a parent that moves, on a path that changes or at a
