@@ -194,6 +194,22 @@ void SplinePath::Enter(SplineCursor& cursor, double distance) const {
     cursor.next = (cursor.segment + 1) % pointCount();
 }
 
+// Inline: both samplers below run it once per follower and frame.
+inline void SplinePath::FinishSample(int segment, float t, const Matrix4x4& m, const SplinePoint& a,
+                                     const SplinePoint& b, SplineSample& out) const {
+    const SegmentTurn* turn =
+        type == _builtType && size_t(segment) < _turns.size() ? &_turns[size_t(segment)] : nullptr;
+    if (turn && turn->fixed) {
+        out.forward = turn->forward;
+        out.up = turn->up;
+    } else {
+        out.forward = Vector3::forward(); // what TurnAt leaves where the curve gives no direction
+        TurnAt(segment, t, m, out);
+    }
+    out.size = a.size + (b.size - a.size) * t;
+    out.color = Color::Lerp(a.color, b.color, t);
+}
+
 SplineSample SplinePath::SampleAt(int segment, float t, const Matrix4x4& m) const {
     spline::CurveInput c{points, type, isClosed};
     const SplinePoint& a = spline::SegmentStart(c, segment);
@@ -201,16 +217,7 @@ SplineSample SplinePath::SampleAt(int segment, float t, const Matrix4x4& m) cons
     SplineSample out;
     out.position = spline::Position(c, segment, t);
     if (!_builtInWorld) out.position = m.MultiplyPoint3x4(out.position);
-    const SegmentTurn* turn =
-        type == _builtType && size_t(segment) < _turns.size() ? &_turns[size_t(segment)] : nullptr;
-    if (turn && turn->fixed) {
-        out.forward = turn->forward;
-        out.up = turn->up;
-    } else {
-        TurnAt(segment, t, m, out);
-    }
-    out.size = a.size + (b.size - a.size) * t;
-    out.color = Color::Lerp(a.color, b.color, t);
+    FinishSample(segment, t, m, a, b, out);
     return out;
 }
 
@@ -302,17 +309,7 @@ void SplinePath::EvaluateLooked(double percent, SplineCursor& cursor, SplineSamp
         out.position = spline::Position(c, segment, t);
     }
     if (!_builtInWorld) out.position = _builtMatrix.MultiplyPoint3x4(out.position);
-    const SegmentTurn* turn =
-        type == _builtType && size_t(segment) < _turns.size() ? &_turns[size_t(segment)] : nullptr;
-    if (turn && turn->fixed) {
-        out.forward = turn->forward;
-        out.up = turn->up;
-    } else {
-        out.forward = Vector3::forward(); // what TurnAt leaves where the curve gives no direction
-        TurnAt(segment, t, _builtMatrix, out);
-    }
-    out.size = a.size + (b.size - a.size) * t;
-    out.color = Color::Lerp(a.color, b.color, t);
+    FinishSample(segment, t, _builtMatrix, a, b, out);
     out.percent = percent;
 }
 

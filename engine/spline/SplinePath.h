@@ -117,6 +117,10 @@ private:
     /// `hint`, which is set to the one found).
     void Locate(double distance, int& segment, float& t, int& hint) const;
     SplineSample SampleAt(int segment, float t, const Matrix4x4& m) const;
+    /// A sample's direction of travel, up, size and colour at t along the segment from a to b
+    /// (its position already set).
+    void FinishSample(int segment, float t, const Matrix4x4& m, const SplinePoint& a, const SplinePoint& b,
+                      SplineSample& out) const;
     /// The direction of travel and up of segment s worked out in full (see _turns).
     void TurnAt(int segment, float t, const Matrix4x4& m, SplineSample& out) const;
 
