@@ -71,28 +71,30 @@ const Matrix4x4& Transform::ComputeInverse() const {
     return _worldToLocal;
 }
 
+Vector3 Transform::LocalPositionFor(Vector3 p) const {
+    return _parent ? _parent->InverseTransformPoint(p) : p;
+}
+
+Quaternion Transform::LocalRotationFor(Quaternion q) const {
+    q = q.normalized();
+    return _parent ? (Quaternion::Inverse(_parent->rotation()) * q).normalized() : q;
+}
+
 void Transform::SetPosition(Vector3 p) {
-    _localPosition = _parent ? _parent->InverseTransformPoint(p) : p;
+    _localPosition = LocalPositionFor(p);
     MarkWorldDirty();
 }
 
 void Transform::SetRotation(Quaternion q) {
-    q = q.normalized();
-    _localRotation = _parent ? (Quaternion::Inverse(_parent->rotation()) * q).normalized() : q;
+    _localRotation = LocalRotationFor(q);
     MarkWorldDirty();
 }
 
 void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {
     // Each local value depends only on the parent's pose, so setting both before one mark
     // gives what the two calls in turn give.
-    q = q.normalized();
-    if (_parent) {
-        _localPosition = _parent->InverseTransformPoint(p);
-        _localRotation = (Quaternion::Inverse(_parent->rotation()) * q).normalized();
-    } else {
-        _localPosition = p;
-        _localRotation = q;
-    }
+    _localPosition = LocalPositionFor(p);
+    _localRotation = LocalRotationFor(q);
     MarkWorldDirty();
 }
 

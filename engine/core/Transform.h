@@ -113,6 +113,10 @@ protected:
     /// Forgets the world values here and below; for derived transforms that write the local
     /// pose fields themselves.
     void MarkWorldDirty();
+    /// The local position and rotation that put this transform at a world pose under its
+    /// parent (as it stands).
+    Vector3 LocalPositionFor(Vector3 worldPosition) const;
+    Quaternion LocalRotationFor(Quaternion worldRotation) const;
 
     Vector3 _localPosition;
     Quaternion _localRotation;

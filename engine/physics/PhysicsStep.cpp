@@ -426,9 +426,9 @@ template <class F> void ForEachBox(const btCollisionObject* o, F&& f) {
 // A stale body's shapes lie within its bound around the pose the sync noted; when that bound
 // stays clear of the other object's broadphase box, none of them can touch the other's.
 bool BoundClear(const btCollisionObject* o, const btCollisionObject* other) {
-    auto* owner = static_cast<const ObjectOwner*>(o->getUserPointer());
-    if (!owner || !owner->body || !owner->body->stale) return false;
-    const BodyHandle& b = *owner->body;
+    const BodyHandle* stale = StaleBodyOf(o);
+    if (!stale) return false;
+    const BodyHandle& b = *stale;
     const btBroadphaseProxy* proxy = other->getBroadphaseHandle();
     if (!proxy) return false;
     float d2 = 0.0f;

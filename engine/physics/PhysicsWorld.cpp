@@ -104,9 +104,7 @@ protected:
             btRigidBody* body = m_nonStaticRigidBodies[i];
             if (!body->isKinematicObject() || body->getActivationState() == ISLAND_SLEEPING) continue;
             // A stale body is to be placed at its new pose as a teleport (both poses alike).
-            auto* owner = static_cast<const ObjectOwner*>(body->getUserPointer());
-            if ((owner && owner->body && owner->body->stale) ||
-                body->getInterpolationWorldTransform() == body->getWorldTransform()) {
+            if (StaleBodyOf(body) || body->getInterpolationWorldTransform() == body->getWorldTransform()) {
                 body->setLinearVelocity(btVector3(0, 0, 0));
                 body->setAngularVelocity(btVector3(0, 0, 0));
                 continue;
@@ -689,23 +687,14 @@ void PhysicsWorld::UpdateBodyBox(BodyHandle& b) {
 }
 
 void PhysicsWorld::KeepKinematicBox(BodyHandle& b, const Vector3& origin) {
-    const float r = b.boundRadius;
-    if (b.boxPadded && b.boxMin.x <= origin.x - r && b.boxMin.y <= origin.y - r &&
-        b.boxMin.z <= origin.z - r && origin.x + r <= b.boxMax.x && origin.y + r <= b.boxMax.y &&
-        origin.z + r <= b.boxMax.z)
-        return;
-    btBroadphaseProxy* proxy = b.body->getBroadphaseHandle();
-    if (!proxy) {
+    if (!b.body->getBroadphaseHandle()) {
         UpdateBodyBox(b);
         return;
     }
-    // The bound has left the padded box: a new one round the bound, the reach past it on every
-    // side. It needs no pose (nor the turn), so the body stays stale.
-    const Vector3 pad(r + kKinematicReach, r + kKinematicReach, r + kKinematicReach);
-    b.boxMin = origin - pad;
-    b.boxMax = origin + pad;
-    b.boxPadded = true;
-    _broadphase->setAabb(proxy, ToBt(b.boxMin), ToBt(b.boxMax), _dispatcher.get());
+    // The bound round the origin stands for the box: it needs no pose (nor the turn), so the
+    // body stays stale; once it leaves the padded box, the new one is padded round it.
+    const Vector3 bound(b.boundRadius, b.boundRadius, b.boundRadius);
+    PadKinematicBox(b, origin - bound, origin + bound);
 }
 
 void PhysicsWorld::PadKinematicBox(BodyHandle& b, const Vector3& lo, const Vector3& hi) {

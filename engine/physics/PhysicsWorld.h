@@ -160,10 +160,14 @@ void PoseNow(BodyHandle& b);
 inline void EnsurePosed(BodyHandle& b) {
     if (b.stale) PoseNow(b);
 }
+/// The body behind a collision object while it is stale (nullptr for other objects).
+inline BodyHandle* StaleBodyOf(const btCollisionObject* o) {
+    auto* owner = static_cast<const ObjectOwner*>(o->getUserPointer());
+    return owner && owner->body && owner->body->stale ? owner->body : nullptr;
+}
 /// EnsurePosed for the body behind a collision object (nothing for other objects).
 inline void EnsurePosed(const btCollisionObject* o) {
-    auto* owner = static_cast<const ObjectOwner*>(o->getUserPointer());
-    if (owner && owner->body && owner->body->stale) PoseNow(*owner->body);
+    if (BodyHandle* b = StaleBodyOf(o)) PoseNow(*b);
 }
 
 class PhysicsWorld;
@@ -265,8 +269,8 @@ private:
     /// Renews a kinematic body's padded broadphase box when lo..hi has left it.
     void PadKinematicBox(BodyHandle& b, const Vector3& lo, const Vector3& hi);
     /// A kinematic body moved by its transform to origin (its centre of mass): the padded box
-    /// is kept while the body's bound around origin stays inside it, else the body is posed
-    /// and the box padded again.
+    /// is kept while the body's bound round origin stays inside it, else padded again round
+    /// the bound; the body need not be posed for either.
     void KeepKinematicBox(BodyHandle& b, const Vector3& origin);
     void ApplyPendingForces(float dt);
     void StepWheels(float dt);

@@ -32,10 +32,9 @@ static btRigidBody* BodyOf(const Rigidbody* rb) {
 
 // The body for a reader of its Bullet pose.
 static btRigidBody* PosedBodyOf(const Rigidbody* rb) {
-    detail::BodyHandle* h = rb->handle();
-    if (!h || !h->body) return nullptr;
-    detail::EnsurePosed(*h);
-    return h->body.get();
+    btRigidBody* b = BodyOf(rb);
+    if (b) detail::EnsurePosed(*rb->handle());
+    return b;
 }
 
 Vector3 Rigidbody::velocity() const {

@@ -167,14 +167,21 @@ int SplinePath::FindInterval(double distance, int hint) const {
     return std::clamp(int(it - _cumulative.begin()) - 1, 0, intervals - 1);
 }
 
+// Inline: the followers' sampler runs it every frame.
+inline float SplinePath::ParamAt(const SplineCursor& cursor, double distance) const {
+    const double f = cursor.span > 0.0 ? std::clamp((distance - cursor.start) / cursor.span, 0.0, 1.0) : 0.0;
+    // Dividing by a power of two and multiplying by its inverse give the same double.
+    const double inSegment = cursor.step + f;
+    return float(_rateScale != 0.0 ? inSegment * _rateScale : inSegment / _builtRate);
+}
+
 void SplinePath::Locate(double distance, int& segment, float& t, int& hint) const {
-    const int rate = _builtRate;
-    const int j = FindInterval(distance, hint);
-    hint = j;
-    double span = _cumulative[j + 1] - _cumulative[j];
-    double f = span > 0.0 ? std::clamp((distance - _cumulative[j]) / span, 0.0, 1.0) : 0.0;
-    segment = j / rate;
-    t = float(((j % rate) + f) / rate);
+    SplineCursor cursor;
+    cursor.interval = hint;
+    Enter(cursor, distance);
+    hint = cursor.interval;
+    segment = cursor.segment;
+    t = ParamAt(cursor, distance);
 }
 
 void SplinePath::Enter(SplineCursor& cursor, double distance) const {
@@ -295,10 +302,7 @@ void SplinePath::EvaluateLooked(double percent, SplineCursor& cursor, SplineSamp
     const double distance = percent * _cumulative.back();
     if (cursor.version != _version || !(cursor.lo <= distance && distance < cursor.hi))
         Enter(cursor, distance);
-    const double f = cursor.span > 0.0 ? std::clamp((distance - cursor.start) / cursor.span, 0.0, 1.0) : 0.0;
-    // Dividing by a power of two and multiplying by its inverse give the same double.
-    const double inSegment = cursor.step + f;
-    const float t = float(_rateScale != 0.0 ? inSegment * _rateScale : inSegment / _builtRate);
+    const float t = ParamAt(cursor, distance);
     const int segment = cursor.segment;
     const SplinePoint& a = points[size_t(segment)];
     const SplinePoint& b = points[size_t(cursor.next)];

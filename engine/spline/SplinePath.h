@@ -112,6 +112,8 @@ private:
     int FindInterval(double distance, int hint) const;
     /// Fills a cursor for the interval holding a distance.
     void Enter(SplineCursor& cursor, double distance) const;
+    /// The curve parameter within the cursor's segment at a distance in its interval.
+    float ParamAt(const SplineCursor& cursor, double distance) const;
     Matrix4x4 StoredToWorld() const;
     /// Segment and parameter for a distance along the table (the interval searched from
     /// `hint`, which is set to the one found).

@@ -2,7 +2,6 @@
 
 #include "world/traffic/LightChecker.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -75,18 +74,6 @@ struct Lineup {
     /// One per live car, in the order they were filed.
     std::vector<Seat> seats;
 
-    /// The running engine's clock, found once per engine (every car asks each step).
-    uint64_t clockEngine = 0;
-    const Time::State* clock = nullptr;
-    const Time::State& Clock() {
-        const Engine& engine = Engine::Get();
-        if (engine.id() != clockEngine) {
-            clock = &Time::state();
-            clockEngine = engine.id();
-        }
-        return *clock;
-    }
-
     Path* Find(const SplinePath* path) {
         for (Path& p : paths)
             if (p.path == path) return &p;
@@ -127,7 +114,7 @@ void TrafficCar::FixedUpdate() {
     SplineFollower* mine = splineFollower.get();
     if (!mine || !mine->follow || !mine->enabled()) return;
     Lineup& lineup = gLineup;
-    const Time::State& time = lineup.Clock();
+    const Time::State& time = Time::state();
     if (lineup.fixedTime != time.fixedTime || lineup.frame != time.frameCount ||
         lineup.generation != gLiveGeneration)
         RefreshLineup(false);
@@ -158,7 +145,7 @@ void TrafficCar::FixedUpdate() {
 
 void TrafficCar::RefreshLineup(bool rebuild) {
     Lineup& lineup = gLineup;
-    const Time::State& time = lineup.Clock();
+    const Time::State& time = Time::state();
     lineup.fixedTime = time.fixedTime;
     lineup.frame = time.frameCount;
     // The same cars and nothing added or removed anywhere since (so every follower and path
