@@ -1,6 +1,9 @@
 // World benchmarks, headless at 60 frames per second:
 //   BM_WorldFrame/0  one frame of flat ground alone (the loop's own cost);
-//   BM_WorldFrame/1  the same with the player's car driving (W held): wheels, controller;
+//   BM_WorldFrame/1  the same with the player's car driving (W and D held: a wide circle, so
+//                    that it stays on the ground however many frames the measurement takes;
+//                    driving straight it would leave the ground within a minute and fall):
+//                    wheels on the ground, controller;
 //   BM_WorldFrame/2  the same ground with 30 traffic cars on a loop through a light group's
 //                    stop lines, and a train running its track.
 // Traffic is cheap when /2 minus /0 is below /1 minus /0 (counter "us_per_frame").
@@ -33,6 +36,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <unistd.h>
 
@@ -97,9 +101,11 @@ void BM_WorldFrame(benchmark::State& state) {
     ground->transform()->SetPosition({0, -0.5f, 0});
     ground->AddComponent<BoxCollider>()->size = {1000, 1, 1000};
     const int variant = int(state.range(0));
+    GameObject* car = nullptr;
     if (variant == 1) {
-        Instantiate(Resources::Load("Vehicles/Car"), Vector3{0, 0.05f, -300}, Quaternion::identity());
+        car = Instantiate(Resources::Load("Vehicles/Car"), Vector3{0, 0.05f, -300}, Quaternion::identity());
         ScriptedInput::PressKey(KeyCode::W);
+        ScriptedInput::PressKey(KeyCode::D);
     } else if (variant == 2) {
         BuildTraffic();
     }
@@ -110,7 +116,15 @@ void BM_WorldFrame(benchmark::State& state) {
         engine.Step(1.0f / 60.0f);
     double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
     state.counters["us_per_frame"] = us / double(std::max<int64_t>(1, int64_t(state.iterations())));
-    if (variant == 1) ScriptedInput::ReleaseKey(KeyCode::W);
+    if (variant == 1) {
+        ScriptedInput::ReleaseKey(KeyCode::W);
+        ScriptedInput::ReleaseKey(KeyCode::D);
+        // A car that fell off the ground costs far less than one driving on it: that is not
+        // the figure this case stands for.
+        Vector3 p = car ? car->transform()->position() : Vector3{0, -1e9f, 0};
+        if (!(p.y > -1.0f && std::abs(p.x) < 500.0f && std::abs(p.z) < 500.0f))
+            state.SkipWithError("the car left the ground");
+    }
 }
 BENCHMARK(BM_WorldFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
