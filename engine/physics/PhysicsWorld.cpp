@@ -9,6 +9,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/CollisionShapes/btTriangleIndexVertexArray.h>
 
 #include <algorithm>
@@ -81,6 +82,61 @@ struct OverlapFilter : btOverlapFilterCallback {
         return !(b0 && b0 == b1);
     }
 };
+// Bullet's broadphase of two box trees, one of resting boxes and one of moving ones, with a
+// cheaper renewal for the padded boxes of kinematic bodies. Bullet's setAabb moves a resting
+// box into the moving tree; two steps later the broadphase moves it back and restarts its
+// incremental optimisation of the resting tree, one leaf reinserted per step until it has
+// visited as many as the tree holds. A kinematic body's padded box is renewed about once a
+// second, so traffic kept that optimisation running for ever and paid three moves between
+// trees per renewal. RenewBox moves a resting box within the resting tree (one removal and
+// insertion, the tree's own update) and meets it with both trees as setAabb does, which finds
+// the same new pairs; the pair cleanup runs on the steps Bullet's would (the step of the
+// renewal and the next one, when the box would have gone back). A box still in the moving
+// tree (one that joined or moved lately) takes Bullet's own path.
+class EngineBroadphase : public btDbvtBroadphase {
+public:
+    void RenewBox(btBroadphaseProxy* absProxy, const btVector3& lo, const btVector3& hi,
+                  btDispatcher* dispatcher) {
+        auto* proxy = static_cast<btDbvtProxy*>(absProxy);
+        if (proxy->stage != STAGECOUNT) {
+            setAabb(proxy, lo, hi, dispatcher);
+            return;
+        }
+        ATTRIBUTE_ALIGNED16(btDbvtVolume) box = btDbvtVolume::FromMM(lo, hi);
+        m_sets[1].update(proxy->leaf, box);
+        proxy->m_aabbMin = lo;
+        proxy->m_aabbMax = hi;
+        NewPairs pairs(this);
+        m_sets[1].collideTTpersistentStack(m_sets[1].m_root, proxy->leaf, pairs);
+        m_sets[0].collideTTpersistentStack(m_sets[0].m_root, proxy->leaf, pairs);
+        m_needcleanup = true;
+        _renewed = true;
+    }
+
+    void calculateOverlappingPairs(btDispatcher* dispatcher) override {
+        if (_cleanupDue) m_needcleanup = true;
+        _cleanupDue = _renewed;
+        _renewed = false;
+        btDbvtBroadphase::calculateOverlappingPairs(dispatcher);
+    }
+
+private:
+    // Adds a pair for each leaf the renewed one meets, as Bullet's own tree collider does.
+    struct NewPairs : btDbvt::ICollide {
+        explicit NewPairs(EngineBroadphase* bp) : bp(bp) {}
+        void Process(const btDbvtNode* a, const btDbvtNode* b) override {
+            if (a == b) return;
+            bp->m_paircache->addOverlappingPair(static_cast<btDbvtProxy*>(a->data),
+                                                static_cast<btDbvtProxy*>(b->data));
+            ++bp->m_newpairs;
+        }
+        EngineBroadphase* bp;
+    };
+
+    bool _renewed = false;    // a box was renewed since the last step's pair update
+    bool _cleanupDue = false; // the pair cleanup runs at the next one as well
+};
+
 // The dynamics world with two of its per-step passes narrowed to what can change on its own.
 // Boxes: Bullet recomputes every object's box each step; here only the bodies that physics
 // moves, since the world gives the broadphase the boxes of static and kinematic objects
@@ -135,7 +191,7 @@ PhysicsWorld::PhysicsWorld() {
     _config = std::make_unique<btDefaultCollisionConfiguration>(pools);
     _dispatcher = std::make_unique<WorldDispatcher>(_config.get(), this);
     _dispatcher->setNearCallback(&PhysicsWorld::NearCallback);
-    _broadphase = std::make_unique<btDbvtBroadphase>();
+    _broadphase = std::make_unique<EngineBroadphase>();
     _solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     _world = std::make_unique<EngineDynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(),
                                                    _config.get());
@@ -705,7 +761,8 @@ void PhysicsWorld::PadKinematicBox(BodyHandle& b, const Vector3& lo, const Vecto
     b.boxMin = lo - reach;
     b.boxMax = hi + reach;
     b.boxPadded = true;
-    _broadphase->setAabb(b.body->getBroadphaseHandle(), ToBt(b.boxMin), ToBt(b.boxMax), _dispatcher.get());
+    static_cast<EngineBroadphase&>(*_broadphase)
+        .RenewBox(b.body->getBroadphaseHandle(), ToBt(b.boxMin), ToBt(b.boxMax), _dispatcher.get());
 }
 
 void PhysicsWorld::ApplyBodySettings(BodyHandle& b) {
