@@ -74,9 +74,19 @@ void PhysicsWorld::ApplyPendingForces(float dt) {
 }
 
 void PhysicsWorld::StepWheels(float dt) {
-    // Group the wheels by body, in the order the wheels joined the world.
-    for (auto& b : _bodies)
+    // Only bodies that wheels hold (or held last step) have anything to do here: the list of
+    // those is kept in the world's order, found again from every body once bodies joined or
+    // left, and whenever a body gains its first wheel.
+    if (_wheeledVersion != _bodyVersion) {
+        _wheeled.clear();
+        for (auto& b : _bodies)
+            if (b->hasWheels) _wheeled.push_back(b.get());
+        _wheeledVersion = _bodyVersion;
+    }
+    for (BodyHandle* b : _wheeled)
         b->wheels.clear();
+    // Group the wheels by body, in the order the wheels joined the world.
+    bool gained = false;
     for (WheelCollider* w : _wheels) {
         if (w->_parentBodyVersion != GameObject::hierarchyVersion()) {
             w->_parentBody = w->GetComponentInParent<Rigidbody>();
@@ -85,20 +95,29 @@ void PhysicsWorld::StepWheels(float dt) {
         Rigidbody* rb = w->_parentBody;
         BodyHandle* b = rb ? rb->handle() : nullptr;
         if (b && b->body && b->inWorld) {
+            gained = gained || !b->hasWheels;
             b->wheels.push_back(w);
         } else {
             w->_grounded = false;
             w->_hit = WheelHit{};
         }
     }
-    for (auto& b : _bodies) {
+    if (gained) {
+        _wheeled.clear();
+        for (auto& b : _bodies)
+            if (b->hasWheels || !b->wheels.empty()) _wheeled.push_back(b.get());
+    }
+    size_t kept = 0;
+    for (BodyHandle* b : _wheeled) {
         bool has = !b->wheels.empty();
         if (has != b->hasWheels && b->body) {
             b->hasWheels = has;
             ApplyBodySettings(*b); // wheeled bodies never sleep: the wheels hold them at rest
         }
         if (has) WheelStepBody(*b, dt, *_world, (_stepCount & 1) != 0);
+        if (b->hasWheels) _wheeled[kept++] = b;
     }
+    _wheeled.resize(kept);
 }
 
 void PhysicsWorld::WriteBackPoses() {
@@ -281,17 +300,24 @@ void PhysicsWorld::CollectAndDispatchContacts() {
             it = _pairs.emplace(f.key, s).first;
         }
         it->second.seenStep = _stepCount;
-        ContactEvent e{entering ? EventKind::Enter : EventKind::Stay,
-                       f.trigger,
-                       it->second.sequence,
-                       it->second.a,
-                       it->second.b,
-                       Ref<Rigidbody>(f.a->attached),
-                       Ref<Rigidbody>(f.b->attached),
-                       velocityOf(f.a, entering),
-                       velocityOf(f.b, entering),
-                       std::move(f.contacts)};
-        events.push_back(std::move(e));
+        ContactEvent& e = events.emplace_back(ContactEvent{entering ? EventKind::Enter : EventKind::Stay,
+                                                           f.trigger,
+                                                           it->second.sequence,
+                                                           it->second.a,
+                                                           it->second.b,
+                                                           {},
+                                                           {},
+                                                           {},
+                                                           {},
+                                                           std::move(f.contacts)});
+        // A trigger callback hears the other collider alone; the bodies and their velocities
+        // are for collisions.
+        if (!f.trigger) {
+            e.rbA = Ref<Rigidbody>(f.a->attached);
+            e.rbB = Ref<Rigidbody>(f.b->attached);
+            e.velA = velocityOf(f.a, entering);
+            e.velB = velocityOf(f.b, entering);
+        }
     }
     for (auto it = _pairs.begin(); it != _pairs.end();) {
         if (it->second.seenStep != _stepCount) {
@@ -305,10 +331,12 @@ void PhysicsWorld::CollectAndDispatchContacts() {
                            {},
                            {},
                            {}};
-            if (Collider* a = e.a.get()) e.rbA = Ref<Rigidbody>(a->attachedRigidbody());
-            if (Collider* b = e.b.get()) e.rbB = Ref<Rigidbody>(b->attachedRigidbody());
-            if (e.a && e.a->handle()) e.velA = velocityOf(e.a->handle(), false);
-            if (e.b && e.b->handle()) e.velB = velocityOf(e.b->handle(), false);
+            if (!e.trigger) {
+                if (Collider* a = e.a.get()) e.rbA = Ref<Rigidbody>(a->attachedRigidbody());
+                if (Collider* b = e.b.get()) e.rbB = Ref<Rigidbody>(b->attachedRigidbody());
+                if (e.a && e.a->handle()) e.velA = velocityOf(e.a->handle(), false);
+                if (e.b && e.b->handle()) e.velB = velocityOf(e.b->handle(), false);
+            }
             events.push_back(std::move(e));
             it = _pairs.erase(it);
         } else {

@@ -225,6 +225,7 @@ void PhysicsWorld::Clear() {
     _colliders.clear();
     _bodies.clear();
     _wheels.clear();
+    _wheeled.clear();
     _pairs.clear();
     _boxTriggerOverlaps.clear();
 }

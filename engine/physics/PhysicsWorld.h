@@ -180,7 +180,7 @@ struct ContactEvent {
     bool trigger;
     uint64_t sequence;
     Ref<Collider> a, b;
-    Ref<Rigidbody> rbA, rbB;
+    Ref<Rigidbody> rbA, rbB;            // collisions only: a trigger hears the other collider alone
     Vector3 velA, velB;                 // body velocities for relativeVelocity
     std::vector<ContactPoint> contacts; // normals point out of b towards a
 };
@@ -294,6 +294,9 @@ private:
     std::vector<std::unique_ptr<BodyHandle>> _bodies;
     std::vector<std::unique_ptr<ColliderHandle>> _colliders;
     std::vector<WheelCollider*> _wheels;
+    /// The bodies with wheels (BodyHandle::hasWheels), in _bodies order, as of _wheeledVersion.
+    std::vector<BodyHandle*> _wheeled;
+    uint64_t _wheeledVersion = 0;
     /// Changes whenever a body joins or leaves the world (attached bodies are found again).
     uint64_t _bodyVersion = 1;
     uint64_t _nextOrder = 1;

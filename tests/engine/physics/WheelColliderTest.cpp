@@ -4,6 +4,9 @@
 
 #include "engine/physics/WheelCollider.h"
 
+#include <algorithm>
+#include <iterator>
+
 using namespace engine;
 
 namespace {
@@ -255,3 +258,30 @@ TEST_F(WheelTest, KeepsSpinningInTheAirAndBrakesThere) {
 }
 
 } // namespace
+
+TEST_F(WheelTest, WheelsHoldTheirOwnBodiesAsBodiesAndWheelsComeAndGo) {
+    AddGround();
+    // A body without wheels ahead of the cars in the world's list.
+    Rigidbody* crate = AddBox({-6, 0.5f, 0});
+    Rigidbody* first = BuildCar({0, 0.9f, 0});
+    WheelCollider* firstWheels[4];
+    std::copy(std::begin(wheels), std::end(wheels), firstWheels);
+    FixedSteps(100);
+    EXPECT_GT(first->transform()->position().y, 0.2f) << "held up by its wheels";
+    // A car made later, and a body leaving the world before both cars.
+    Rigidbody* second = BuildCar({6, 0.9f, 0});
+    GameObject::DestroyImmediate(crate->gameObject());
+    FixedSteps(100);
+    EXPECT_GT(first->transform()->position().y, 0.2f);
+    EXPECT_GT(second->transform()->position().y, 0.2f) << "the later car's wheels hold it too";
+    // The first car loses its wheels: it drops onto its box and may fall asleep again.
+    for (WheelCollider* w : firstWheels)
+        w->gameObject()->SetActive(false);
+    FixedSteps(250);
+    EXPECT_LT(first->transform()->position().y, 0.05f);
+    EXPECT_TRUE(first->IsSleeping()) << "a body without wheels sleeps once at rest";
+    EXPECT_GT(second->transform()->position().y, 0.2f);
+    EXPECT_FALSE(second->IsSleeping()) << "wheeled bodies never sleep";
+    for (WheelCollider* w : wheels)
+        EXPECT_TRUE(w->isGrounded());
+}
