@@ -300,24 +300,17 @@ void PhysicsWorld::CollectAndDispatchContacts() {
             it = _pairs.emplace(f.key, s).first;
         }
         it->second.seenStep = _stepCount;
-        ContactEvent& e = events.emplace_back(ContactEvent{entering ? EventKind::Enter : EventKind::Stay,
-                                                           f.trigger,
-                                                           it->second.sequence,
-                                                           it->second.a,
-                                                           it->second.b,
-                                                           {},
-                                                           {},
-                                                           {},
-                                                           {},
-                                                           std::move(f.contacts)});
-        // A trigger callback hears the other collider alone; the bodies and their velocities
-        // are for collisions.
-        if (!f.trigger) {
-            e.rbA = Ref<Rigidbody>(f.a->attached);
-            e.rbB = Ref<Rigidbody>(f.b->attached);
-            e.velA = velocityOf(f.a, entering);
-            e.velB = velocityOf(f.b, entering);
-        }
+        ContactEvent e{entering ? EventKind::Enter : EventKind::Stay,
+                       f.trigger,
+                       it->second.sequence,
+                       it->second.a,
+                       it->second.b,
+                       Ref<Rigidbody>(f.a->attached),
+                       Ref<Rigidbody>(f.b->attached),
+                       velocityOf(f.a, entering),
+                       velocityOf(f.b, entering),
+                       std::move(f.contacts)};
+        events.push_back(std::move(e));
     }
     for (auto it = _pairs.begin(); it != _pairs.end();) {
         if (it->second.seenStep != _stepCount) {
@@ -331,12 +324,10 @@ void PhysicsWorld::CollectAndDispatchContacts() {
                            {},
                            {},
                            {}};
-            if (!e.trigger) {
-                if (Collider* a = e.a.get()) e.rbA = Ref<Rigidbody>(a->attachedRigidbody());
-                if (Collider* b = e.b.get()) e.rbB = Ref<Rigidbody>(b->attachedRigidbody());
-                if (e.a && e.a->handle()) e.velA = velocityOf(e.a->handle(), false);
-                if (e.b && e.b->handle()) e.velB = velocityOf(e.b->handle(), false);
-            }
+            if (Collider* a = e.a.get()) e.rbA = Ref<Rigidbody>(a->attachedRigidbody());
+            if (Collider* b = e.b.get()) e.rbB = Ref<Rigidbody>(b->attachedRigidbody());
+            if (e.a && e.a->handle()) e.velA = velocityOf(e.a->handle(), false);
+            if (e.b && e.b->handle()) e.velB = velocityOf(e.b->handle(), false);
             events.push_back(std::move(e));
             it = _pairs.erase(it);
         } else {

@@ -180,7 +180,7 @@ struct ContactEvent {
     bool trigger;
     uint64_t sequence;
     Ref<Collider> a, b;
-    Ref<Rigidbody> rbA, rbB;            // collisions only: a trigger hears the other collider alone
+    Ref<Rigidbody> rbA, rbB;
     Vector3 velA, velB;                 // body velocities for relativeVelocity
     std::vector<ContactPoint> contacts; // normals point out of b towards a
 };
