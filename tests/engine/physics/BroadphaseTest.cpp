@@ -140,10 +140,12 @@ TEST_F(BroadphaseTest, RenewedBoxesKeepTheirPairsAndTheTriggersHearEveryOverlap)
             ASSERT_TRUE(finder.found) << "step " << step;
         }
         for (size_t i = 0; i < proxies.size(); ++i)
-            for (size_t j = i + 1; j < proxies.size(); ++j)
+            for (size_t j = i + 1; j < proxies.size(); ++j) {
                 if (BoxesMeet(proxies[i], proxies[j]) &&
-                    cache->needsBroadphaseCollision(proxies[i], proxies[j]))
+                    cache->needsBroadphaseCollision(proxies[i], proxies[j])) {
                     ASSERT_NE(cache->findPair(proxies[i], proxies[j]), nullptr) << "step " << step;
+                }
+            }
         // The triggers heard exactly the movers whose shapes touch them.
         for (const Zone& z : zones) {
             std::set<std::string> expected;

@@ -257,8 +257,6 @@ TEST_F(WheelTest, KeepsSpinningInTheAirAndBrakesThere) {
     EXPECT_EQ(loose->angularVelocity(), 0.0f);
 }
 
-} // namespace
-
 TEST_F(WheelTest, WheelsHoldTheirOwnBodiesAsBodiesAndWheelsComeAndGo) {
     AddGround();
     // A body without wheels ahead of the cars in the world's list.
@@ -285,3 +283,5 @@ TEST_F(WheelTest, WheelsHoldTheirOwnBodiesAsBodiesAndWheelsComeAndGo) {
     for (WheelCollider* w : wheels)
         EXPECT_TRUE(w->isGrounded());
 }
+
+} // namespace
