@@ -118,7 +118,15 @@ void SplineFollower::Update() {
         return;
     }
     const double before = _percent;
-    const double delta = double(followSpeed) * _direction * Time::deltaTime() / length;
+    // The step along the path is the same from frame to frame while the speed, the frame
+    // time and the path are: the division is done only when one of them changed.
+    const double travel = double(followSpeed) * _direction * Time::deltaTime();
+    if (travel != _stepTravel || length != _stepLength) {
+        _stepTravel = travel;
+        _stepLength = length;
+        _step = travel / length;
+    }
+    const double delta = _step;
     double p = before + delta;
     const EventList* reached = nullptr;
     if (delta > 0.0 && p >= 1.0) {

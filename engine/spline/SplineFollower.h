@@ -69,6 +69,9 @@ private:
     double _percent = 0.0;
     int _direction = 1;
     int _seenVersion = -1;
+    /// The last step along the path (fraction per update) and the metres and path length
+    /// it was worked out from.
+    double _stepTravel = 0.0, _stepLength = 0.0, _step = 0.0;
     /// Where on the path the follower stood (the next sample in the same interval of the
     /// length table starts from it).
     SplineCursor _cursor;
