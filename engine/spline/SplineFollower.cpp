@@ -4,7 +4,9 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace engine {
 
@@ -134,9 +136,10 @@ void SplineFollower::Update() {
     }
     const double before = _percent;
     // The step along the path is the same from frame to frame while the speed, the frame
-    // time and the path are: the division is done only when one of them changed.
+    // time and the path are: the division is done only when one of them changed (compared
+    // bit for bit, so that a step of -0 is never taken for one of +0).
     const double travel = double(followSpeed) * _direction * Time::deltaTime();
-    if (travel != _stepTravel || length != _stepLength) {
+    if (std::bit_cast<uint64_t>(travel) != std::bit_cast<uint64_t>(_stepTravel) || length != _stepLength) {
         _stepTravel = travel;
         _stepLength = length;
         _step = travel / length;
