@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace engine {
 
@@ -16,9 +17,21 @@ template <class F> void Engine::ForEachStarted(int phase, F&& f) {
     // (never during a pass), so behaviours added during the pass are not run in it. A
     // behaviour destroyed meanwhile has left an empty slot. Whether a behaviour runs is
     // up to date at every step, also after a change made by an earlier call of the pass.
+    //
+    // A call's first touch of its behaviour (the class's table, then the fields after the
+    // base) mostly misses the cache: a frame's physics and rendering pass over far more than
+    // it holds. The objects of the calls a few places ahead are fetched meanwhile.
+    constexpr size_t kFetchAhead = 3;
     const std::vector<uint32_t>& run = _phaseRuns[phase];
     for (size_t i = 0; i < run.size(); ++i) {
         const uint32_t slot = run[i];
+        if (i + kFetchAhead < run.size()) {
+            // Worked out as a number, so that an empty (null) slot needs no test: a fetch of
+            // any address is harmless.
+            const auto ahead = reinterpret_cast<uintptr_t>(_behaviours[run[i + kFetchAhead]]);
+            __builtin_prefetch(reinterpret_cast<const void*>(ahead));
+            __builtin_prefetch(reinterpret_cast<const void*>(ahead + 64));
+        }
         if (!_runnable[slot]) continue;
         MonoBehaviour* b = _behaviours[slot];
         SafeCall([b] { return b->name(); }, [&] { f(b); });

@@ -4,7 +4,9 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace engine {
 
@@ -43,25 +45,40 @@ void SplineFollower::Apply(bool looked) {
     SplinePath* path = spline.get();
     if (!path) return;
     if (!looked) path->EnsureBuilt();
-    path->EvaluateLooked(_percent, _cursor, _result);
-    _seenVersion = path->lastBuildVersion(); // the path is up to date as of this placing
-    Transform* t = transform();
+    Place(*path);
+}
+
+void SplineFollower::Place(const SplinePath& path) {
+    const bool segmentTurn = path.EvaluateLooked(_percent, _cursor, _result);
+    _seenVersion = path.lastBuildVersion(); // the path is up to date as of this placing
+    Transform* t = gameObject()->transform();
     const bool atRoot = !t->parent();
     _placedAtRoot = atRoot;
     bool turn = false;
     if (applyRotation) {
         // Face the way the follower moves.
         const float sign = FacingSign();
+        // Still in the segment whose fixed direction and up made the last turn, facing the
+        // same way: the same turn, without comparing the vectors.
+        const bool sameSegment = segmentTurn && _turnValid && _turnSegment == _cursor.segment &&
+                                 _turnBuild == _cursor.version && sign == _turnSign;
         _turnSign = sign;
-        const Vector3 forward = _result.forward * sign, up = _result.up;
-        auto same = [](Vector3 a, Vector3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; };
-        if (!_turnValid || !same(forward, _turnForward) || !same(up, _turnUp)) {
-            _turn = Quaternion::LookRotation(forward, up);
-            _turnForward = forward;
-            _turnUp = up;
-            _turnValid = true;
-            turn = true;
-        } else {
+        bool same = sameSegment;
+        if (!sameSegment) {
+            const Vector3 forward = _result.forward * sign, up = _result.up;
+            auto eq = [](Vector3 a, Vector3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; };
+            same = _turnValid && eq(forward, _turnForward) && eq(up, _turnUp);
+            if (!same) {
+                _turn = Quaternion::LookRotation(forward, up);
+                _turnForward = forward;
+                _turnUp = up;
+                _turnValid = true;
+                turn = true;
+            }
+        }
+        _turnSegment = segmentTurn ? _cursor.segment : -1;
+        _turnBuild = _cursor.version;
+        if (same) {
             // The same turn again on a root object: nothing to do unless something else
             // turned it since.
             const Quaternion now = t->localRotation();
@@ -114,11 +131,20 @@ void SplineFollower::Update() {
     // to date.
     const double length = path->CalculateLength();
     if (length <= 0.0) {
-        Apply(true);
+        Place(*path);
         return;
     }
     const double before = _percent;
-    const double delta = double(followSpeed) * _direction * Time::deltaTime() / length;
+    // The step along the path is the same from frame to frame while the speed, the frame
+    // time and the path are: the division is done only when one of them changed (compared
+    // bit for bit, so that a step of -0 is never taken for one of +0).
+    const double travel = double(followSpeed) * _direction * Time::deltaTime();
+    if (std::bit_cast<uint64_t>(travel) != std::bit_cast<uint64_t>(_stepTravel) || length != _stepLength) {
+        _stepTravel = travel;
+        _stepLength = length;
+        _step = travel / length;
+    }
+    const double delta = _step;
     double p = before + delta;
     const EventList* reached = nullptr;
     if (delta > 0.0 && p >= 1.0) {
@@ -149,7 +175,7 @@ void SplineFollower::Update() {
         }
     }
     _percent = p;
-    if (p != before || !StandsAsPlaced(*path)) Apply(true);
+    if (p != before || !StandsAsPlaced(*path)) Place(*path);
     // After placing, so that listeners see the follower standing at the end.
     if (reached) reached->Invoke();
 }

@@ -59,6 +59,8 @@ private:
     /// Places the follower at _percent. looked: the caller has just looked at the path (it
     /// is up to date), so placing does not look again.
     void Apply(bool looked = false);
+    /// Places the follower at _percent on its path, just looked at.
+    void Place(const SplinePath& path);
     /// True when placing the follower again would change nothing (the path just looked at).
     bool StandsAsPlaced(const SplinePath& path) const;
     /// The sign of the way the follower faces: backwards after a ping-pong turn or at a
@@ -69,6 +71,9 @@ private:
     double _percent = 0.0;
     int _direction = 1;
     int _seenVersion = -1;
+    /// The last step along the path (fraction per update) and the metres and path length
+    /// it was worked out from.
+    double _stepTravel = 0.0, _stepLength = 0.0, _step = 0.0;
     /// Where on the path the follower stood (the next sample in the same interval of the
     /// length table starts from it).
     SplineCursor _cursor;
@@ -78,6 +83,9 @@ private:
     Vector3 _turnForward, _turnUp;
     Quaternion _turn, _turnApplied;
     float _turnSign = 1.0f;
+    /// The segment and build whose fixed direction and up the last turn was checked
+    /// against (segment -1: the sample's own, worked out along a curve).
+    int _turnSegment = -1, _turnBuild = -1;
     bool _turnValid = false, _turnAtRoot = false;
     /// The last placement was of a root object.
     bool _placedAtRoot = false;

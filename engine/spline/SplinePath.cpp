@@ -202,11 +202,12 @@ void SplinePath::Enter(SplineCursor& cursor, double distance) const {
 }
 
 // Inline: both samplers below run it once per follower and frame.
-inline void SplinePath::FinishSample(int segment, float t, const Matrix4x4& m, const SplinePoint& a,
+inline bool SplinePath::FinishSample(int segment, float t, const Matrix4x4& m, const SplinePoint& a,
                                      const SplinePoint& b, SplineSample& out) const {
     const SegmentTurn* turn =
         type == _builtType && size_t(segment) < _turns.size() ? &_turns[size_t(segment)] : nullptr;
-    if (turn && turn->fixed) {
+    const bool fixed = turn && turn->fixed;
+    if (fixed) {
         out.forward = turn->forward;
         out.up = turn->up;
     } else {
@@ -215,6 +216,7 @@ inline void SplinePath::FinishSample(int segment, float t, const Matrix4x4& m, c
     }
     out.size = a.size + (b.size - a.size) * t;
     out.color = Color::Lerp(a.color, b.color, t);
+    return fixed;
 }
 
 SplineSample SplinePath::SampleAt(int segment, float t, const Matrix4x4& m) const {
@@ -291,10 +293,10 @@ SplineSample SplinePath::EvaluateLooked(double percent, int& hint) const {
     return out;
 }
 
-void SplinePath::EvaluateLooked(double percent, SplineCursor& cursor, SplineSample& out) const {
+bool SplinePath::EvaluateLooked(double percent, SplineCursor& cursor, SplineSample& out) const {
     if (pointCount() < 2 || _cumulative.size() < 2) {
         out = EvaluateLooked(percent, cursor.interval);
-        return;
+        return false;
     }
     // The steps of Locate and SampleAt, with what depends only on the interval taken from
     // the cursor: the same arithmetic, so the same sample to the last bit.
@@ -313,8 +315,9 @@ void SplinePath::EvaluateLooked(double percent, SplineCursor& cursor, SplineSamp
         out.position = spline::Position(c, segment, t);
     }
     if (!_builtInWorld) out.position = _builtMatrix.MultiplyPoint3x4(out.position);
-    FinishSample(segment, t, _builtMatrix, a, b, out);
+    const bool fixed = FinishSample(segment, t, _builtMatrix, a, b, out);
     out.percent = percent;
+    return fixed;
 }
 
 double SplinePath::Travel(double start, double distance) const {

@@ -69,8 +69,10 @@ public:
     /// since: the table is known to be current and is not looked over again. Same result.
     SplineSample EvaluateLooked(double percent, int& hint) const;
     /// The same from a cursor the caller keeps (see SplineCursor), written to out: what a
-    /// follower calls every update. Same result as Evaluate(percent).
-    void EvaluateLooked(double percent, SplineCursor& cursor, SplineSample& out) const;
+    /// follower calls every update. Same result as Evaluate(percent). True when the sample's
+    /// direction and up are those fixed for the whole of its segment (cursor.segment) in
+    /// this build (cursor.version): every such sample has the same two.
+    bool EvaluateLooked(double percent, SplineCursor& cursor, SplineSample& out) const;
     Vector3 EvaluatePosition(double percent) const { return Evaluate(percent).position; }
     /// Unit direction of travel at the fraction.
     Vector3 EvaluateDirection(double percent) const { return Evaluate(percent).forward; }
@@ -121,7 +123,8 @@ private:
     SplineSample SampleAt(int segment, float t, const Matrix4x4& m) const;
     /// A sample's direction of travel, up, size and colour at t along the segment from a to b
     /// (its position already set).
-    void FinishSample(int segment, float t, const Matrix4x4& m, const SplinePoint& a, const SplinePoint& b,
+    /// True when the direction and up are the segment's fixed ones (see _turns).
+    bool FinishSample(int segment, float t, const Matrix4x4& m, const SplinePoint& a, const SplinePoint& b,
                       SplineSample& out) const;
     /// The direction of travel and up of segment s worked out in full (see _turns).
     void TurnAt(int segment, float t, const Matrix4x4& m, SplineSample& out) const;

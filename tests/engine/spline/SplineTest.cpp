@@ -404,3 +404,86 @@ TEST_F(SplineTest, StraightSegmentsTurnWithEditsMovesAndTwistedNormals) {
     Vector3 curved = path->EvaluateDirection(0.45);
     EXPECT_GT(curved.x, 0.05f) << "the Catmull-Rom direction, not the straight segment's";
 }
+
+TEST_F(SplineTest, AFollowerTraceIsTheSameToTheBit) {
+    // Followers of every kind (loop, ping-pong, stopping at the end, backwards, a child, one
+    // that only turns, on straight, curved and local paths) driven for 20 s of frames of
+    // uneven length, with stops and starts, a path edit and a move of a local path on the
+    // way. Every frame's fractions, directions and world poses go into one hash, checked
+    // against the trace the game has always made: a cheaper update must not move any
+    // follower by a bit. Every pose is also the one a fresh evaluation of the path gives.
+    SplinePath* loop = MakePath(SplineType::Linear,
+                                {{-60, 0.02f, -60}, {60, 0.02f, -60}, {60, 0.02f, 60}, {-60, 0.02f, 60}});
+    loop->isClosed = true;
+    SplinePath* open = MakePath(SplineType::Linear, {{0, 0, 0}, {30, 0, 0}, {30, 4, 25}});
+    SplinePoint tilted = open->GetPoint(1);
+    tilted.normal = {0.2f, 1, 0};
+    open->SetPoint(1, tilted);
+    SplinePath* curve = MakePath(SplineType::CatmullRom, {{0, 0, 0}, {15, 0, 12}, {30, 0, 0}, {44, 3, 20}});
+    SplinePath* local =
+        MakePath(SplineType::Linear, {{0, 0, 0}, {20, 0, 5}, {20, 0, 40}}, SplineSpace::Local);
+    local->transform()->SetPositionAndRotation({5, 0, -3}, Quaternion::Euler(0, 20, 0));
+
+    std::vector<SplineFollower*> all;
+    for (int i = 0; i < 6; ++i) {
+        all.push_back(MakeFollower(loop, 8.0f + float(i), SplineWrapMode::Loop));
+        all.back()->startPercent = 0.1 * i;
+    }
+    all.push_back(MakeFollower(open, 7.0f, SplineWrapMode::PingPong));
+    all.push_back(MakeFollower(open, -5.0f, SplineWrapMode::Loop));
+    all.push_back(MakeFollower(curve, 9.0f, SplineWrapMode::PingPong));
+    all.push_back(MakeFollower(curve, 6.0f));
+    all.push_back(MakeFollower(local, 4.0f, SplineWrapMode::Loop));
+    SplineFollower* child = MakeFollower(loop, 10.0f, SplineWrapMode::Loop);
+    auto* holder = GameObject::Create("Holder");
+    holder->transform()->SetPosition({0, 1, 0});
+    child->transform()->SetParent(holder->transform());
+    all.push_back(child);
+    SplineFollower* turnOnly = MakeFollower(curve, 5.0f, SplineWrapMode::Loop);
+    turnOnly->applyPosition = false;
+    all.push_back(turnOnly);
+    int ends = 0;
+    for (SplineFollower* f : all) {
+        f->onEndReached.AddListener([&ends] { ++ends; });
+        f->onBeginningReached.AddListener([&ends] { ends += 100; });
+    }
+
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](const void* data, size_t n) {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        for (size_t k = 0; k < n; ++k)
+            h = (h ^ bytes[k]) * 1099511628211ull;
+    };
+    bool placedAsEvaluated = true;
+    for (int frame = 0; frame < 1200; ++frame) {
+        // Frames of 1/60 s with now and then a long one, and a frame of no time.
+        const float dt = frame % 97 == 0 ? 0.05f : frame % 131 == 0 ? 0.0f : 1.0f / 60.0f;
+        // A car stopping and going again as a queue would, and a path edited and moved.
+        if (frame % 90 == 30) all[2]->SetFollowSpeed(0.0f);
+        if (frame % 90 == 75) all[2]->SetFollowSpeed(10.0f);
+        if (frame == 400) {
+            SplinePoint p = curve->GetPoint(2);
+            p.SetPosition(p.position + Vector3{0, 2, 3});
+            curve->SetPoint(2, p);
+        }
+        if (frame == 700) local->transform()->SetPosition({8, 1, -3});
+        engine->Step(dt);
+        for (SplineFollower* f : all) {
+            const double percent = f->GetPercent();
+            const int direction = f->direction();
+            const Vector3 at = f->transform()->position();
+            const Quaternion turn = f->transform()->rotation();
+            mix(&percent, sizeof percent);
+            mix(&direction, sizeof direction);
+            mix(&at, sizeof at);
+            mix(&turn, sizeof turn);
+            if (f->applyPosition && f->transform()->parent() == nullptr) {
+                const Vector3 want = f->spline->Evaluate(percent).position;
+                placedAsEvaluated &= at.x == want.x && at.y == want.y && at.z == want.z;
+            }
+        }
+    }
+    mix(&ends, sizeof ends);
+    EXPECT_TRUE(placedAsEvaluated);
+    EXPECT_EQ(h, 9191032749553952905ull) << "the trace changed";
+}
