@@ -48,8 +48,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(SplineTest, StraightPathsEvaluateByFractionOfTheirLength) {
     // Uneven spacing: a Catmull-Rom curve through collinear points stays on the line, and the
     // length table turns fractions into distances.
@@ -487,3 +485,5 @@ TEST_F(SplineTest, AFollowerTraceIsTheSameToTheBit) {
     EXPECT_TRUE(placedAsEvaluated);
     EXPECT_EQ(h, 9191032749553952905ull) << "the trace changed";
 }
+
+} // namespace
