@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -11,6 +12,7 @@
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/CollisionShapes/btTriangleIndexVertexArray.h>
+#include <LinearMath/btTransformUtil.h>
 
 #include <algorithm>
 
@@ -155,19 +157,11 @@ public:
     }
 
 protected:
-    void saveKinematicState(btScalar timeStep) override {
-        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
-            btRigidBody* body = m_nonStaticRigidBodies[i];
-            if (!body->isKinematicObject() || body->getActivationState() == ISLAND_SLEEPING) continue;
-            // A stale body is to be placed at its new pose as a teleport (both poses alike).
-            if (StaleBodyOf(body) || body->getInterpolationWorldTransform() == body->getWorldTransform()) {
-                body->setLinearVelocity(btVector3(0, 0, 0));
-                body->setAngularVelocity(btVector3(0, 0, 0));
-                continue;
-            }
-            body->saveKinematicState(timeStep);
-        }
-    }
+    // Bullet would derive each kinematic body's velocity here from its pose before and after
+    // the move, visiting every object in the world. The sync sets them instead: a body moved
+    // by MovePosition/MoveRotation has the velocity of that move for the step, every other
+    // kinematic body none (one placed by its transform jumps there).
+    void saveKinematicState(btScalar) override {}
 };
 } // namespace
 
@@ -685,6 +679,12 @@ inline btTransform BodyPose(const Rigidbody* rb, const Vector3& pos, const Quate
 }
 } // namespace
 
+void StopKinematicVelocity(BodyHandle& b) {
+    b.body->setLinearVelocity(btVector3(0, 0, 0));
+    b.body->setAngularVelocity(btVector3(0, 0, 0));
+    b.moveVelocity = false;
+}
+
 void PoseNow(BodyHandle& b) {
     const Quaternion& q = b.lastRotation;
     PlaceBody(*b.body, btMatrix3x3(btQuaternion(q.x, q.y, q.z, q.w)), b.poseOrigin);
@@ -812,6 +812,7 @@ void PhysicsWorld::ApplyBodySettings(BodyHandle& b) {
     body->setLinearFactor(lin);
     body->setAngularFactor(ang);
     body->setDamping(0, 0);
+    b.moveVelocity = false; // a kinematic body starts still; a dynamic one keeps its own
     b.appliedMass = rb->mass;
     b.appliedKinematic = kinematic;
     b.appliedConstraints = c;
@@ -894,6 +895,7 @@ void PhysicsWorld::SyncBodies(bool poses) {
             // the jump) when something reads it, and the broadphase box checked.
             const Vector3 p = t->position();
             const Quaternion q = t->rotation();
+            if (b.moveVelocity) StopKinematicVelocity(b);
             if (SamePose(p, q, b.lastPosition, b.lastRotation)) continue;
             const Vector3 origin = BodyOrigin(*b.transform, p, q, b.appliedCom);
             b.lastPosition = p;
@@ -914,6 +916,24 @@ void PhysicsWorld::SyncBodies(bool poses) {
         if (rb->_hasMoveRotation) q = rb->_moveRotation.normalized();
         if (!codeMoved && !rb->_hasMovePosition && !rb->_hasMoveRotation) continue;
         btTransform pose = BodyPose(rb, p, q, b.appliedCom);
+        if (b.appliedKinematic && !codeMoved) {
+            // The move's own velocity, for what touches the body during the step: the solver
+            // carries what rests on it and pushes what it meets at that speed. A second sync
+            // before the step finds the body there already and keeps it.
+            const btTransform& from = b.body->getWorldTransform();
+            if (!(pose == from)) {
+                btVector3 linear, angular;
+                btTransformUtil::calculateVelocity(from, pose, Time::fixedDeltaTime(), linear, angular);
+                b.body->setLinearVelocity(linear);
+                b.body->setAngularVelocity(angular);
+                b.moveVelocity = true;
+                b.moveVelocityStep = _stepCount;
+            } else if (b.moveVelocity && b.moveVelocityStep != _stepCount) {
+                StopKinematicVelocity(b); // asked to stay where it stands
+            }
+        } else if (b.moveVelocity) {
+            StopKinematicVelocity(b); // set down by its transform: a jump, not a move
+        }
         b.body->setWorldTransform(pose);
         if (!b.appliedKinematic || codeMoved) {
             // A teleport: no sweep, no velocity from the jump.

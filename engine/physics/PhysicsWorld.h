@@ -129,6 +129,10 @@ struct BodyHandle {
     /// nothing, and its Bullet pose is then never needed.
     Vector3 poseOrigin;
     bool stale = false;
+    /// A kinematic body moved by MovePosition/MoveRotation carries that move's velocity in
+    /// Bullet until it is next synced without one.
+    bool moveVelocity = false;
+    uint64_t moveVelocityStep = 0; // the step whose move gave it
     btVector3 preStepVelocity{0, 0, 0};
     /// Kinematic bodies: the box last given to the broadphase, padded by kKinematicReach so
     /// that small moves stay inside it (valid while boxPadded).
@@ -157,6 +161,7 @@ constexpr float kKinematicReach = 8.0f;
 /// Places a stale body at the pose the sync recorded for it (both Bullet poses, as a
 /// teleport); see BodyHandle::stale.
 void PoseNow(BodyHandle& b);
+void StopKinematicVelocity(BodyHandle& b);
 inline void EnsurePosed(BodyHandle& b) {
     if (b.stale) PoseNow(b);
 }

@@ -95,6 +95,29 @@ TEST_F(RigidbodyTest, KinematicBodiesFollowTheirTransformAndPush) {
     EXPECT_GT(crate->transform()->position().x, 2.0f) << "the crate was pushed ahead";
 }
 
+TEST_F(RigidbodyTest, AKinematicPlatformMovedByMovePositionCarriesWhatRestsOnIt) {
+    // A platform gathering speed gently (2 m/s² is well inside what friction can give the
+    // crate) carries the crate along instead of sliding out from under it, as it would with no
+    // velocity of its own; once it stops being moved it has none again.
+    Rigidbody* platform = AddBox({0, 0, 0}, {6, 0.5f, 6}, 1.0f, true);
+    Rigidbody* crate = AddBox({0, 0.75f, 0}, {1, 1, 1}, 1.0f);
+    FixedSteps(25);
+    const float crateStart = crate->transform()->position().x;
+    float speed = 0.0f;
+    for (int i = 0; i < 50; ++i) {
+        speed += 2.0f * 0.02f;
+        platform->MovePosition(platform->transform()->position() + Vector3(speed * 0.02f, 0, 0));
+        FixedSteps(1);
+    }
+    EXPECT_NEAR(platform->velocity().x, 2.0f, 1e-3f) << "the velocity of its last move";
+    const float carried = platform->transform()->position().x;
+    EXPECT_NEAR(carried, 1.02f, 1e-3f);
+    EXPECT_NEAR(crate->transform()->position().x - crateStart, carried, 0.05f) << "carried, not left behind";
+    FixedSteps(1);
+    EXPECT_EQ(platform->velocity(), Vector3::zero()) << "not moved this step";
+    EXPECT_EQ(platform->transform()->position().x, carried);
+}
+
 TEST_F(RigidbodyTest, AKinematicBodyMovedInSmallStepsIsFoundWhereItIsNow) {
     // Many moves too small to leave the box the broadphase last heard of, then the body is
     // met where it stands: rays, overlaps and a dropped crate find it there and not at the
