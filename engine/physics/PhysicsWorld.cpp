@@ -677,13 +677,13 @@ inline btTransform BodyPose(const Rigidbody* rb, const Vector3& pos, const Quate
     Vector3 shift = Vector3::Scale(rb->transform()->lossyScale(), com);
     return btTransform(ToBt(rot), ToBt(pos + rot * shift));
 }
-} // namespace
 
 void StopKinematicVelocity(BodyHandle& b) {
     b.body->setLinearVelocity(btVector3(0, 0, 0));
     b.body->setAngularVelocity(btVector3(0, 0, 0));
     b.moveVelocity = false;
 }
+} // namespace
 
 void PoseNow(BodyHandle& b) {
     const Quaternion& q = b.lastRotation;

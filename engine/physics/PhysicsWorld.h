@@ -161,7 +161,6 @@ constexpr float kKinematicReach = 8.0f;
 /// Places a stale body at the pose the sync recorded for it (both Bullet poses, as a
 /// teleport); see BodyHandle::stale.
 void PoseNow(BodyHandle& b);
-void StopKinematicVelocity(BodyHandle& b);
 inline void EnsurePosed(BodyHandle& b) {
     if (b.stale) PoseNow(b);
 }

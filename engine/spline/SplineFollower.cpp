@@ -41,10 +41,10 @@ void SplineFollower::SetPercent(double percent) {
     if (spline) Apply();
 }
 
-void SplineFollower::Apply(bool looked) {
+void SplineFollower::Apply() {
     SplinePath* path = spline.get();
     if (!path) return;
-    if (!looked) path->EnsureBuilt();
+    path->EnsureBuilt();
     Place(*path);
 }
 

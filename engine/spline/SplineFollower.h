@@ -56,9 +56,8 @@ protected:
 
 private:
     double Wrap(double percent) const;
-    /// Places the follower at _percent. looked: the caller has just looked at the path (it
-    /// is up to date), so placing does not look again.
-    void Apply(bool looked = false);
+    /// Places the follower at _percent, looking at the path first (it may have changed).
+    void Apply();
     /// Places the follower at _percent on its path, just looked at.
     void Place(const SplinePath& path);
     /// True when placing the follower again would change nothing (the path just looked at).
