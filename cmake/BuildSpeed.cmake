@@ -1,8 +1,9 @@
 # Build time: a fast linker, precompiled standard (and GoogleTest) headers shared by every
 # target, unity builds for the test executables, less debug information where nobody steps
-# through it. None of it changes what is tested. Each part can be switched off on the cmake
+# through it, and debug information kept beside the objects instead of copied into every
+# executable. None of it changes what is tested. Each part can be switched off on the cmake
 # command line: -DCC_LINKER=default, -DCC_PCH=OFF, -DCC_UNITY_TESTS=OFF,
-# -DCC_TEST_LINE_TABLES=OFF.
+# -DCC_TEST_LINE_TABLES=OFF, -DCC_SPLIT_DEBUG_INFO=OFF.
 #
 # Unity builds compile a test executable's sources in batches of eight, as one file each: two
 # sources of one test executable that both define the same file-local name (in an anonymous
@@ -34,6 +35,19 @@ if(NOT CC_LINKER STREQUAL "default")
   elseif(NOT CC_LINKER STREQUAL "auto")
     message(FATAL_ERROR "CC_LINKER=${CC_LINKER}: the compiler cannot link with -fuse-ld=${CC_LINKER}")
   endif()
+endif()
+
+# Split debug information: the compiler writes each object's full debug information to a .dwo
+# file beside it, and executables keep line tables and an index (the linker's --gdb-index) that
+# lead the debugger there. Some fifty test executables link most of the game; copied into each
+# of them, the debug information made the build folder three times its size. gdb reads the .dwo
+# files in place, so the build folder must stay where it was built. The sanitizer and fuzz
+# builds keep ordinary debug information: their reports are symbolized from the executable.
+option(CC_SPLIT_DEBUG_INFO "Keep full debug information in .dwo files beside the objects" ON)
+if(CC_SPLIT_DEBUG_INFO AND NOT CC_SANITIZE AND NOT CC_FUZZ
+   AND _cc_linker_found MATCHES "^(mold|lld|gold)$")
+  add_compile_options("$<$<CONFIG:RelWithDebInfo,Debug>:-gsplit-dwarf>")
+  add_link_options("$<$<CONFIG:RelWithDebInfo,Debug>:-Wl,--gdb-index>")
 endif()
 
 # SDL's pkg-config flags define _REENTRANT on the targets that use SDL. In C++ it changes

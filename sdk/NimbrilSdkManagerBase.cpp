@@ -75,9 +75,14 @@ void NimbrilSdkManagerBase::Start() {
     std::string device =
         services::Platform::DeviceUniqueIdentifier(engine::Application::persistentDataPath(), &deviceError);
     if (!deviceError.empty()) SDKLogs::ShowWarning("SDK~Device id: " + deviceError);
-    SDKLogs::ShowMessage(std::string("SDKv") + Base::SDKBase::SDK_Version + "\n" +
-                         engine::Application::productName() + " v" + settings.Version() + " (" +
-                         std::to_string(settings.BuildNumber()) + ")\nDevice Serial:" + device);
+    std::string banner = "SDKv";
+    banner.append(Base::SDKBase::SDK_Version).append("\n").append(engine::Application::productName());
+    banner.append(" v")
+        .append(settings.Version())
+        .append(" (")
+        .append(std::to_string(settings.BuildNumber()));
+    banner.append(")\nDevice Serial:").append(device);
+    SDKLogs::ShowMessage(banner);
     _version = Fill("Version: {0} [{1}]", settings.Version(), std::to_string(settings.BuildNumber()));
     _loadProgress = 0.0f;
     // The SDK's pages join the debug console, which every windowed run has (backquote).

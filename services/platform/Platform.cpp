@@ -102,14 +102,14 @@ std::string Platform::DeviceUniqueIdentifier(const std::string& dataDir, std::st
     namespace fs = std::filesystem;
     fs::path file = fs::path(dataDir) / "device-id";
     std::error_code ec;
+    std::string id;
     if (fs::exists(file, ec)) {
         std::ifstream in(file);
-        std::string id;
         std::getline(in, id);
         if (IsDeviceId(id)) return id;
         fs::rename(file, fs::path(dataDir) / "device-id.rejected", ec);
     }
-    std::string id = NewDeviceId();
+    id = NewDeviceId();
     fs::path tmp = fs::path(dataDir) / "device-id.tmp";
     {
         std::ofstream out(tmp, std::ios::trunc);

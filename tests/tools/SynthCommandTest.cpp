@@ -35,7 +35,13 @@ protected:
     // Runs cc-synth with the arguments (already shell-quoted), capturing stderr.
     RunResult Run(const std::string& args) {
         fs::path err = _dir / "stderr.txt";
-        std::string command = std::string("'") + CC_SYNTH_EXE + "' " + args + " 2>'" + err.string() + "'";
+        std::string command = "'";
+        command.append(CC_SYNTH_EXE)
+            .append("' ")
+            .append(args)
+            .append(" 2>'")
+            .append(err.string())
+            .append("'");
         int status = std::system(command.c_str());
         RunResult result;
         result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -41,8 +41,6 @@ class UtilitiesTest : public testsupport::EngineTest {};
 // the defaults they fall back on must already be there.
 const SwitchAttribute kStaticSwitch;
 
-} // namespace
-
 TEST_F(UtilitiesTest, SetKeepsTheOtherComponentsAndSetOnlyZeroesThem) {
     const PairRow rows[] = {
         {"LocalPosX", &TransformUtility::SetLocalPosX, &TransformUtility::SetOnlyLocalPosX,
@@ -233,3 +231,5 @@ TEST(SwitchAttributeTest, ColoursFollowTheirFallbackRules) {
     EXPECT_EQ(int(SwitchAlignment::Right), 1);
     EXPECT_EQ(int(SwitchAlignment::Center), 2);
 }
+
+} // namespace

@@ -258,7 +258,9 @@ TEST_F(FrameDispatchTest, EachClassGetsTheFrameMethodsItDeclaresWhateverTheAcces
     EXPECT_EQ(Frame(), "pub.S pub.S W.S pub.U pub.U W.U late.L W.L");
     EXPECT_EQ(Frame(), "fixed.F W.F pub.U pub.U W.U late.L W.L");
     for (auto& c : go->components()) {
-        if (auto* b = CastTo<MonoBehaviour>(c.get())) EXPECT_TRUE(b->started());
+        if (auto* b = CastTo<MonoBehaviour>(c.get())) {
+            EXPECT_TRUE(b->started());
+        }
     }
 }
 

@@ -200,8 +200,6 @@ TEST_F(ReentrancyTest, ApplicationCallbacksSkipBehavioursThatAnEarlierOneDestroy
     }
 }
 
-} // namespace
-
 TEST_F(ReentrancyTest, HooksChangedWhileTheirPhaseRunsTakeEffectFromItsNextRun) {
     // Each frame runs the AfterUpdate list as it stood when the phase began: a hook removed by
     // an earlier one still runs that frame, one added runs from the next frame, and a later
@@ -228,3 +226,5 @@ TEST_F(ReentrancyTest, HooksChangedWhileTheirPhaseRunsTakeEffectFromItsNextRun) 
     Step();
     EXPECT_EQ(ran, (std::vector<std::string>{"first", "end"}));
 }
+
+} // namespace

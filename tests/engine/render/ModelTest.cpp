@@ -202,8 +202,6 @@ std::shared_ptr<Model> LoadBytes(const std::string& bytes, std::string& error) {
     return Model::LoadBinary(bytes.data(), bytes.size(), "test.glb", &error);
 }
 
-} // namespace
-
 TEST(ModelTest, ATriangleComesInMirroredWithItsFrontStillFacingPlusZ) {
     std::string error;
     auto model = LoadBytes(Triangle().Bytes(), error);
@@ -328,8 +326,6 @@ TEST(ModelTest, MalformedFilesGiveClearErrors) {
     EXPECT_THAT(error, HasSubstr("Folder.glb: cannot"));
 }
 
-namespace {
-
 // Models in a temporary asset root: models/Crane.glb (an arm with a hook of two materials).
 class ModelTemplateTest : public rendertest::RenderTest {
 protected:
@@ -355,8 +351,6 @@ protected:
     }
     std::unique_ptr<testsupport::TempDir> root;
 };
-
-} // namespace
 
 TEST_F(ModelTemplateTest, AWholeModelBecomesChildObjects) {
     std::string error;
@@ -469,15 +463,11 @@ TEST_F(ModelTemplateTest, MistakesAreLoadErrorsNamingTheFileAndThePlace) {
     }
 }
 
-namespace {
-
 // The shipped assets as the only asset root.
 class ShippedModelTest : public rendertest::RenderTest {
 protected:
     void Configure(EngineConfig& c) override { c.assetRoots = {testsupport::SourceDir() + "/assets"}; }
 };
-
-} // namespace
 
 TEST_F(ShippedModelTest, EveryCommittedModelCopiesIntoATemplateAndDraws) {
     int models = 0;
@@ -535,3 +525,5 @@ TEST_F(ModelTemplateTest, InstancesRepaintAModelsMaterialPartByOverride) {
         crane->transform()->Find("Visual/Arm/Hook/Steel")->gameObject()->GetComponent<MeshRenderer>();
     EXPECT_EQ(steel->material.color, Color(0.5f, 0.5f, 0.5f, 1)) << "other parts keep the model's paint";
 }
+
+} // namespace

@@ -202,8 +202,6 @@ TEST_F(WindowTest, EveryKindOfRendererDrawsInAWindow) {
     EXPECT_TRUE(rim) << "no outline right of the yellow box";
 }
 
-} // namespace
-
 // Each vehicle model alone in a window: the picture is not empty, not one colour, and the
 // model's silhouette sits in the middle with background all round the edges.
 TEST_F(WindowTest, EachVehicleModelDrawsAsASolidColouredShape) {
@@ -309,3 +307,5 @@ TEST_F(WindowTest, ACasterDarkensTheGroundUnderItAlongTheSunsRays) {
             if (go) GameObject::DestroyImmediate(go);
     }
 }
+
+} // namespace

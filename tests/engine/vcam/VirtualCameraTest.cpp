@@ -47,8 +47,6 @@ protected:
     CameraBrain* brain = nullptr;
 };
 
-} // namespace
-
 TEST_F(VirtualCameraTest, WithoutLiveVirtualCamerasTheCameraKeepsItsOwnPoseAndLens) {
     camera->transform()->SetPosition({1, 2, 3});
     camera->fieldOfView = 45.0f;
@@ -165,3 +163,5 @@ TEST_F(VirtualCameraTest, BlendsStandStillAtTimeScaleZeroUnlessUnscaled) {
     Simulate(1.0f);
     EXPECT_TRUE(Near(camera->transform()->position(), {5, 0, 0}, 0.02f));
 }
+
+} // namespace
