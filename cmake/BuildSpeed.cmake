@@ -57,9 +57,12 @@ endif()
 add_compile_definitions(_REENTRANT)
 
 # The sanitizer build checks the same code at -O1 with line tables only: its compiles cost less
-# than half of -O2 with full debug info, and the reports still name file and line.
+# than half of -O2 with full debug info, and the reports still name file and line. Those
+# tables are stored compressed (-gz), which the sanitizers' symbolizer and gdb read as they are;
+# instrumented executables are large, and there are some fifty of them.
 if(CC_SANITIZE)
-  add_compile_options("$<$<CONFIG:RelWithDebInfo>:-O1;-g1>")
+  add_compile_options("$<$<CONFIG:RelWithDebInfo>:-O1;-g1;-gz>")
+  add_link_options("$<$<CONFIG:RelWithDebInfo>:-gz>")
 endif()
 
 # Test executables' own sources get line tables only (-g1) in RelWithDebInfo builds: failures
