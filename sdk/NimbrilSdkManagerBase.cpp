@@ -76,12 +76,9 @@ void NimbrilSdkManagerBase::Start() {
         services::Platform::DeviceUniqueIdentifier(engine::Application::persistentDataPath(), &deviceError);
     if (!deviceError.empty()) SDKLogs::ShowWarning("SDK~Device id: " + deviceError);
     std::string banner = "SDKv";
-    banner.append(Base::SDKBase::SDK_Version).append("\n").append(engine::Application::productName());
-    banner.append(" v")
-        .append(settings.Version())
-        .append(" (")
-        .append(std::to_string(settings.BuildNumber()));
-    banner.append(")\nDevice Serial:").append(device);
+    banner += Base::SDKBase::SDK_Version;
+    banner += "\n" + engine::Application::productName() + " v" + settings.Version();
+    banner += " (" + std::to_string(settings.BuildNumber()) + ")\nDevice Serial:" + device;
     SDKLogs::ShowMessage(banner);
     _version = Fill("Version: {0} [{1}]", settings.Version(), std::to_string(settings.BuildNumber()));
     _loadProgress = 0.0f;

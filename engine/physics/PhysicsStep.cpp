@@ -77,10 +77,13 @@ void PhysicsWorld::StepWheels(float dt) {
     // Only bodies that wheels hold (or held last step) have anything to do here: the list of
     // those is kept in the world's order, found again from every body once bodies joined or
     // left, and whenever a body gains its first wheel.
-    if (_wheeledVersion != _bodyVersion) {
+    auto relist = [this] {
         _wheeled.clear();
         for (auto& b : _bodies)
-            if (b->hasWheels) _wheeled.push_back(b.get());
+            if (b->hasWheels || !b->wheels.empty()) _wheeled.push_back(b.get());
+    };
+    if (_wheeledVersion != _bodyVersion) {
+        relist();
         _wheeledVersion = _bodyVersion;
     }
     for (BodyHandle* b : _wheeled)
@@ -102,11 +105,7 @@ void PhysicsWorld::StepWheels(float dt) {
             w->_hit = WheelHit{};
         }
     }
-    if (gained) {
-        _wheeled.clear();
-        for (auto& b : _bodies)
-            if (b->hasWheels || !b->wheels.empty()) _wheeled.push_back(b.get());
-    }
+    if (gained) relist();
     size_t kept = 0;
     for (BodyHandle* b : _wheeled) {
         bool has = !b->wheels.empty();
